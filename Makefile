@@ -1,0 +1,26 @@
+# The README's commands. Each target installs what it needs first.
+JOBS ?= $(shell nproc)
+SAMPLE ?= samples/aufsatz.md
+
+.PHONY: deps build test test-asan demo bench
+
+deps:
+	bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+test: build
+	ctest --preset default
+
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+demo: build
+	./build/default/cmd/korvane/korvane $(SAMPLE)
+
+bench: build
+	./build/default/bench/korvane_bench

@@ -1,0 +1,73 @@
+#include "internal/platform/regex/regex.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "internal/platform/unicode/unicode.h"
+
+namespace korvane::regex {
+
+std::string_view Match::Text(std::string_view text, std::size_t group) const {
+  const Group& g = groups.at(group);
+  if (!g.matched()) return {};
+  return text.substr(static_cast<std::size_t>(g.start), static_cast<std::size_t>(g.end - g.start));
+}
+
+std::unique_ptr<const RE2> MustCompile(std::string_view pattern) {
+  RE2::Options options;
+  options.set_log_errors(false);
+  auto re = std::make_unique<const RE2>(re2::StringPiece(pattern.data(), pattern.size()), options);
+  if (!re->ok()) {
+    std::fprintf(stderr, "korvane: invalid built-in pattern %.*s: %s\n", static_cast<int>(pattern.size()),
+                 pattern.data(), re->error().c_str());
+    std::abort();
+  }
+  return re;
+}
+
+std::optional<Match> Find(const RE2& re, std::string_view text, std::size_t from) {
+  if (from > text.size()) return std::nullopt;
+  const int n = re.NumberOfCapturingGroups() + 1;
+  std::vector<re2::StringPiece> pieces(static_cast<std::size_t>(n));
+  re2::StringPiece whole(text.data(), text.size());
+  if (!re.Match(whole, from, text.size(), RE2::UNANCHORED, pieces.data(), n)) return std::nullopt;
+  Match m;
+  m.groups.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const re2::StringPiece& p = pieces[static_cast<std::size_t>(i)];
+    if (p.data() == nullptr) continue;
+    auto start = static_cast<std::int64_t>(p.data() - text.data());
+    m.groups[static_cast<std::size_t>(i)] = {start, start + static_cast<std::int64_t>(p.size())};
+  }
+  return m;
+}
+
+std::vector<Match> FindAll(const RE2& re, std::string_view text) {
+  std::vector<Match> out;
+  std::size_t pos = 0;
+  std::int64_t prev_end = -1;
+  while (pos <= text.size()) {
+    std::optional<Match> m = Find(re, text, pos);
+    if (!m) break;
+    bool accept = true;
+    if (m->end() == m->start()) {
+      if (m->start() == prev_end) accept = false;
+      // Step over the character at the empty match (or past the end).
+      auto at = static_cast<std::size_t>(m->end());
+      int width = unicode::DecodeRune(text, at).size;
+      pos = at + static_cast<std::size_t>(width > 0 ? width : 1);
+    } else {
+      pos = static_cast<std::size_t>(m->end());
+    }
+    prev_end = m->end();
+    if (accept) out.push_back(std::move(*m));
+  }
+  return out;
+}
+
+bool Contains(const RE2& re, std::string_view text) {
+  return re.Match(re2::StringPiece(text.data(), text.size()), 0, text.size(), RE2::UNANCHORED, nullptr, 0);
+}
+
+}  // namespace korvane::regex

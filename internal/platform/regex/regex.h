@@ -1,0 +1,49 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_REGEX_REGEX_H_
+#define KORVANE_INTERNAL_PLATFORM_REGEX_REGEX_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <re2/re2.h>
+
+namespace korvane::regex {
+
+// A byte range [start, end) in the searched text; {-1, -1} for a group
+// that took no part in the match.
+struct Group {
+  std::int64_t start = -1;
+  std::int64_t end = -1;
+  bool matched() const { return start >= 0; }
+};
+
+// One match: groups[0] is the whole match, groups[i] capture group i.
+struct Match {
+  std::vector<Group> groups;
+  std::int64_t start() const { return groups[0].start; }
+  std::int64_t end() const { return groups[0].end; }
+  std::string_view Text(std::string_view text, std::size_t group = 0) const;
+};
+
+// Compiles a pattern in RE2 syntax. A pattern that does not compile is a
+// programming error: it stops the program with the pattern and the reason,
+// so a broken rule table can never reach a scan.
+std::unique_ptr<const RE2> MustCompile(std::string_view pattern);
+
+// The leftmost-first match at or after `from`, with `text` as context for
+// anchors and word boundaries.
+std::optional<Match> Find(const RE2& re, std::string_view text, std::size_t from = 0);
+
+// All successive non-overlapping matches in text order. After an empty
+// match the search moves on by one character, and an empty match right
+// where the previous match ended is not reported.
+std::vector<Match> FindAll(const RE2& re, std::string_view text);
+
+// Whether the pattern matches anywhere in the text.
+bool Contains(const RE2& re, std::string_view text);
+
+}  // namespace korvane::regex
+
+#endif  // KORVANE_INTERNAL_PLATFORM_REGEX_REGEX_H_

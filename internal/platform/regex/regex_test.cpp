@@ -1,0 +1,58 @@
+#include "internal/platform/regex/regex.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace korvane::regex {
+namespace {
+
+std::vector<std::string> Texts(const RE2& re, std::string_view text) {
+  std::vector<std::string> out;
+  for (const Match& m : FindAll(re, text)) out.emplace_back(m.Text(text));
+  return out;
+}
+
+TEST(FindAllTest, NonOverlappingWithByteOffsets) {
+  auto re = MustCompile(R"(\w+)");
+  std::string text = "für alle";  // ü is no ASCII word character
+  auto matches = FindAll(*re, text);
+  ASSERT_EQ(matches.size(), 3u);
+  EXPECT_EQ(matches[0].start(), 0);
+  EXPECT_EQ(matches[0].end(), 1);
+  EXPECT_EQ(matches[1].start(), 3);
+  EXPECT_EQ(matches[1].end(), 4);
+  EXPECT_EQ(matches[2].Text(text), "alle");
+}
+
+TEST(FindAllTest, EmptyMatchesAdvanceByOneCharacter) {
+  auto re = MustCompile("x*");
+  // No empty match directly after "xx": the next one is at the end.
+  EXPECT_EQ(Texts(*re, "äxxb"), (std::vector<std::string>{"", "xx", ""}));
+}
+
+TEST(FindAllTest, AnchorsAndBoundariesSeeWholeText) {
+  auto re = MustCompile(R"(^a|\bb)");
+  // The second search starts inside the text: ^ must not match there.
+  EXPECT_EQ(Texts(*re, "aab b"), (std::vector<std::string>{"a", "b"}));
+  auto multi = MustCompile(R"((?m)^\d+$)");
+  EXPECT_EQ(Texts(*multi, "1\nx\n22"), (std::vector<std::string>{"1", "22"}));
+}
+
+TEST(FindAllTest, GroupsAndCaseFolding) {
+  auto re = MustCompile(R"((?i)page\s+(\d+)|(zz))");
+  std::string text = "PAGE 12";
+  auto m = Find(*re, text);
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->Text(text, 1), "12");
+  EXPECT_FALSE(m->groups[2].matched());
+  EXPECT_TRUE(Contains(*re, "see page 3"));
+  EXPECT_FALSE(Contains(*re, "page3"));
+}
+
+TEST(MustCompileDeathTest, BrokenPatternStopsTheProgram) {
+  EXPECT_DEATH(MustCompile("(unclosed"), "invalid built-in pattern");
+}
+
+}  // namespace
+}  // namespace korvane::regex

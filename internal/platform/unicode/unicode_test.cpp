@@ -1,0 +1,74 @@
+#include "internal/platform/unicode/unicode.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::unicode {
+namespace {
+
+TEST(DecodeRuneTest, Table) {
+  struct Case {
+    std::string bytes;
+    char32_t rune;
+    int size;
+  };
+  const Case cases[] = {
+      {"a", U'a', 1},
+      {"\xC3\xBC", U'ü', 2},
+      {"\xE2\x80\x94", U'—', 3},
+      {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+      {"\xC3", kReplacement, 1},              // truncated
+      {"\xC0\xAF", kReplacement, 1},          // overlong
+      {"\xED\xA0\x80", kReplacement, 1},      // encoded surrogate
+      {"\xF4\x90\x80\x80", kReplacement, 1},  // above U+10FFFF
+      {"\x80", kReplacement, 1},              // stray continuation
+      {"\xFF", kReplacement, 1},
+  };
+  for (const Case& c : cases) {
+    Decoded d = DecodeRune(c.bytes, 0);
+    EXPECT_EQ(d.rune, c.rune) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.size, c.size) << testing::PrintToString(c.bytes);
+  }
+  EXPECT_EQ(DecodeRune("", 0).size, 0);
+}
+
+TEST(DecodeRuneTest, LastRune) {
+  std::string s = "a\xC3\xBC\xE2\x80\x94";
+  EXPECT_EQ(DecodeLastRune(s, s.size()).rune, U'—');
+  EXPECT_EQ(DecodeLastRune(s, 3).rune, U'ü');
+  EXPECT_EQ(DecodeLastRune(s, 1).rune, U'a');
+  std::string bad = "a\xBC";
+  EXPECT_EQ(DecodeLastRune(bad, 2).rune, kReplacement);
+  EXPECT_EQ(DecodeLastRune(bad, 2).size, 1);
+}
+
+TEST(Utf8Test, ValidityAndRepair) {
+  EXPECT_TRUE(ValidUTF8("Grüße"));
+  EXPECT_FALSE(ValidUTF8("a\xED\xA0\x80z"));
+  EXPECT_EQ(ToValidUTF8("a\xED\xA0\x80z"), "a\uFFFD\uFFFD\uFFFDz");
+  EXPECT_EQ(RuneCount("a\xED\xA0\x80z"), 5u);
+  EXPECT_EQ(RuneCount("Grüße"), 5u);
+  EXPECT_EQ(EncodeRune(0xD800), "\uFFFD");
+  EXPECT_EQ(RuneLen(U'ü'), 2);
+}
+
+TEST(CategoryTest, Classes) {
+  EXPECT_TRUE(IsLetter(U'ß'));
+  EXPECT_TRUE(IsUpper(U'Ä'));
+  EXPECT_FALSE(IsUpper(U'ä'));
+  EXPECT_TRUE(IsDigit(U'٣'));
+  EXPECT_FALSE(IsDigit(U'½'));
+  EXPECT_TRUE(IsPunct(U'„'));
+  EXPECT_TRUE(IsPunct(U'-'));
+  EXPECT_TRUE(IsSymbol(U'€'));
+  EXPECT_TRUE(IsSymbol(U'+'));
+  EXPECT_TRUE(IsSymbol(kReplacement));
+  EXPECT_TRUE(IsSpace(0x00A0));
+  EXPECT_TRUE(IsSpace(0x202F));
+  EXPECT_FALSE(IsSpace(0x200B));  // zero width space is not white space
+  EXPECT_EQ(ToLower(U'Ä'), U'ä');
+  EXPECT_EQ(ToLower(U'İ'), U'i');
+  EXPECT_EQ(ToUpper(U'ß'), U'ß');  // no simple upper-case form
+}
+
+}  // namespace
+}  // namespace korvane::unicode

@@ -1,0 +1,56 @@
+#ifndef KORVANE_INTERNAL_SCANNER_TEXTUTIL_SCAN_H_
+#define KORVANE_INTERNAL_SCANNER_TEXTUTIL_SCAN_H_
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <re2/re2.h>
+
+#include "internal/scanner/scanner.h"
+
+// The two table-driven scans that let a rule be declared as data.
+namespace korvane::textutil {
+
+// One row of a rune table: a character to report wherever it occurs.
+struct RuneRule {
+  char32_t Rune;
+  std::string_view ScannerID;
+  std::string_view RuleID;  // also the finding's DescriptionKey
+  std::string_view Description;
+  scanner::Confidence Confidence;
+};
+
+// Says whether the occurrence of `rune` at byte `offset` counts.
+using RuneAccept = std::function<bool(std::string_view text, std::int64_t offset, char32_t rune)>;
+
+// One finding per occurrence of each row's character, grouped by row in
+// table order, each group in text order. Context half-width 120.
+std::vector<scanner::Finding> ScanRunes(std::string_view text, std::span<const RuneRule> table,
+                                        const RuneAccept& accept = nullptr);
+
+// The settings of one pattern scan.
+struct PatternRule {
+  std::string_view ScannerID;
+  std::string_view RuleID;  // also the finding's DescriptionKey
+  std::string_view Description;
+  std::vector<const RE2*> Patterns;  // tried in order
+  std::int64_t MinMatches = 0;
+  std::int64_t MediumThreshold = 0;
+  std::int64_t HighThreshold = 0;
+  bool PerThousandWords = false;
+  bool SkipCodeSpans = false;
+};
+
+// Counts the matches of the patterns over the bold-stripped text (one per
+// start, the earlier pattern winning), scores the count or the density per
+// thousand words and reports every match with one shared confidence, or
+// nothing when the score stays below MinMatches. Context half-width 200.
+std::vector<scanner::Finding> ScanPatterns(std::string_view text, const PatternRule& rule);
+
+}  // namespace korvane::textutil
+
+#endif  // KORVANE_INTERNAL_SCANNER_TEXTUTIL_SCAN_H_

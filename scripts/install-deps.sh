@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package that korvane builds, runs or tests with.
+# Idempotent: when everything is present it only asks dpkg and returns.
+set -euo pipefail
+
+packages=(
+  # toolchain and test tools
+  build-essential cmake pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev hyperfine
+  # libraries
+  libre2-dev libutf8proc-dev libcli11-dev libfmt-dev nlohmann-json3-dev
+  libcurl4-openssl-dev libssl-dev libkainjow-mustache-dev libmagic-dev
+  # document extraction
+  libpoppler-cpp-dev poppler-utils pandoc
+  libtesseract-dev libleptonica-dev
+  tesseract-ocr tesseract-ocr-deu tesseract-ocr-eng tesseract-ocr-fra
+  # PDF report
+  weasyprint
+  # German word lists for the umlaut word sets
+  wngerman wswiss
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps: missing packages: ${missing[*]} (run as root to install them)" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq "${missing[@]}"
