@@ -20,7 +20,7 @@ test-asan: deps
 	ctest --preset asan
 
 demo: build
-	./build/default/cmd/korvane/korvane $(SAMPLE)
+	./build/default/cmd/korvane/korvane
 
 bench: build
 	./build/default/bench/korvane_bench

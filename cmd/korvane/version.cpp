@@ -1,0 +1,10 @@
+#include "cmd/korvane/build_info.h"
+
+#include "cmd/korvane/version.h"
+
+namespace korvane::cli {
+
+std::string_view BuildVersion() { return KORVANE_BUILD_VERSION; }
+std::string_view UpdateHost() { return KORVANE_UPDATE_HOST; }
+
+}  // namespace korvane::cli
