@@ -2,6 +2,7 @@
 // commands versus documents, and the errors that end a run before a scan.
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ struct HelpCase {
   std::string ui;  // language of the usage texts
   bool update;     // the help of "update" rather than of the root command
 };
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
 
 class HelpTest : public CliTest, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -146,6 +148,7 @@ struct ErrorCase {
   std::string message;  // after the prefixes; "MissingDocument" for that text
   std::vector<std::string> prefixes;  // Messages fields, joined with ": "
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -213,6 +216,7 @@ struct UsageCase {
   std::string complaint;  // at the start of standard error; empty: none
   std::string mention;    // the error line names it
 };
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class UsageErrorTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 

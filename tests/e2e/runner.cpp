@@ -152,7 +152,7 @@ Sandbox::~Sandbox() {
 
 std::map<std::string, std::string> Sandbox::BaseEnv() const {
   const char* path = std::getenv("PATH");
-  return {
+  std::map<std::string, std::string> env = {
       {"PATH", path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin"},
       {"HOME", home_.string()},
       {"XDG_CONFIG_HOME", config_.string()},
@@ -163,6 +163,11 @@ std::map<std::string, std::string> Sandbox::BaseEnv() const {
       {"HTTPS_PROXY", kNoProxy},
       {"ALL_PROXY", kNoProxy},
   };
+  // A sanitizer build of the binary runs with the same settings as the test.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env[name] = value;
+  }
+  return env;
 }
 
 Outcome Sandbox::Korvane(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) const {

@@ -8,7 +8,7 @@
 
 // Runs the built korvane binary the way a user would, in a sandbox of its
 // own: fresh HOME, XDG_CONFIG_HOME and TMPDIR, colour off, no inherited
-// environment but PATH, and HTTP(S) proxies that point at a closed loopback
+// environment but PATH and the sanitizer settings, and HTTP(S) proxies that point at a closed loopback
 // port so that no run can ever reach a network host.
 namespace korvane::e2e {
 

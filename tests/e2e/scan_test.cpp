@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -117,6 +118,7 @@ struct OutputCase {
   std::string ui;  // language of the expected texts
   bool verbose;
 };
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 class FindingsOutputTest : public ScanTest, public ::testing::WithParamInterface<OutputCase> {};
 
@@ -168,6 +170,7 @@ struct DisableCase {
   std::int64_t analysed;           // the analysis spinner's count
   std::vector<std::string> records;  // in the info log, in this order
 };
+void PrintTo(const DisableCase& c, std::ostream* os) { *os << c.name; }
 
 class DisableTest : public ScanTest, public ::testing::WithParamInterface<DisableCase> {};
 
@@ -274,6 +277,7 @@ struct SelectionCase {
   std::string record;  // the "selected scanners" record
   bool eszett;         // whether the Swiss-German rule reports the ß
 };
+void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
 
 class SelectionTest : public ScanTest, public ::testing::WithParamInterface<SelectionCase> {};
 
