@@ -433,22 +433,30 @@ TEST_F(ScanTest, UnusableTempDirectoryOnlyWarns) {
 
 // Rules the sample essay is written to trigger, in every form it ships in.
 const std::vector<std::string> kSampleRules = {
-    "em-dash",          "en-dash-word-join",     "right-double-quote", "ellipsis",
-    "emoji",            "bold-overuse",          "label-colon-list",   "colon-bullet-cascade",
-    "rule-of-three",    "chatbot-response-de",   "meta-disclaimer-signature",
-    "bracketed-placeholder", "ai-vocabulary",    "promotional-language", "negative-parallelism",
-    "vague-attribution", "hedging-stack",        "sentence-starter-cascade", "superficial-analysis",
-    "empty-transition-sentence", "heading-capitalisation-english-style", "ue-umlaut", "eszett",
-    "german-quotes",
+    "em-dash", "en-dash-word-join", "right-double-quote", "ellipsis", "emoji", "bold-overuse",
+    "colon-bullet-cascade", "rule-of-three", "chatbot-response-de", "meta-disclaimer-signature",
+    "bracketed-placeholder", "ai-vocabulary", "promotional-language", "negative-parallelism", "vague-attribution",
+    "hedging-stack", "sentence-starter-cascade", "superficial-analysis", "empty-transition-sentence",
+    "heading-capitalisation-english-style", "ue-umlaut", "eszett", "german-quotes",
 };
+
+// What the PDF's text layer loses: the no-break space (a plain space there),
+// the label form (its bold run takes in the colon) and the skipped heading
+// level (headings on page 1 are not reported once the text has page markers).
+// The horizontal rule survives only in the Markdown source.
+const std::vector<std::string> kSampleMarkupRules = {"label-colon-list", "non-breaking-space",
+                                                     "skipping-heading-levels"};
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 TEST_F(ScanTest, SampleMarkdownTriggersTheRulesItShows) {
   const Outcome run = sandbox_.Korvane({(SourceDir() / "samples/aufsatz.md").string()});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  std::vector<std::string> expected = kSampleRules;
-  // Markdown keeps what the PDF and DOCX renderings lose.
-  expected.insert(expected.end(), {"non-breaking-space", "thematic-break", "skipping-heading-levels"});
-  EXPECT_THAT(PrintedRuleIDs(run.out), IsSupersetOf(expected)) << run.out;
+  EXPECT_THAT(PrintedRuleIDs(run.out), IsSupersetOf(Concat(Concat(kSampleRules, kSampleMarkupRules), {"thematic-break"})))
+      << run.out;
 }
 
 TEST_F(ScanTest, SamplePdfIsReadFromItsTextLayer) {
@@ -467,7 +475,7 @@ TEST_F(ScanTest, SampleDocxIsRead) {
   const Outcome run = sandbox_.Korvane({(SourceDir() / "samples/aufsatz.docx").string()});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("(application/vnd.openxmlformats-officedocument.wordprocessingml.document)"));
-  EXPECT_THAT(PrintedRuleIDs(run.out), IsSupersetOf(kSampleRules)) << run.out;
+  EXPECT_THAT(PrintedRuleIDs(run.out), IsSupersetOf(Concat(kSampleRules, kSampleMarkupRules))) << run.out;
 }
 
 }  // namespace
