@@ -109,24 +109,28 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // A document whose name is a command.
 
-TEST_F(CliTest, DocumentNamedLikeACommandNeedsADirectoryPart) {
-  for (const std::string name : {"update", "help", "h"}) {
-    sandbox_.CopyFixture("findings.md", name);
-    const Messages m = locale::Get("en");
+class CommandNameTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
 
-    const Outcome command = sandbox_.Korvane({name});
-    EXPECT_EQ(command.exit_code, 0) << name;
-    EXPECT_THAT(command.out, Not(HasSubstr(m.BannerTitle))) << name;
-    EXPECT_THAT(command.out, Not(HasSubstr("em-dash"))) << name;
+TEST_P(CommandNameTest, DocumentNamedLikeACommandNeedsADirectoryPart) {
+  const std::string& name = GetParam();
+  sandbox_.CopyFixture("findings.md", name);
+  const Messages m = locale::Get("en");
 
-    for (const std::string& path : {"./" + name, (sandbox_.work() / name).string()}) {
-      const Outcome scan = sandbox_.Korvane({path});
-      EXPECT_EQ(scan.exit_code, 0) << path;
-      EXPECT_THAT(scan.out, StartsWith(Banner(m))) << path;
-      EXPECT_THAT(scan.out, HasSubstr("  em-dash\n")) << path;
-    }
+  const Outcome command = sandbox_.Korvane({name});
+  EXPECT_EQ(command.exit_code, 0);
+  EXPECT_THAT(command.out, Not(HasSubstr(m.BannerTitle)));
+  EXPECT_THAT(command.out, Not(HasSubstr("em-dash")));
+
+  for (const std::string& path : {"./" + name, (sandbox_.work() / name).string()}) {
+    const Outcome scan = sandbox_.Korvane({path});
+    EXPECT_EQ(scan.exit_code, 0) << path;
+    EXPECT_THAT(scan.out, StartsWith(Banner(m))) << path;
+    EXPECT_THAT(scan.out, HasSubstr("  em-dash\n")) << path;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(E2E, CommandNameTest, ::testing::Values("update", "help", "h"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(CliTest, SecondDocumentIsIgnored) {
   const Outcome run = sandbox_.Korvane({"findings.md", "nope.md"});

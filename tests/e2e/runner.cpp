@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kTimeout = std::chrono::minutes(2);
+// Generous: a sanitizer build on a busy machine is slow.
+constexpr auto kTimeout = std::chrono::minutes(5);
 
 // Where every proxy of the sandbox points: a loopback port nobody listens on.
 constexpr const char* kNoProxy = "http://127.0.0.1:9";
@@ -127,7 +128,7 @@ Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!finished) {
-    ADD_FAILURE() << argv[0] << " ran longer than two minutes and was killed";
+    ADD_FAILURE() << argv[0] << " ran longer than five minutes and was killed";
   } else if (WIFSIGNALED(status)) {
     ADD_FAILURE() << argv[0] << " died by signal " << WTERMSIG(status) << "\nstdout:\n" << run.out << "\nstderr:\n"
                   << run.err;

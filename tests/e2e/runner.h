@@ -27,7 +27,7 @@ std::filesystem::path Fixture(const std::string& name);
 // Runs `argv` (argv[0] is the program, searched in PATH when it has no
 // slash) with exactly `env` in `cwd`, standard input empty. Fails the
 // current test (and returns exit code -1) when the child cannot be started,
-// dies by a signal or runs longer than two minutes.
+// dies by a signal or runs longer than five minutes.
 Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
             const std::filesystem::path& cwd);
 

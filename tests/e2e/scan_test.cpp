@@ -362,22 +362,26 @@ TEST_F(ScanTest, CleanDocumentWritesNoReport) {
 // ---------------------------------------------------------------------------
 // The PDF report.
 
-TEST_F(ScanTest, ReportIsWrittenAfterTheSummary) {
+class ReportTest : public ScanTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ReportTest, IsWrittenAfterTheSummary) {
+  const std::string& ui = GetParam();
   sandbox_.CopyFixture("findings.md", "findings.md");
-  for (const std::string ui : {"en", "de"}) {
-    const std::string report = "report-" + ui + ".pdf";
-    const Outcome run = sandbox_.Korvane({"--ui-language", ui, "-r", report, "findings.md"});
-    const Messages m = locale::Get(ui);
-    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, fixture_.Output(m, fixture_.Printed(), 5, false) +
-                           SuccessLine(Fill(m.SpinnerReportSaved, {report})));
-    ASSERT_TRUE(fs::exists(sandbox_.work() / report)) << ui;
-    const Outcome text = sandbox_.Tool({"pdftotext", "-layout", report, "-"});
-    ASSERT_EQ(text.exit_code, 0) << text.err;
-    EXPECT_THAT(text.out, AllOf(HasSubstr(m.ReportHeading), HasSubstr("findings.md"), HasSubstr("left-single-quote"),
-                                HasSubstr("right-double-quote"), HasSubstr("em-dash"), HasSubstr("emoji")));
-  }
+  const std::string report = "report-" + ui + ".pdf";
+  const Outcome run = sandbox_.Korvane({"--ui-language", ui, "-r", report, "findings.md"});
+  const Messages m = locale::Get(ui);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            fixture_.Output(m, fixture_.Printed(), 5, false) + SuccessLine(Fill(m.SpinnerReportSaved, {report})));
+  ASSERT_TRUE(fs::exists(sandbox_.work() / report));
+  const Outcome text = sandbox_.Tool({"pdftotext", "-layout", report, "-"});
+  ASSERT_EQ(text.exit_code, 0) << text.err;
+  EXPECT_THAT(text.out, AllOf(HasSubstr(m.ReportHeading), HasSubstr("findings.md"), HasSubstr("left-single-quote"),
+                              HasSubstr("right-double-quote"), HasSubstr("em-dash"), HasSubstr("emoji")));
 }
+
+INSTANTIATE_TEST_SUITE_P(E2E, ReportTest, ::testing::Values("en", "de"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(ScanTest, ReportThatCannotBeWrittenEndsWithErrorAfterSummary) {
   sandbox_.CopyFixture("findings.md", "findings.md");
