@@ -89,7 +89,7 @@ fs::path SourceDir() { return KORVANE_SOURCE_DIR; }
 fs::path Fixture(const std::string& name) { return SourceDir() / "tests/e2e/testdata" / name; }
 
 Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-            const fs::path& cwd) {
+                const fs::path& cwd, bool merge) {
   Outcome run;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -109,7 +109,7 @@ Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, merge ? out.write : err.write, STDERR_FILENO);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
   pid_t pid = -1;
@@ -177,6 +177,12 @@ Outcome Sandbox::Korvane(const std::vector<std::string>& args, const std::map<st
   std::map<std::string, std::string> full = BaseEnv();
   for (const auto& [key, value] : env) full[key] = value;
   return Execute(argv, full, work_);
+}
+
+Outcome Sandbox::KorvaneMerged(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {KorvaneBinary().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Execute(argv, BaseEnv(), work_, /*merge=*/true);
 }
 
 Outcome Sandbox::Tool(const std::vector<std::string>& argv) const { return Execute(argv, BaseEnv(), work_); }

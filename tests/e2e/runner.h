@@ -28,8 +28,10 @@ std::filesystem::path Fixture(const std::string& name);
 // slash) with exactly `env` in `cwd`, standard input empty. Fails the
 // current test (and returns exit code -1) when the child cannot be started,
 // dies by a signal or runs longer than five minutes.
+// With `merge`, standard error goes into the same pipe as standard output
+// (and into `out`), so their relative order shows.
 Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-            const std::filesystem::path& cwd);
+                const std::filesystem::path& cwd, bool merge = false);
 
 class Sandbox {
  public:
@@ -41,6 +43,8 @@ class Sandbox {
   // Runs korvane with `args` in the work directory. `env` is added to the
   // sandbox environment; an entry with an empty value is set empty.
   Outcome Korvane(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) const;
+  // The same with both output streams in one pipe, in the order written.
+  Outcome KorvaneMerged(const std::vector<std::string>& args) const;
 
   // Runs another program (pdftotext) with the sandbox environment.
   Outcome Tool(const std::vector<std::string>& argv) const;

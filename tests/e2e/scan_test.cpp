@@ -335,6 +335,35 @@ TEST_F(ScanTest, AnalysisRecordsCountSelectedScanners) {
   }
 }
 
+// Records logged while a spinner runs are held and come out after its final
+// line; the records before each spinner come out at once.
+TEST_F(ScanTest, HeldRecordsFollowTheirSpinnerLine) {
+  sandbox_.CopyFixture("findings.md", "findings.md");
+  const Outcome run = sandbox_.KorvaneMerged({"--log-level", "info", "-r", "report.pdf", "findings.md"});
+  const Messages m = locale::Get("en");
+  EXPECT_EQ(run.exit_code, 0);
+  const std::vector<std::string> order = {
+      m.BannerTitle,
+      "msg=\"loading document\"",
+      SuccessLine(Fill(m.SpinnerLoadSuccess, {static_cast<std::int64_t>(fixture_.text.size()), "text/markdown"})),
+      "msg=\"document loaded\"",
+      "msg=\"selected scanners for language\"",
+      "msg=\"starting analysis\"",
+      SuccessLine(Fill(m.SpinnerAnalysisComplete, {5})),
+      "msg=\"analysis complete\"",
+      "# " + m.FindingsTitle,
+      "msg=\"generating PDF report\" path=report.pdf",
+      SuccessLine(Fill(m.SpinnerReportSaved, {"report.pdf"})),
+      "msg=\"report saved\" path=report.pdf",
+  };
+  std::size_t at = 0;
+  for (const std::string& piece : order) {
+    const std::size_t found = run.out.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece << "\noutput:\n" << run.out;
+    at = found + piece.size();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // A clean document, and the byte count of a text with umlauts.
 
@@ -467,6 +496,7 @@ TEST_F(ScanTest, SamplePdfIsReadFromItsTextLayer) {
   const Outcome run = sandbox_.Korvane({(SourceDir() / "samples/aufsatz.pdf").string(), "-r", "report.pdf"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("(application/pdf)"));
+  EXPECT_EQ(run.err, "") << "every page of the text layer is located";
   EXPECT_THAT(PrintedRuleIDs(run.out), IsSupersetOf(kSampleRules)) << run.out;
   const Messages m = locale::Get("en");
   // The essay runs over two pages.
