@@ -412,6 +412,14 @@ TEST_P(ReportTest, IsWrittenAfterTheSummary) {
 INSTANTIATE_TEST_SUITE_P(E2E, ReportTest, ::testing::Values("en", "de"),
                          [](const auto& info) { return info.param; });
 
+TEST_F(ScanTest, ReportPathFromEnvironment) {
+  sandbox_.CopyFixture("findings.md", "findings.md");
+  const Outcome run = sandbox_.Korvane({"findings.md"}, {{"KORVANE_REPORT", "env-report.pdf"}});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_THAT(run.out, EndsWith(SuccessLine(Fill(locale::Get("en").SpinnerReportSaved, {"env-report.pdf"}))));
+  EXPECT_TRUE(fs::exists(sandbox_.work() / "env-report.pdf"));
+}
+
 TEST_F(ScanTest, ReportThatCannotBeWrittenEndsWithErrorAfterSummary) {
   sandbox_.CopyFixture("findings.md", "findings.md");
   const std::string report = "missing-dir/report.pdf";
@@ -503,6 +511,20 @@ TEST_F(ScanTest, SamplePdfIsReadFromItsTextLayer) {
   EXPECT_THAT(Lines(run.out), AllOf(Contains("   " + m.LabelPage + " 1"), Contains("   " + m.LabelPage + " 2")));
   EXPECT_THAT(run.out, EndsWith(SuccessLine(Fill(m.SpinnerReportSaved, {"report.pdf"}))));
   EXPECT_TRUE(fs::exists(sandbox_.work() / "report.pdf"));
+}
+
+// Forced OCR (switched on through the environment) reads the rendered
+// pages; the empty per-run data directory keeps Tesseract quiet.
+TEST_F(ScanTest, SamplePdfByForcedOcr) {
+  const Outcome run =
+      sandbox_.Korvane({(SourceDir() / "samples/aufsatz.pdf").string()}, {{"KORVANE_FORCE_OCR", "true"}});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_THAT(run.out, HasSubstr("(application/pdf)"));
+  EXPECT_THAT(PrintedRuleIDs(run.out),
+              IsSupersetOf({"em-dash", "chatbot-response-de", "meta-disclaimer-signature", "ai-vocabulary", "eszett",
+                            "german-quotes", "hedging-stack", "sentence-starter-cascade"}))
+      << run.out;
 }
 
 TEST_F(ScanTest, SampleDocxIsRead) {
