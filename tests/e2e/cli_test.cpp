@@ -19,18 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-class CliTest : public ::testing::Test {
+class CliTest : public KorvaneTest {
  protected:
   void SetUp() override { sandbox_.CopyFixture("findings.md", "findings.md"); }
-  void TearDown() override {
-    EXPECT_THAT(sandbox_.TessdataDirs(), IsEmpty()) << "a korvane-tessdata-* directory was left behind";
-  }
-
-  Sandbox sandbox_;
 };
 
 // ---------------------------------------------------------------------------

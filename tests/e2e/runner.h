@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 // Runs the built korvane binary the way a user would, in a sandbox of its
 // own: fresh HOME, XDG_CONFIG_HOME and TMPDIR, colour off, no inherited
 // environment but PATH and the sanitizer settings, and HTTP(S) proxies that point at a closed loopback
@@ -64,6 +67,17 @@ class Sandbox {
 
  private:
   std::filesystem::path root_, home_, config_, tmp_, work_;
+};
+
+// Base of the end-to-end tests: one sandbox per test, and after every test
+// no "korvane-tessdata-*" directory may be left in its TMPDIR.
+class KorvaneTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    EXPECT_THAT(sandbox_.TessdataDirs(), ::testing::IsEmpty()) << "a korvane-tessdata-* directory was left behind";
+  }
+
+  Sandbox sandbox_;
 };
 
 }  // namespace korvane::e2e

@@ -27,10 +27,9 @@ using ::testing::Contains;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
-using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr std::int64_t kLow = 0, kMedium = 1, kHigh = 2;
+constexpr int kLow = 0, kMedium = 1, kHigh = 2;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -98,13 +97,8 @@ std::vector<std::string> PrintedRuleIDs(const std::string& out) {
   return ids;
 }
 
-class ScanTest : public ::testing::Test {
+class ScanTest : public KorvaneTest {
  protected:
-  void TearDown() override {
-    EXPECT_THAT(sandbox_.TessdataDirs(), ::testing::IsEmpty()) << "a korvane-tessdata-* directory was left behind";
-  }
-
-  Sandbox sandbox_;
   FindingsFixture fixture_;
 };
 
