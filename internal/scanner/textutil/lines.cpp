@@ -18,22 +18,6 @@ std::vector<Line> SplitLines(std::string_view text) {
   }
 }
 
-std::string_view TrimSpace(std::string_view s) {
-  std::size_t start = 0;
-  while (start < s.size()) {
-    unicode::Decoded d = unicode::DecodeRune(s, start);
-    if (!unicode::IsSpace(d.rune)) break;
-    start += static_cast<std::size_t>(d.size);
-  }
-  std::size_t end = s.size();
-  while (end > start) {
-    unicode::Decoded d = unicode::DecodeLastRune(s, end);
-    if (!unicode::IsSpace(d.rune)) break;
-    end -= static_cast<std::size_t>(d.size);
-  }
-  return s.substr(start, end - start);
-}
-
 std::string_view TrimRightBlanks(std::string_view s) {
   std::size_t end = s.find_last_not_of(" \t");
   return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);

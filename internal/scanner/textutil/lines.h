@@ -22,9 +22,6 @@ struct Line {
 // so an empty text is one empty line.
 std::vector<Line> SplitLines(std::string_view text);
 
-// `s` without Unicode white space at either end.
-std::string_view TrimSpace(std::string_view s);
-
 // `s` without blanks and tabs at its right end.
 std::string_view TrimRightBlanks(std::string_view s);
 

@@ -20,11 +20,7 @@ TEST(SplitLinesTest, OffsetsAndEnds) {
   ASSERT_EQ(SplitLines("").size(), 1u);
 }
 
-TEST(TrimSpaceTest, UnicodeWhiteSpace) {
-  EXPECT_EQ(TrimSpace(" \t\xc2\xa0Wort\xe2\x80\x83 \r"), "Wort");
-  EXPECT_EQ(TrimSpace(" \xe3\x80\x80 "), "");
-  // Invalid bytes are no white space.
-  EXPECT_EQ(TrimSpace(" \xff "), "\xff");
+TEST(TrimRightBlanksTest, BlanksAndTabsOnly) {
   EXPECT_EQ(TrimRightBlanks("ab: \t"), "ab:");
   EXPECT_EQ(TrimRightBlanks("ab:\r"), "ab:\r");
   EXPECT_EQ(TrimRightBlanks(" \t"), "");

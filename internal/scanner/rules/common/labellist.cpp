@@ -1,0 +1,180 @@
+#include "internal/scanner/rules/common/labellist.h"
+
+#include <cstdint>
+
+#include "internal/platform/format/format.h"
+#include "internal/platform/regex/regex.h"
+#include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/textutil/textutil.h"
+
+namespace korvane::rules::common {
+namespace {
+
+constexpr std::size_t kMinItems = 2;
+constexpr std::int64_t kMaxLabelWords = 5;
+constexpr std::size_t kFragmentItems = 3;
+constexpr std::size_t kItemRunes = 80;
+
+const RE2& ListItemPattern() {
+  static const auto re = regex::MustCompile(R"(^(?:\s*[-*+]\s+|\s*\d+[.)]\s+)(.+)$)");
+  return *re;
+}
+
+const RE2& LoneMarkerPattern() {
+  static const auto re = regex::MustCompile(R"(^\s*[-*+]\s*$)");
+  return *re;
+}
+
+// A line, or a lone bullet marker joined with the content line after it.
+struct MergedLine {
+  std::string line;
+  std::int64_t offset;  // of the line, or of the marker line
+};
+
+struct ListItem {
+  std::string line;  // the whole merged line, marker included
+  std::int64_t offset;
+  bool isLabelCol;
+};
+
+struct ListBlock {
+  std::vector<ListItem> items;
+  std::int64_t startOffset;
+};
+
+// Some converters put a bullet alone on its line and the text below it.
+std::vector<MergedLine> MergeEmptyListMarkers(const std::vector<textutil::Line>& lines) {
+  std::vector<MergedLine> merged;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const textutil::Line& line = lines[i];
+    if (regex::Contains(LoneMarkerPattern(), line.Text)) {
+      std::size_t next = i + 1;
+      while (next < lines.size() && textutil::TrimSpace(lines[next].Text).empty()) ++next;
+      if (next < lines.size() && !regex::Contains(ListItemPattern(), lines[next].Text) &&
+          !regex::Contains(LoneMarkerPattern(), lines[next].Text)) {
+        std::string joined(textutil::TrimRightBlanks(line.Text));
+        joined += ' ';
+        joined += textutil::TrimSpace(lines[next].Text);
+        merged.push_back({std::move(joined), line.Offset});
+        i = next;
+        continue;
+      }
+    }
+    merged.push_back({std::string(line.Text), line.Offset});
+  }
+  return merged;
+}
+
+// "Label: Description": a short label, a colon or dash, a capital letter.
+// Table and figure captions and numeric labels (years) are no labels.
+bool IsLabelColonItem(std::string_view item) {
+  static const auto caption =
+      regex::MustCompile(R"((?i)^(?:\*{0,2})(?:Tabelle|Abbildung|Abb|Tab|Figure|Table|Grafik)\s*\.?\s*\d)");
+  static const auto label_item =
+      regex::MustCompile(R"(^(?:\*{1,2})?([\p{L}\p{N}][\p{L}\p{N}\s/\-]{0,50}?)(?:\*{1,2})?\s*[:–—]\s+\p{Lu})");
+  static const auto numeric = regex::MustCompile(R"(^[\d.]+$)");
+  if (regex::Contains(*caption, item)) return false;
+  std::optional<regex::Match> m = regex::Find(*label_item, item);
+  if (!m) return false;
+  std::string_view label = textutil::TrimSpace(m->Text(item, 1));
+  if (regex::Contains(*numeric, label)) return false;
+  return textutil::CountFields(label) <= kMaxLabelWords;
+}
+
+// Items belong to one block while at most one blank line separates them.
+std::vector<ListBlock> ExtractListBlocks(std::string_view text) {
+  std::vector<ListBlock> blocks;
+  bool open = false;
+  int blanks = 0;
+  for (MergedLine& ml : MergeEmptyListMarkers(textutil::SplitLines(text))) {
+    if (std::optional<regex::Match> m = regex::Find(ListItemPattern(), ml.line)) {
+      if (!open) {
+        blocks.push_back({{}, ml.offset});
+        open = true;
+      }
+      bool label = IsLabelColonItem(m->Text(ml.line, 1));
+      blocks.back().items.push_back({std::move(ml.line), ml.offset, label});
+      blanks = 0;
+    } else if (!textutil::TrimSpace(ml.line).empty()) {
+      open = false;
+      blanks = 0;
+    } else if (open && ++blanks > 1) {
+      open = false;
+      blanks = 0;
+    }
+  }
+  return blocks;
+}
+
+bool HasConsecutiveLabelItems(const std::vector<ListItem>& items) {
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    if (items[i - 1].isLabelCol && items[i].isLabelCol) return true;
+  }
+  return false;
+}
+
+std::string BuildFragment(const std::vector<ListItem>& items) {
+  std::string fragment;
+  std::size_t taken = 0;
+  for (const ListItem& item : items) {
+    if (!item.isLabelCol) continue;
+    if (taken > 0) fragment += '\n';
+    fragment += textutil::CutRunes(item.line, kItemRunes);
+    if (++taken == kFragmentItems) break;
+  }
+  return fragment;
+}
+
+std::optional<scanner::Finding> AnalyzeBlock(std::string_view text, const ListBlock& block) {
+  if (!HasConsecutiveLabelItems(block.items)) return std::nullopt;
+  const ListItem* first_label = nullptr;
+  std::int64_t labelled = 0;
+  for (const ListItem& item : block.items) {
+    if (!item.isLabelCol) continue;
+    if (first_label == nullptr) first_label = &item;
+    ++labelled;
+  }
+  const auto count = static_cast<std::int64_t>(block.items.size());
+  const double ratio = static_cast<double>(labelled) / static_cast<double>(count);
+  if (ratio < 0.4) return std::nullopt;
+  const scanner::Confidence confidence = ratio >= 0.8   ? scanner::Confidence::kHigh
+                                         : ratio >= 0.6 ? scanner::Confidence::kMedium
+                                                        : scanner::Confidence::kLow;
+  const auto percent = static_cast<std::int64_t>(100 * ratio);
+  std::vector<format::Arg> args = {labelled, count, percent};
+  std::string description = format::Sprintf(
+      "AI-style \"Label: description\" list pattern detected — %d/%d items (%d%%) use label-colon structure", args);
+  return scanner::Finding{
+      .ScannerID = "label-list",
+      .RuleID = "label-colon-list",
+      .Description = std::move(description),
+      .Confidence = confidence,
+      .TextFragment = BuildFragment(block.items),
+      .Context = textutil::ExtractContext(text, first_label->offset, 200),
+      .Offset = first_label->offset,
+      .Length = static_cast<std::int64_t>(first_label->line.size()),
+      .DescriptionKey = "label-colon-list",
+      .DescriptionArgs = std::move(args),
+  };
+}
+
+}  // namespace
+
+std::string_view LabelList::ID() const { return "label-list"; }
+std::string_view LabelList::Name() const { return "Label-List Detection"; }
+std::string_view LabelList::Description() const {
+  return "Detects AI-style list items with \"Label: description\" structure";
+}
+std::vector<std::string> LabelList::Languages() const { return {}; }
+
+Result<std::vector<scanner::Finding>> LabelList::Scan(const Context&, std::string_view text) const {
+  const textutil::SpanSet code = textutil::BuildCodeSpans(text);
+  std::vector<scanner::Finding> findings;
+  for (const ListBlock& block : ExtractListBlocks(text)) {
+    if (block.items.size() < kMinItems || code.Contains(block.startOffset)) continue;
+    if (std::optional<scanner::Finding> f = AnalyzeBlock(text, block)) findings.push_back(std::move(*f));
+  }
+  return findings;
+}
+
+}  // namespace korvane::rules::common
