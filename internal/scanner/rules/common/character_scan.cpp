@@ -4,8 +4,7 @@
 
 namespace korvane::rules::common {
 
-std::vector<scanner::Finding> ScanRunesOutsideCode(std::string_view text,
-                                                   std::span<const textutil::RuneRule> table,
+std::vector<scanner::Finding> ScanRunesOutsideCode(std::string_view text, std::span<const textutil::RuneRule> table,
                                                    const textutil::RuneAccept& accept) {
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   return textutil::ScanRunes(text, table, [&](std::string_view t, std::int64_t offset, char32_t rune) {

@@ -9,8 +9,7 @@ using scanner::Confidence;
 
 constexpr textutil::RuneRule kTable[] = {
     {U'\u2014', "em-dash", "em-dash",
-     "Em-dash (—) found — AI models use em-dashes where en-dashes (–) with spaces are standard",
-     Confidence::kHigh},
+     "Em-dash (—) found — AI models use em-dashes where en-dashes (–) with spaces are standard", Confidence::kHigh},
 };
 
 }  // namespace

@@ -25,7 +25,10 @@ bool InRanges(char32_t r, std::span<const Range> ranges) {
 // Symbols and Arrows are emoji.
 bool IsEmojiMiscArrow(char32_t r) {
   static constexpr Range kArrows[] = {
-      {0x2B05, 0x2B0D}, {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55},
+      {0x2B05, 0x2B0D},
+      {0x2B1B, 0x2B1C},
+      {0x2B50, 0x2B50},
+      {0x2B55, 0x2B55},
   };
   return InRanges(r, kArrows);
 }
@@ -34,11 +37,10 @@ bool IsEmojiMiscArrow(char32_t r) {
 // typography (chess pieces, stars, music signs, ...).
 bool IsEmojiMiscSymbol(char32_t r) {
   static constexpr Range kSymbols[] = {
-      {0x2600, 0x2604}, {0x260E, 0x260F}, {0x2611, 0x2612}, {0x2614, 0x2615}, {0x2618, 0x2618},
-      {0x261D, 0x2620}, {0x2622, 0x2623}, {0x262E, 0x262F}, {0x2639, 0x263B}, {0x2648, 0x2653},
-      {0x267B, 0x267E}, {0x2692, 0x2699}, {0x26A0, 0x26A1}, {0x26AA, 0x26AB}, {0x26B0, 0x26B1},
-      {0x26BD, 0x26BE}, {0x26C4, 0x26C5}, {0x26CE, 0x26D1}, {0x26D4, 0x26D4}, {0x26E9, 0x26EA},
-      {0x26F0, 0x26F5}, {0x26F7, 0x26FA}, {0x26FD, 0x26FD},
+      {0x2600, 0x2604}, {0x260E, 0x260F}, {0x2611, 0x2612}, {0x2614, 0x2615}, {0x2618, 0x2618}, {0x261D, 0x2620},
+      {0x2622, 0x2623}, {0x262E, 0x262F}, {0x2639, 0x263B}, {0x2648, 0x2653}, {0x267B, 0x267E}, {0x2692, 0x2699},
+      {0x26A0, 0x26A1}, {0x26AA, 0x26AB}, {0x26B0, 0x26B1}, {0x26BD, 0x26BE}, {0x26C4, 0x26C5}, {0x26CE, 0x26D1},
+      {0x26D4, 0x26D4}, {0x26E9, 0x26EA}, {0x26F0, 0x26F5}, {0x26F7, 0x26FA}, {0x26FD, 0x26FD},
   };
   return InRanges(r, kSymbols);
 }
@@ -62,9 +64,7 @@ bool IsEmoji(char32_t r) {
 
 // Characters that always extend the emoji before them: variation
 // selectors, skin-tone modifiers and the keycap mark.
-bool IsEmojiModifier(char32_t r) {
-  return r == 0xFE0E || r == 0xFE0F || (r >= 0x1F3FB && r <= 0x1F3FF) || r == 0x20E3;
-}
+bool IsEmojiModifier(char32_t r) { return r == 0xFE0E || r == 0xFE0F || (r >= 0x1F3FB && r <= 0x1F3FF) || r == 0x20E3; }
 
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 
@@ -110,17 +110,17 @@ Result<std::vector<scanner::Finding>> Emoji::Scan(const Context&, std::string_vi
     std::size_t length = EmojiClusterLength(text, pos);
     const auto offset = static_cast<std::int64_t>(pos);
     if (!code.Contains(offset)) {
-      findings.push_back({
-          .ScannerID = "emoji",
-          .RuleID = "emoji",
-          .Description = "Emoji character found — formal academic text should not contain emoji",
-          .Confidence = scanner::Confidence::kHigh,
-          .TextFragment = std::string(text.substr(pos, length)),
-          .Context = textutil::ExtractContext(text, offset, 120),
-          .Offset = offset,
-          .Length = static_cast<std::int64_t>(length),
-          .DescriptionKey = "emoji",
-      });
+      scanner::Finding f;
+      f.ScannerID = "emoji";
+      f.RuleID = "emoji";
+      f.Description = "Emoji character found — formal academic text should not contain emoji";
+      f.Confidence = scanner::Confidence::kHigh;
+      f.TextFragment = std::string(text.substr(pos, length));
+      f.Context = textutil::ExtractContext(text, offset, 120);
+      f.Offset = offset;
+      f.Length = static_cast<std::int64_t>(length);
+      f.DescriptionKey = "emoji";
+      findings.push_back(std::move(f));
     }
     pos += length;
   }

@@ -11,8 +11,9 @@ const textutil::PatternRule& Rule() {
   static const textutil::PatternRule rule{
       .ScannerID = "en-dash-word-join",
       .RuleID = "en-dash-word-join",
-      .Description = "En-dash (–) joining two words without surrounding spaces — AI-typography habit; German "
-                     "uses hyphen-minus for compounds and spaced en-dash for ranges",
+      .Description =
+          "En-dash (–) joining two words without surrounding spaces — AI-typography habit; German "
+          "uses hyphen-minus for compounds and spaced en-dash for ranges",
       .Patterns = {join.get()},
       .MinMatches = 2,
       .MediumThreshold = 4,
