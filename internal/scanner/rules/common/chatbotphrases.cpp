@@ -1,8 +1,8 @@
 #include "internal/scanner/rules/common/chatbotphrases.h"
 
-#include <memory>
-
 #include <re2/re2.h>
+
+#include <memory>
 
 #include "internal/platform/regex/regex.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -112,18 +112,18 @@ Result<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&, std::
   for (const ChatbotPhrase& row : ChatbotPhraseList()) {
     for (const regex::Match& m : regex::FindAll(*row.re, text)) {
       std::string matched(m.Text(text));
-      findings.push_back({
-          .ScannerID = "chatbot-phrases",
-          .RuleID = std::string(row.rule_id),
-          .Description = "AI chatbot conversational phrase found: \"" + matched + "\"",
-          .Confidence = scanner::Confidence::kHigh,
-          .TextFragment = matched,
-          .Context = textutil::ExtractContext(text, m.start(), 120),
-          .Offset = m.start(),
-          .Length = m.end() - m.start(),
-          .DescriptionKey = std::string(row.rule_id),
-          .DescriptionArgs = {matched},
-      });
+      scanner::Finding f;
+      f.ScannerID = "chatbot-phrases";
+      f.RuleID = std::string(row.rule_id);
+      f.Description = "AI chatbot conversational phrase found: \"" + matched + "\"";
+      f.Confidence = scanner::Confidence::kHigh;
+      f.TextFragment = matched;
+      f.Context = textutil::ExtractContext(text, m.start(), 120);
+      f.Offset = m.start();
+      f.Length = m.end() - m.start();
+      f.DescriptionKey = std::string(row.rule_id);
+      f.DescriptionArgs = {matched};
+      findings.push_back(std::move(f));
     }
   }
   return findings;

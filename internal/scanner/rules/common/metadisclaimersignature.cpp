@@ -1,12 +1,13 @@
 #include "internal/scanner/rules/common/metadisclaimersignature.h"
 
+#include <re2/re2.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
-#include <re2/re2.h>
-
 #include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -86,24 +87,24 @@ std::vector<std::string> MetaDisclaimerSignature::Languages() const { return {};
 Result<std::vector<scanner::Finding>> MetaDisclaimerSignature::Scan(const Context&, std::string_view text) const {
   std::vector<MdsMatch> matches = FindFormulas(text);
   MdsDedupe(matches);
-  const bool high = matches.size() >= 2 ||
-                    std::any_of(matches.begin(), matches.end(), [](const MdsMatch& m) { return m.boundary; });
+  const bool high =
+      matches.size() >= 2 || std::any_of(matches.begin(), matches.end(), [](const MdsMatch& m) { return m.boundary; });
   std::vector<scanner::Finding> findings;
   for (const MdsMatch& m : matches) {
-    std::string_view fragment =
-        text.substr(static_cast<std::size_t>(m.original), static_cast<std::size_t>(m.length));
-    findings.push_back({
-        .ScannerID = "meta-disclaimer-signature",
-        .RuleID = "meta-disclaimer-signature",
-        .Description = "AI meta-disclaimer signature found — opener/closer boilerplate that chat assistants "
-                       "produce around responses",
-        .Confidence = high ? scanner::Confidence::kHigh : scanner::Confidence::kMedium,
-        .TextFragment = textutil::CutRunes(textutil::TrimSpace(fragment), 120),
-        .Context = textutil::ExtractContext(text, m.original, 200),
-        .Offset = m.original,
-        .Length = m.length,
-        .DescriptionKey = "meta-disclaimer-signature",
-    });
+    std::string_view fragment = text.substr(static_cast<std::size_t>(m.original), static_cast<std::size_t>(m.length));
+    scanner::Finding f;
+    f.ScannerID = "meta-disclaimer-signature";
+    f.RuleID = "meta-disclaimer-signature";
+    f.Description =
+        "AI meta-disclaimer signature found — opener/closer boilerplate that chat assistants "
+        "produce around responses";
+    f.Confidence = high ? scanner::Confidence::kHigh : scanner::Confidence::kMedium;
+    f.TextFragment = textutil::CutRunes(unicode::TrimSpace(fragment), 120);
+    f.Context = textutil::ExtractContext(text, m.original, 200);
+    f.Offset = m.original;
+    f.Length = m.length;
+    f.DescriptionKey = "meta-disclaimer-signature";
+    findings.push_back(std::move(f));
   }
   return findings;
 }

@@ -20,17 +20,17 @@ std::vector<scanner::Finding> PatternTable::Scan(std::string_view scanner_id, st
   for (const Compiled& c : rows_) {
     for (const regex::Match& m : regex::FindAll(*c.re, text)) {
       if (c.row->SkipInCode && code.Contains(m.start())) continue;
-      findings.push_back({
-          .ScannerID = std::string(scanner_id),
-          .RuleID = std::string(c.row->RuleID),
-          .Description = std::string(c.row->Description),
-          .Confidence = scanner::Confidence::kHigh,
-          .TextFragment = std::string(m.Text(text)),
-          .Context = textutil::ExtractContext(text, m.start(), 120),
-          .Offset = m.start(),
-          .Length = m.end() - m.start(),
-          .DescriptionKey = std::string(c.row->RuleID),
-      });
+      scanner::Finding f;
+      f.ScannerID = std::string(scanner_id);
+      f.RuleID = std::string(c.row->RuleID);
+      f.Description = std::string(c.row->Description);
+      f.Confidence = scanner::Confidence::kHigh;
+      f.TextFragment = std::string(m.Text(text));
+      f.Context = textutil::ExtractContext(text, m.start(), 120);
+      f.Offset = m.start();
+      f.Length = m.end() - m.start();
+      f.DescriptionKey = std::string(c.row->RuleID);
+      findings.push_back(std::move(f));
     }
   }
   return findings;

@@ -1,12 +1,12 @@
 #ifndef KORVANE_INTERNAL_SCANNER_RULES_COMMON_PATTERN_TABLE_H_
 #define KORVANE_INTERNAL_SCANNER_RULES_COMMON_PATTERN_TABLE_H_
 
+#include <re2/re2.h>
+
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include <re2/re2.h>
 
 #include "internal/scanner/scanner.h"
 
