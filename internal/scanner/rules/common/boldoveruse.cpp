@@ -4,6 +4,7 @@
 
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -44,7 +45,7 @@ std::vector<Paragraph> ExtractParagraphs(std::string_view text) {
     start = -1;
   };
   for (const textutil::Line& line : textutil::SplitLines(text)) {
-    std::string_view trimmed = textutil::TrimSpace(line.Text);
+    std::string_view trimmed = unicode::TrimSpace(line.Text);
     if (trimmed.empty() || IsStructuralLine(trimmed)) {
       close();
       continue;
@@ -91,18 +92,18 @@ Result<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, std::str
     std::vector<format::Arg> args = {n};
     std::string description = format::Sprintf(
         "Paragraph contains %d bold-formatted spans — AI models over-apply bold to emphasise key terms", args);
-    findings.push_back({
-        .ScannerID = "bold-overuse",
-        .RuleID = "bold-overuse",
-        .Description = std::move(description),
-        .Confidence = textutil::CountConfidence(n, 5, 7),
-        .TextFragment = BuildBoldFragment(p.text, spans),
-        .Context = textutil::ExtractContext(text, offset, 200),
-        .Offset = offset,
-        .Length = spans[0].end() - spans[0].start(),
-        .DescriptionKey = "bold-overuse",
-        .DescriptionArgs = std::move(args),
-    });
+    scanner::Finding f;
+    f.ScannerID = "bold-overuse";
+    f.RuleID = "bold-overuse";
+    f.Description = std::move(description);
+    f.Confidence = textutil::CountConfidence(n, 5, 7);
+    f.TextFragment = BuildBoldFragment(p.text, spans);
+    f.Context = textutil::ExtractContext(text, offset, 200);
+    f.Offset = offset;
+    f.Length = spans[0].end() - spans[0].start();
+    f.DescriptionKey = "bold-overuse";
+    f.DescriptionArgs = std::move(args);
+    findings.push_back(std::move(f));
   }
   return findings;
 }

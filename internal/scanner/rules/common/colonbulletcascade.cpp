@@ -4,6 +4,7 @@
 
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -34,7 +35,7 @@ bool IsHandoff(const std::vector<textutil::Line>& lines, std::size_t k, std::str
   std::string_view before_colon = colon_line.substr(0, colon_line.size() - 1);
   if (textutil::CountFields(before_colon) < kMinWords) return false;
   for (std::size_t next = k + 1; next < lines.size() && next <= k + 2; ++next) {
-    if (textutil::TrimSpace(lines[next].Text).empty()) continue;
+    if (unicode::TrimSpace(lines[next].Text).empty()) continue;
     return regex::Contains(ListItemWithContent(), lines[next].Text);
   }
   return false;
@@ -80,18 +81,18 @@ Result<std::vector<scanner::Finding>> ColonBulletCascade::Scan(const Context&, s
   const scanner::Confidence confidence = textutil::CountConfidence(total, 5, 8);
   std::vector<scanner::Finding> findings;
   for (const Handoff& h : handoffs) {
-    findings.push_back({
-        .ScannerID = "colon-bullet-cascade",
-        .RuleID = "colon-bullet-cascade",
-        .Description = description,
-        .Confidence = confidence,
-        .TextFragment = textutil::CutRunes(h.line, kFragmentRunes),
-        .Context = textutil::ExtractContext(text, h.offset, 200),
-        .Offset = h.offset,
-        .Length = static_cast<std::int64_t>(h.line.size()),
-        .DescriptionKey = "colon-bullet-cascade",
-        .DescriptionArgs = args,
-    });
+    scanner::Finding f;
+    f.ScannerID = "colon-bullet-cascade";
+    f.RuleID = "colon-bullet-cascade";
+    f.Description = description;
+    f.Confidence = confidence;
+    f.TextFragment = textutil::CutRunes(h.line, kFragmentRunes);
+    f.Context = textutil::ExtractContext(text, h.offset, 200);
+    f.Offset = h.offset;
+    f.Length = static_cast<std::int64_t>(h.line.size());
+    f.DescriptionKey = "colon-bullet-cascade";
+    f.DescriptionArgs = args;
+    findings.push_back(std::move(f));
   }
   return findings;
 }

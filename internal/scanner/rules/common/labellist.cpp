@@ -4,6 +4,7 @@
 
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -49,12 +50,12 @@ std::vector<MergedLine> MergeEmptyListMarkers(const std::vector<textutil::Line>&
     const textutil::Line& line = lines[i];
     if (regex::Contains(LoneMarkerPattern(), line.Text)) {
       std::size_t next = i + 1;
-      while (next < lines.size() && textutil::TrimSpace(lines[next].Text).empty()) ++next;
+      while (next < lines.size() && unicode::TrimSpace(lines[next].Text).empty()) ++next;
       if (next < lines.size() && !regex::Contains(ListItemPattern(), lines[next].Text) &&
           !regex::Contains(LoneMarkerPattern(), lines[next].Text)) {
         std::string joined(textutil::TrimRightBlanks(line.Text));
         joined += ' ';
-        joined += textutil::TrimSpace(lines[next].Text);
+        joined += unicode::TrimSpace(lines[next].Text);
         merged.push_back({std::move(joined), line.Offset});
         i = next;
         continue;
@@ -76,7 +77,7 @@ bool IsLabelColonItem(std::string_view item) {
   if (regex::Contains(*caption, item)) return false;
   std::optional<regex::Match> m = regex::Find(*label_item, item);
   if (!m) return false;
-  std::string_view label = textutil::TrimSpace(m->Text(item, 1));
+  std::string_view label = unicode::TrimSpace(m->Text(item, 1));
   if (regex::Contains(*numeric, label)) return false;
   return textutil::CountFields(label) <= kMaxLabelWords;
 }
@@ -95,7 +96,7 @@ std::vector<ListBlock> ExtractListBlocks(std::string_view text) {
       bool label = IsLabelColonItem(m->Text(ml.line, 1));
       blocks.back().items.push_back({std::move(ml.line), ml.offset, label});
       blanks = 0;
-    } else if (!textutil::TrimSpace(ml.line).empty()) {
+    } else if (!unicode::TrimSpace(ml.line).empty()) {
       open = false;
       blanks = 0;
     } else if (open && ++blanks > 1) {
@@ -144,18 +145,18 @@ std::optional<scanner::Finding> AnalyzeBlock(std::string_view text, const ListBl
   std::vector<format::Arg> args = {labelled, count, percent};
   std::string description = format::Sprintf(
       "AI-style \"Label: description\" list pattern detected — %d/%d items (%d%%) use label-colon structure", args);
-  return scanner::Finding{
-      .ScannerID = "label-list",
-      .RuleID = "label-colon-list",
-      .Description = std::move(description),
-      .Confidence = confidence,
-      .TextFragment = BuildFragment(block.items),
-      .Context = textutil::ExtractContext(text, first_label->offset, 200),
-      .Offset = first_label->offset,
-      .Length = static_cast<std::int64_t>(first_label->line.size()),
-      .DescriptionKey = "label-colon-list",
-      .DescriptionArgs = std::move(args),
-  };
+  scanner::Finding f;
+  f.ScannerID = "label-list";
+  f.RuleID = "label-colon-list";
+  f.Description = std::move(description);
+  f.Confidence = confidence;
+  f.TextFragment = BuildFragment(block.items);
+  f.Context = textutil::ExtractContext(text, first_label->offset, 200);
+  f.Offset = first_label->offset;
+  f.Length = static_cast<std::int64_t>(first_label->line.size());
+  f.DescriptionKey = "label-colon-list";
+  f.DescriptionArgs = std::move(args);
+  return f;
 }
 
 }  // namespace

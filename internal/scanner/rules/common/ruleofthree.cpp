@@ -4,6 +4,7 @@
 
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -36,14 +37,14 @@ std::vector<RotListBlock> ExtractLists(std::string_view text) {
       if (open && is_numbered == open_numbered) {
         ++lists.back().itemCount;
       } else {
-        lists.push_back({1, line.Offset, textutil::TrimSpace(line.Text)});
+        lists.push_back({1, line.Offset, unicode::TrimSpace(line.Text)});
         open = true;
         open_numbered = is_numbered;
       }
       continue;
     }
     if (!open) continue;
-    std::string_view trimmed = textutil::TrimSpace(line.Text);
+    std::string_view trimmed = unicode::TrimSpace(line.Text);
     const bool keeps_open = trimmed.empty() || regex::Contains(textutil::PageMarkerLinePattern(), trimmed) ||
                             line.Text.starts_with(' ') || line.Text.starts_with('\t');
     open = keeps_open;
@@ -97,18 +98,18 @@ Result<std::vector<scanner::Finding>> RuleOfThree::Scan(const Context&, std::str
   std::string description = format::Sprintf(
       "%d of %d lists have exactly 3 items (%.0f%%) — AI models have a strong bias towards groups of three", args);
   const RotListBlock& first = *threes.front();
-  findings.push_back({
-      .ScannerID = "rule-of-three",
-      .RuleID = "rule-of-three",
-      .Description = std::move(description),
-      .Confidence = *confidence,
-      .TextFragment = BuildRuleOfThreeFragment(threes),
-      .Context = textutil::ExtractContext(text, first.startOffset, 200),
-      .Offset = first.startOffset,
-      .Length = static_cast<std::int64_t>(first.firstItem.size()),
-      .DescriptionKey = "rule-of-three",
-      .DescriptionArgs = std::move(args),
-  });
+  scanner::Finding f;
+  f.ScannerID = "rule-of-three";
+  f.RuleID = "rule-of-three";
+  f.Description = std::move(description);
+  f.Confidence = *confidence;
+  f.TextFragment = BuildRuleOfThreeFragment(threes);
+  f.Context = textutil::ExtractContext(text, first.startOffset, 200);
+  f.Offset = first.startOffset;
+  f.Length = static_cast<std::int64_t>(first.firstItem.size());
+  f.DescriptionKey = "rule-of-three";
+  f.DescriptionArgs = std::move(args);
+  findings.push_back(std::move(f));
   return findings;
 }
 

@@ -6,6 +6,7 @@
 
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -33,7 +34,7 @@ class HeadingWalk {
     static const auto heading = regex::MustCompile(R"(^(#{1,6})\s+(.+)$)");
     static const auto hashes_alone = regex::MustCompile(R"(^(#{1,6})\s*$)");
     static const auto dot_leader = regex::MustCompile(R"(\.{4,})");
-    std::string_view trimmed = textutil::TrimSpace(line.Text);
+    std::string_view trimmed = unicode::TrimSpace(line.Text);
     if (trimmed.empty()) return;
     if (regex::Contains(textutil::PageMarkerLinePattern(), trimmed)) {
       SetPage(trimmed);
@@ -77,18 +78,18 @@ class HeadingWalk {
         "Heading skips from h%d to h%d (%d level(s) skipped) — AI chatbots produce inconsistent heading hierarchies",
         args);
     std::string fragment = std::string(hashes) + " " + std::string(title);
-    findings_.push_back({
-        .ScannerID = "skipping-heading-levels",
-        .RuleID = "skipping-heading-levels",
-        .Description = std::move(description),
-        .Confidence = skipped >= 2 ? scanner::Confidence::kHigh : scanner::Confidence::kMedium,
-        .TextFragment = textutil::CutBytes(fragment, kFragmentCut),
-        .Context = textutil::ExtractContext(text_, offset, 200),
-        .Offset = offset,
-        .Length = length,
-        .DescriptionKey = "skipping-heading-levels",
-        .DescriptionArgs = std::move(args),
-    });
+    scanner::Finding f;
+    f.ScannerID = "skipping-heading-levels";
+    f.RuleID = "skipping-heading-levels";
+    f.Description = std::move(description);
+    f.Confidence = skipped >= 2 ? scanner::Confidence::kHigh : scanner::Confidence::kMedium;
+    f.TextFragment = textutil::CutBytes(fragment, kFragmentCut);
+    f.Context = textutil::ExtractContext(text_, offset, 200);
+    f.Offset = offset;
+    f.Length = length;
+    f.DescriptionKey = "skipping-heading-levels";
+    f.DescriptionArgs = std::move(args);
+    findings_.push_back(std::move(f));
   }
 
   std::string_view text_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -22,9 +23,7 @@ bool IsHeading(std::string_view trimmed) {
   return regex::Contains(*re, trimmed);
 }
 
-bool IsPageMarkerLine(std::string_view trimmed) {
-  return regex::Contains(textutil::PageMarkerLinePattern(), trimmed);
-}
+bool IsPageMarkerLine(std::string_view trimmed) { return regex::Contains(textutil::PageMarkerLinePattern(), trimmed); }
 
 // Three or more of one of "-", "*", "_", with only white space around them.
 bool IsThematicBreak(std::string_view trimmed) {
@@ -83,7 +82,7 @@ Result<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, std::s
   const std::vector<textutil::Line> lines = textutil::SplitLines(text);
   std::vector<std::string_view> trimmed;
   trimmed.reserve(lines.size());
-  for (const textutil::Line& line : lines) trimmed.push_back(textutil::TrimSpace(line.Text));
+  for (const textutil::Line& line : lines) trimmed.push_back(unicode::TrimSpace(line.Text));
   const FrontMatter front = DetectYAMLFrontmatter(trimmed);
   std::vector<scanner::Finding> findings;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -91,20 +90,20 @@ Result<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, std::s
     if (index == front.open || index == front.close) continue;
     if (!IsThematicBreak(trimmed[i]) || IsSetextUnderline(trimmed, i)) continue;
     const bool before_heading = FollowedByHeading(trimmed, i);
-    findings.push_back({
-        .ScannerID = "thematic-break",
-        .RuleID = "thematic-break",
-        .Description = before_heading
-                           ? "Thematic break before heading — ChatGPT frequently inserts horizontal rules between "
-                             "sections"
-                           : "Markdown thematic break found — students rarely use horizontal rules in documents",
-        .Confidence = before_heading ? scanner::Confidence::kHigh : scanner::Confidence::kMedium,
-        .TextFragment = std::string(trimmed[i]),
-        .Context = textutil::ExtractContext(text, lines[i].Offset, 200),
-        .Offset = lines[i].Offset,
-        .Length = static_cast<std::int64_t>(lines[i].Text.size()),
-        .DescriptionKey = before_heading ? "thematic-break-heading" : "thematic-break",
-    });
+    scanner::Finding f;
+    f.ScannerID = "thematic-break";
+    f.RuleID = "thematic-break";
+    f.Description = before_heading
+                        ? "Thematic break before heading — ChatGPT frequently inserts horizontal rules between "
+                          "sections"
+                        : "Markdown thematic break found — students rarely use horizontal rules in documents";
+    f.Confidence = before_heading ? scanner::Confidence::kHigh : scanner::Confidence::kMedium;
+    f.TextFragment = std::string(trimmed[i]);
+    f.Context = textutil::ExtractContext(text, lines[i].Offset, 200);
+    f.Offset = lines[i].Offset;
+    f.Length = static_cast<std::int64_t>(lines[i].Text.size());
+    f.DescriptionKey = before_heading ? "thematic-break-heading" : "thematic-break";
+    findings.push_back(std::move(f));
   }
   return findings;
 }
