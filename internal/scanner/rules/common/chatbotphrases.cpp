@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "internal/platform/regex/regex.h"
+#include "internal/scanner/rules/common/pattern_set.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -78,21 +79,37 @@ constexpr PhraseRow kPhrases[] = {
 
 struct ChatbotPhrase {
   std::string_view rule_id;
+  std::string pattern;
   std::unique_ptr<const RE2> re;
 };
 
 // The phrase as a literal in any letter case, without word boundaries.
 ChatbotPhrase BuildPhrase(const PhraseRow& row) {
   std::string pattern = "(?i)" + RE2::QuoteMeta(re2::StringPiece(row.phrase.data(), row.phrase.size()));
-  return {row.rule_id, regex::MustCompile(pattern)};
+  std::unique_ptr<const RE2> re = regex::MustCompile(pattern);
+  return {row.rule_id, std::move(pattern), std::move(re)};
 }
 
-const std::vector<ChatbotPhrase>& ChatbotPhraseList() {
-  static const std::vector<ChatbotPhrase> list = [] {
-    std::vector<ChatbotPhrase> out;
-    for (const PhraseRow& row : kPhrases) out.push_back(BuildPhrase(row));
-    return out;
-  }();
+std::vector<ChatbotPhrase> BuildChatbotPhraseList() {
+  std::vector<ChatbotPhrase> out;
+  for (const PhraseRow& row : kPhrases) out.push_back(BuildPhrase(row));
+  return out;
+}
+
+std::vector<std::string_view> PatternsOf(const std::vector<ChatbotPhrase>& rows) {
+  std::vector<std::string_view> patterns;
+  for (const ChatbotPhrase& row : rows) patterns.push_back(row.pattern);
+  return patterns;
+}
+
+struct PhraseList {
+  explicit PhraseList(std::vector<ChatbotPhrase> list) : rows(std::move(list)), any(PatternsOf(rows)) {}
+  std::vector<ChatbotPhrase> rows;
+  PatternSet any;  // which rows occur at all, found in one pass
+};
+
+const PhraseList& ChatbotPhraseList() {
+  static const PhraseList list(BuildChatbotPhraseList());
   return list;
 }
 
@@ -109,7 +126,11 @@ std::vector<std::string> ChatbotPhrases::Languages() const { return {}; }
 // code and bold, and overlapping rows all report.
 Result<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&, std::string_view text) const {
   std::vector<scanner::Finding> findings;
-  for (const ChatbotPhrase& row : ChatbotPhraseList()) {
+  const PhraseList& list = ChatbotPhraseList();
+  const std::vector<bool> occurs = list.any.Matching(text);
+  for (std::size_t i = 0; i < list.rows.size(); ++i) {
+    if (!occurs[i]) continue;
+    const ChatbotPhrase& row = list.rows[i];
     for (const regex::Match& m : regex::FindAll(*row.re, text)) {
       std::string matched(m.Text(text));
       scanner::Finding f;

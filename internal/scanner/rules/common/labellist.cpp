@@ -1,6 +1,7 @@
 #include "internal/scanner/rules/common/labellist.h"
 
 #include <cstdint>
+#include <deque>
 
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
@@ -26,14 +27,32 @@ const RE2& LoneMarkerPattern() {
   return *re;
 }
 
+// Both list patterns need a marker or a digit after the indentation; this
+// cheap test spares the pattern search on every other line.
+bool MayBeListLine(std::string_view line) {
+  std::size_t first = line.find_first_not_of(" \t\n\f\r");
+  return first != std::string_view::npos &&
+         std::string_view("-*+0123456789").find(line[first]) != std::string_view::npos;
+}
+
+bool IsListItem(std::string_view line) { return MayBeListLine(line) && regex::Contains(ListItemPattern(), line); }
+bool IsLoneMarker(std::string_view line) { return MayBeListLine(line) && regex::Contains(LoneMarkerPattern(), line); }
+
 // A line, or a lone bullet marker joined with the content line after it.
 struct MergedLine {
-  std::string line;
+  std::string_view line;
   std::int64_t offset;  // of the line, or of the marker line
 };
 
+// The merged lines; the joined ones are kept in `joined`, whose elements
+// never move.
+struct MergedLines {
+  std::vector<MergedLine> lines;
+  std::deque<std::string> joined;
+};
+
 struct ListItem {
-  std::string line;  // the whole merged line, marker included
+  std::string_view line;  // the whole merged line, marker included
   std::int64_t offset;
   bool isLabelCol;
 };
@@ -44,24 +63,23 @@ struct ListBlock {
 };
 
 // Some converters put a bullet alone on its line and the text below it.
-std::vector<MergedLine> MergeEmptyListMarkers(const std::vector<textutil::Line>& lines) {
-  std::vector<MergedLine> merged;
+MergedLines MergeEmptyListMarkers(const std::vector<textutil::Line>& lines) {
+  MergedLines merged;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const textutil::Line& line = lines[i];
-    if (regex::Contains(LoneMarkerPattern(), line.Text)) {
+    if (IsLoneMarker(line.Text)) {
       std::size_t next = i + 1;
       while (next < lines.size() && unicode::TrimSpace(lines[next].Text).empty()) ++next;
-      if (next < lines.size() && !regex::Contains(ListItemPattern(), lines[next].Text) &&
-          !regex::Contains(LoneMarkerPattern(), lines[next].Text)) {
-        std::string joined(textutil::TrimRightBlanks(line.Text));
+      if (next < lines.size() && !IsListItem(lines[next].Text) && !IsLoneMarker(lines[next].Text)) {
+        std::string& joined = merged.joined.emplace_back(textutil::TrimRightBlanks(line.Text));
         joined += ' ';
         joined += unicode::TrimSpace(lines[next].Text);
-        merged.push_back({std::move(joined), line.Offset});
+        merged.lines.push_back({joined, line.Offset});
         i = next;
         continue;
       }
     }
-    merged.push_back({std::string(line.Text), line.Offset});
+    merged.lines.push_back({line.Text, line.Offset});
   }
   return merged;
 }
@@ -83,18 +101,20 @@ bool IsLabelColonItem(std::string_view item) {
 }
 
 // Items belong to one block while at most one blank line separates them.
-std::vector<ListBlock> ExtractListBlocks(std::string_view text) {
+// The blocks' items point into `merged`.
+std::vector<ListBlock> ExtractListBlocks(const MergedLines& merged) {
   std::vector<ListBlock> blocks;
   bool open = false;
   int blanks = 0;
-  for (MergedLine& ml : MergeEmptyListMarkers(textutil::SplitLines(text))) {
-    if (std::optional<regex::Match> m = regex::Find(ListItemPattern(), ml.line)) {
+  for (const MergedLine& ml : merged.lines) {
+    std::optional<regex::Match> m;
+    if (MayBeListLine(ml.line)) m = regex::Find(ListItemPattern(), ml.line);
+    if (m) {
       if (!open) {
         blocks.push_back({{}, ml.offset});
         open = true;
       }
-      bool label = IsLabelColonItem(m->Text(ml.line, 1));
-      blocks.back().items.push_back({std::move(ml.line), ml.offset, label});
+      blocks.back().items.push_back({ml.line, ml.offset, IsLabelColonItem(m->Text(ml.line, 1))});
       blanks = 0;
     } else if (!unicode::TrimSpace(ml.line).empty()) {
       open = false;
@@ -171,7 +191,8 @@ std::vector<std::string> LabelList::Languages() const { return {}; }
 Result<std::vector<scanner::Finding>> LabelList::Scan(const Context&, std::string_view text) const {
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   std::vector<scanner::Finding> findings;
-  for (const ListBlock& block : ExtractListBlocks(text)) {
+  const MergedLines merged = MergeEmptyListMarkers(textutil::SplitLines(text));
+  for (const ListBlock& block : ExtractListBlocks(merged)) {
     if (block.items.size() < kMinItems || code.Contains(block.startOffset)) continue;
     if (std::optional<scanner::Finding> f = AnalyzeBlock(text, block)) findings.push_back(std::move(*f));
   }

@@ -8,6 +8,7 @@
 
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/rules/common/pattern_set.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -51,8 +52,11 @@ std::vector<MdsMatch> FindFormulas(std::string_view text) {
   const textutil::BoldStripped stripped = textutil::StripBold(text);
   const auto size = static_cast<std::int64_t>(text.size());
   std::vector<MdsMatch> matches;
-  for (const auto& re : Formulas()) {
-    for (const regex::Match& m : regex::FindAll(*re, stripped.Text)) {
+  static const PatternSet any(std::vector<std::string_view>(std::begin(kFormulas), std::end(kFormulas)));
+  const std::vector<bool> occurs = any.Matching(stripped.Text);
+  for (std::size_t i = 0; i < Formulas().size(); ++i) {
+    if (!occurs[i]) continue;
+    for (const regex::Match& m : regex::FindAll(*Formulas()[i], stripped.Text)) {
       std::int64_t start = stripped.OriginalOffset(m.start());
       std::int64_t end = stripped.OriginalOffset(m.end());
       if (start >= end || end > size) continue;

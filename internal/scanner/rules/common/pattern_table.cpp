@@ -7,17 +7,32 @@
 
 namespace korvane::rules::common {
 
-PatternTable::PatternTable(std::span<const PatternRow> rows) {
+namespace {
+
+std::vector<std::string_view> PatternsOf(std::span<const PatternRow> rows) {
+  std::vector<std::string_view> patterns;
+  for (const PatternRow& row : rows) patterns.push_back(row.Pattern);
+  return patterns;
+}
+
+}  // namespace
+
+PatternTable::PatternTable(std::span<const PatternRow> rows) : any_(PatternsOf(rows)) {
   for (const PatternRow& row : rows) {
     rows_.push_back({&row, regex::MustCompile(row.Pattern)});
-    any_skips_code_ = any_skips_code_ || row.SkipInCode;
   }
 }
 
 std::vector<scanner::Finding> PatternTable::Scan(std::string_view scanner_id, std::string_view text) const {
-  const textutil::SpanSet code = any_skips_code_ ? textutil::BuildCodeSpans(text) : textutil::SpanSet();
+  const std::vector<bool> occurs = any_.Matching(text);
+  // The code spans are built only when a row that skips code occurs.
+  bool needs_code = false;
+  for (std::size_t i = 0; i < rows_.size(); ++i) needs_code = needs_code || (occurs[i] && rows_[i].row->SkipInCode);
+  const textutil::SpanSet code = needs_code ? textutil::BuildCodeSpans(text) : textutil::SpanSet();
   std::vector<scanner::Finding> findings;
-  for (const Compiled& c : rows_) {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (!occurs[i]) continue;
+    const Compiled& c = rows_[i];
     for (const regex::Match& m : regex::FindAll(*c.re, text)) {
       if (c.row->SkipInCode && code.Contains(m.start())) continue;
       scanner::Finding f;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "internal/scanner/rules/common/pattern_set.h"
 #include "internal/scanner/scanner.h"
 
 namespace korvane::rules::common {
@@ -37,7 +38,7 @@ class PatternTable {
     std::unique_ptr<const RE2> re;
   };
   std::vector<Compiled> rows_;
-  bool any_skips_code_ = false;
+  PatternSet any_;  // which rows match at all, found in one pass
 };
 
 }  // namespace korvane::rules::common
