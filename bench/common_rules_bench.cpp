@@ -71,9 +71,10 @@ void BM_AnalyzerAllCommonRules(benchmark::State& state) {
   const std::string text = ChatbotMegabyte();
   const korvane::analysis::Analyzer analyzer(korvane::rules::common::All());
   const korvane::Context ctx = korvane::Context::Background();
-  benchmark::DoNotOptimize(analyzer.Run(ctx, text));
+  const std::size_t findings = analyzer.Run(ctx, text)->Findings.size();
   for (auto _ : state) benchmark::DoNotOptimize(analyzer.Run(ctx, text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["findings"] = static_cast<double>(findings);
 }
 BENCHMARK(BM_AnalyzerAllCommonRules)->Unit(benchmark::kMillisecond)->UseRealTime();
 
