@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::size_t kMinItems = 2;
 constexpr std::int64_t kMaxLabelWords = 5;
+constexpr std::size_t kMaxLabelRunes = 51;
 constexpr std::size_t kFragmentItems = 3;
 constexpr std::size_t kItemRunes = 80;
 
@@ -89,12 +90,17 @@ MergedLines MergeEmptyListMarkers(const std::vector<textutil::Line>& lines) {
 bool IsLabelColonItem(std::string_view item) {
   static const auto caption =
       regex::MustCompile(R"((?i)^(?:\*{0,2})(?:Tabelle|Abbildung|Abb|Tab|Figure|Table|Grafik)\s*\.?\s*\d)");
+  // The label is at most 51 characters: a letter or digit and up to 50 more
+  // of "[\p{L}\p{N}\s/\-]", taken lazily. Written as "{0,50}?" the pattern
+  // compiles to some 70 000 instructions (slow to build, too big for the
+  // fast matcher); the lazy run finds the shortest label either way, so an
+  // unbounded run with a length check gives the same matches.
   static const auto label_item =
-      regex::MustCompile(R"(^(?:\*{1,2})?([\p{L}\p{N}][\p{L}\p{N}\s/\-]{0,50}?)(?:\*{1,2})?\s*[:–—]\s+\p{Lu})");
+      regex::MustCompile(R"(^(?:\*{1,2})?([\p{L}\p{N}][\p{L}\p{N}\s/\-]*?)(?:\*{1,2})?\s*[:–—]\s+\p{Lu})");
   static const auto numeric = regex::MustCompile(R"(^[\d.]+$)");
   if (regex::Contains(*caption, item)) return false;
   std::optional<regex::Match> m = regex::Find(*label_item, item);
-  if (!m) return false;
+  if (!m || unicode::RuneCount(m->Text(item, 1)) > kMaxLabelRunes) return false;
   std::string_view label = unicode::TrimSpace(m->Text(item, 1));
   if (regex::Contains(*numeric, label)) return false;
   return textutil::CountFields(label) <= kMaxLabelWords;

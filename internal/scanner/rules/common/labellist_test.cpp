@@ -90,6 +90,10 @@ TEST(LabelListTest, LabelForm) {
       {"- FIGURE 3: Plot", false},
       {"- Ziel:Das Projekt", false},
       {"- \u00dcberblick: \u00c4hnliche Ans\u00e4tze", true},
+      // 51 characters of label, umlauts counting one each, and then 52.
+      {"- \u00c4bcdefghij Abcdefghij Abcdefghij Abcdefghij Abcdefg: Text", true},
+      {"- \u00c4bcdefghij Abcdefghij Abcdefghij Abcdefghij Abcdefgh: Text", false},
+      {"- **\u00c4bcdefghij Abcdefghij Abcdefghij Abcdefghij Abcdefg**   : Text", true},
   };
   for (const Case& c : cases) {
     std::vector<scanner::Finding> findings = ScanOf(rule, std::string(kLabelled) + c.item + "\n");
