@@ -18,7 +18,7 @@ struct Line {
 };
 
 // Splits at every line feed. A carriage return stays part of its line and
-// the piece after the last line feed is a line too, also when it is empty,
+// the text after the last line feed is a line too, also when it is empty,
 // so an empty text is one empty line.
 std::vector<Line> SplitLines(std::string_view text);
 

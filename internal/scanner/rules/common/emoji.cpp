@@ -34,7 +34,7 @@ bool IsEmojiMiscArrow(char32_t r) {
 }
 
 // The emoji of Miscellaneous Symbols; the rest of that block is ordinary
-// typography (chess pieces, stars, music signs, ...).
+// typography (chess symbols, stars, music signs, ...).
 bool IsEmojiMiscSymbol(char32_t r) {
   static constexpr Range kSymbols[] = {
       {0x2600, 0x2604}, {0x260E, 0x260F}, {0x2611, 0x2612}, {0x2614, 0x2615}, {0x2618, 0x2618}, {0x261D, 0x2620},
