@@ -59,11 +59,11 @@ Result<std::unique_ptr<TestServer>> TestServer::Start() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  std::vector<std::string> argv = {"python3", KORVANE_HTTPS_SERVER_SCRIPT, root, server->ca_file_, key};
+  std::vector<std::string> argv = {KORVANE_TEST_PYTHON, KORVANE_HTTPS_SERVER_SCRIPT, root, server->ca_file_, key};
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
-  int rc = posix_spawnp(&server->pid_, "python3", &actions, nullptr, args.data(), environ);
+  int rc = posix_spawn(&server->pid_, KORVANE_TEST_PYTHON, &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
