@@ -54,7 +54,7 @@ Result<std::string> Checker::downloadBinary(const Context& ctx, const std::strin
   auto declared_too_large = [max](const http::Head& head) { return head.content_length && *head.content_length > max; };
   auto response = SendGet(*cfg_.dlClient, download_ctx, url, cfg_.userAgent, max,
                           [&](const http::Head& head) { return head.status == 200 && !declared_too_large(head); },
-                          "downloading binary");
+                          {.create = "creating download request", .send = "downloading binary"});
   if (!response) return Fail(response.error());
   const http::Head& head = response->head;
   if (head.status != 200) return Fail("download returned status " + std::to_string(head.status));

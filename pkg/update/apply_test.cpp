@@ -181,6 +181,11 @@ TEST_F(ApplyTest, DownloadFailures) {
   EXPECT_EQ(result.err->message(), "insecure redirect refused (https \u2192 http downgrade)");
   EXPECT_EQ(result.info->DownloadURL, download_url_);
 
+  auto manifest = WriteManifest("v0.5.0", {{std::string(BuildPlatform()), {"korvane.bin", Sha256Hex(kNewImage)}}});
+  result = ApplyWith(manifest);
+  ASSERT_TRUE(result.err);
+  EXPECT_THAT(result.err->message(), StartsWith("creating download request: parse \"korvane.bin\": "));
+
   result = ApplyWith(Publish(kNewImage, Sha256Hex(kNewImage), "/status/404"));
   ASSERT_TRUE(result.err);
   EXPECT_EQ(result.err->message(), "download returned status 404");

@@ -14,7 +14,7 @@ Result<Checker> New(const Config& config) {
 Result<LatestRelease> Checker::fetchLatest(const Context& ctx) const {
   auto response = SendGet(*cfg_.metaClient, ctx, cfg_.latestURL, cfg_.userAgent, cfg_.maxLatestJSONSize,
                           [](const http::Head& head) { return head.status == 200; },
-                          "fetching latest release metadata");
+                          {.create = "creating request", .send = "fetching latest release metadata"});
   if (!response) return Fail(response.error());
   if (response->head.status != 200) {
     return Fail("latest release metadata returned status " + std::to_string(response->head.status));

@@ -136,6 +136,14 @@ TEST_F(CheckTest, TenthRedirectIsRefused) {
   EXPECT_THAT(info.error().message(), HasSubstr("\": stopped after 10 redirects"));
 }
 
+TEST_F(CheckTest, UnusableURLFailsBeforeSending) {
+  Config config = ConfigFor("");
+  config.LatestURL = "releases/latest.json";
+  auto info = CheckerFor(config).Check(Context::Background());
+  ASSERT_FALSE(info);
+  EXPECT_THAT(info.error().message(), StartsWith("checking for updates: creating request: parse \"releases/latest.json\": "));
+}
+
 TEST_F(CheckTest, UnreachableServerFailsTheFetch) {
   Config config = ConfigFor("");
   config.LatestURL = "https://127.0.0.1:1/releases/latest.json";

@@ -14,11 +14,16 @@ namespace korvane::update {
 // Sends the package's GET: the User-Agent header when one is set and no
 // other, at most `max_body` + 1 body bytes read (one more than allowed, to
 // detect an oversized body), and only when `wants_body` accepts the head.
-// A refused https downgrade comes back as ErrInsecureRedirect itself, any
+// A URL that no request can be made for fails as "`create_failure`: cause";
+// a refused https downgrade comes back as ErrInsecureRedirect itself, any
 // other sending failure as "`send_failure`: cause".
+struct GetFailures {
+  std::string_view create;
+  std::string_view send;
+};
 Result<http::Response> SendGet(const http::Client& client, const Context& ctx, const std::string& url,
                                const std::string& user_agent, std::int64_t max_body,
-                               const http::HeadCheck& wants_body, std::string_view send_failure);
+                               const http::HeadCheck& wants_body, GetFailures failures);
 
 }  // namespace korvane::update
 

@@ -160,6 +160,15 @@ Error RequestError(const std::string& url, const Error& cause) {
 
 }  // namespace
 
+Status ParseURL(const std::string& url) {
+  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  if (!u) return Fail("cannot create a URL handle");
+  if (CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK) {
+    return Fail("parse \"" + url + "\": " + curl_url_strerror(rc));
+  }
+  return {};
+}
+
 std::string Head::Get(std::string_view name) const {
   for (const auto& [key, value] : headers) {
     if (EqualFold(key, name)) return value;

@@ -62,6 +62,10 @@ struct ClientOptions {
   std::string ca_file = {};
 };
 
+// Fails with "parse \"<url>\": <reason>" when `url` is not an absolute
+// URL that a request can be made for.
+Status ParseURL(const std::string& url);
+
 class Client {
  public:
   explicit Client(ClientOptions options);
