@@ -1,6 +1,4 @@
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -15,6 +13,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::ReadFile;
+using testing::RunUnprivileged;
 using testing::Sha256Hex;
 using testing::UpdateTest;
 using testing::WriteFile;
@@ -204,20 +203,6 @@ TEST_F(ApplyTest, ReplacementFailureThatIsNotAboutPermission) {
   ASSERT_TRUE(result.err);
   EXPECT_EQ(result.err->message(),
             "applying update: open " + (dir_ / "gone" / ".korvane.new").string() + ": no such file or directory");
-}
-
-// Runs `body` as the unprivileged user "nobody" in a child process when the
-// tests run as root, who is not bound by directory permissions.
-bool RunUnprivileged(const std::function<bool()>& body) {
-  if (geteuid() != 0) return body();
-  pid_t pid = fork();
-  if (pid == 0) {
-    bool ok = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 && body();
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST_F(ApplyTest, DirectoryWithoutWritePermission) {

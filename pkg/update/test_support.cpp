@@ -1,6 +1,9 @@
 #include "pkg/update/test_support.h"
 
+#include <grp.h>
 #include <openssl/evp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -88,6 +91,18 @@ std::string Sha256Hex(std::string_view bytes) {
     hex += buf;
   }
   return hex;
+}
+
+bool RunUnprivileged(const std::function<bool()>& body) {
+  if (geteuid() != 0) return body();
+  pid_t pid = fork();
+  if (pid == 0) {
+    bool ok = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 && body();
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 // test binary and a Config that trusts only its certificate.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,10 @@ class UpdateTest : public ::testing::Test {
 };
 
 std::string Sha256Hex(std::string_view bytes);
+// Runs `body` and gives its result; when the tests run as root, who is not
+// bound by directory permissions, it runs in a child process as the user
+// "nobody" instead.
+bool RunUnprivileged(const std::function<bool()>& body);
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view content);
 
