@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "cmd/korvane/build_info.h"
 #include "internal/platform/format/format.h"
 #include "internal/platform/term/box.h"
 #include "internal/platform/term/output.h"
@@ -33,6 +34,14 @@ std::string ReleaseSummary(const update::Info& info, const locale::Messages& m) 
 const std::string& RunningVersion(const update::Checker& checker) { return checker.cfg().currentVersion; }
 
 }  // namespace
+
+update::Config UpdateCheckerConfig() {
+  const std::string version(BuildVersion());
+  return update::Config{.AppName = std::string(kProgramName),
+                        .LatestURL = "https://" + std::string(UpdateHost()) + "/releases/latest.json",
+                        .CurrentVersion = version,
+                        .UserAgent = std::string(kProgramName) + "/" + version};
+}
 
 Status runUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& m) {
   term::Spinner spinner(m.SpinnerCheckingUpdates);

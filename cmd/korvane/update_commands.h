@@ -11,6 +11,11 @@
 // goes to the terminal layer's current output.
 namespace korvane::cli {
 
+// The settings start-up gives the update checker: the program name, the
+// manifest at "https://<UpdateHost()>/releases/latest.json", the build
+// version and the User-Agent "korvane/<version>"; everything else default.
+update::Config UpdateCheckerConfig();
+
 // Checks for a newer release under a spinner and shows it in a box. Fails
 // only when the check fails: "<ErrWrapCheckingUpdates>: <cause>".
 Status runUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& messages);

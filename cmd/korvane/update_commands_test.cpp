@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cmd/korvane/build_info.h"
 #include "internal/platform/term/box.h"
 #include "internal/platform/term/printers.h"
 #include "internal/platform/term/testing.h"
@@ -51,6 +52,16 @@ class UpdateCommandsTest : public UpdateTest {
   std::filesystem::path executable_;
   std::string download_url_;
 };
+
+TEST(UpdateCheckerConfigTest, StartupFillsFourFields) {
+  Config config = UpdateCheckerConfig();
+  EXPECT_EQ(config.AppName, "korvane");
+  EXPECT_EQ(config.LatestURL, "https://" + std::string(UpdateHost()) + "/releases/latest.json");
+  EXPECT_EQ(config.CurrentVersion, BuildVersion());
+  EXPECT_EQ(config.UserAgent, "korvane/" + std::string(BuildVersion()));
+  EXPECT_EQ(config.Platform, "");
+  EXPECT_FALSE(config.HTTPClient);
+}
 
 TEST_F(UpdateCommandsTest, CheckShowsANewerReleaseInABox) {
   std::string manifest = PublishRelease("new", Sha256Hex("new"));

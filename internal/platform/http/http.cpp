@@ -230,7 +230,8 @@ Result<Response> Client::Get(const Context& ctx, const Request& request, std::in
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &ex);
     if (deadline) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      // Rounded up, so that curl gives up no earlier than the deadline.
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
       if (left <= 0) return Fail(RequestError(url, kDeadlineExceeded));
       curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     }
