@@ -152,7 +152,7 @@ TEST(CacheRecordTest, EscapesAndRoundTrips) {
   auto back = DecodeCache(*bytes);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->CheckedAt, entry.CheckedAt);
-  EXPECT_TRUE(back->Released.IsZero());
+  EXPECT_EQ(back->Released, Timestamp{});
 }
 
 class WriteFileAtomicTest : public UpdateTest {};

@@ -86,7 +86,7 @@ TEST_F(CheckTest, ManifestKeysIgnoreLetterCaseAndNullsLeaveFieldsEmpty) {
   auto release = CheckerFor(ConfigFor("cased.json")).fetchLatest(Context::Background());
   ASSERT_TRUE(release) << release.error().message();
   EXPECT_EQ(release->Version, "v0.5.0");
-  EXPECT_TRUE(release->Released.IsZero());
+  EXPECT_EQ(release->Released, Timestamp{});
   EXPECT_EQ(release->Released.Date(), "0001-01-01");
   EXPECT_EQ(release->Binaries.at(std::string(BuildPlatform())).URL, "https://u");
   EXPECT_EQ(release->Binaries.at(std::string(BuildPlatform())).SHA256, "");

@@ -33,7 +33,6 @@ struct Timestamp {
   // "YYYY-MM-DD" in the timestamp's own offset.
   std::string Date() const;
 
-  bool IsZero() const { return seconds == kZeroSeconds && nanos == 0; }
   // this - earlier, clamped to the range of nanoseconds.
   std::chrono::nanoseconds Sub(const Timestamp& earlier) const;
 

@@ -32,13 +32,12 @@ TEST(TimestampTest, RefusesTextsThatAreNotRFC3339) {
 
 TEST(TimestampTest, ZeroValueAndDateInOwnOffset) {
   Timestamp zero;
-  EXPECT_TRUE(zero.IsZero());
+  EXPECT_EQ(*zero.FormatRFC3339Nano(), "0001-01-01T00:00:00Z");
   EXPECT_EQ(zero.Date(), "0001-01-01");
   // 23:30 on the 1st at -02:00 is already the 2nd in UTC; the date keeps the offset.
   auto t = Timestamp::ParseRFC3339("2026-03-01T23:30:00-02:00");
   ASSERT_TRUE(t);
   EXPECT_EQ(t->Date(), "2026-03-01");
-  EXPECT_FALSE(t->IsZero());
 }
 
 TEST(TimestampTest, SubClampsInsteadOfOverflowing) {

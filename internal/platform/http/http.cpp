@@ -63,6 +63,9 @@ struct Exchange {
     } else if (check != nullptr && *check) {
       want_body = (*check)(head);
     }
+    if (want_body && head.content_length && *head.content_length <= body_limit) {
+      body.reserve(static_cast<size_t>(*head.content_length));  // one allocation for large bodies
+    }
   }
 };
 
