@@ -195,6 +195,15 @@ TEST_F(ApplyTest, DownloadFailures) {
   EXPECT_EQ(ReadFile(executable_), kOldImage);
 }
 
+TEST_F(ApplyTest, DownloadThatStallsRunsIntoTheDownloadTimeLimit) {
+  Config config = ConfigFor(Publish(kNewImage, Sha256Hex(kNewImage), "/stall"));
+  config.DownloadTimeout = std::chrono::seconds(2);  // ample for the handshake
+  auto result = CheckerFor(config, executable_.string()).Apply(Context::Background());
+  ASSERT_TRUE(result.err);
+  EXPECT_EQ(result.err->message(), "reading download: context deadline exceeded");
+  EXPECT_EQ(ReadFile(executable_), kOldImage);
+}
+
 TEST_F(ApplyTest, ReplacementFailureThatIsNotAboutPermission) {
   // A path that does not resolve is used as it is; writing beside it fails.
   auto target = dir_ / "gone" / "korvane";

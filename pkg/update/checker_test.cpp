@@ -144,6 +144,15 @@ TEST_F(CheckTest, UnusableURLFailsBeforeSending) {
   EXPECT_THAT(info.error().message(), StartsWith("checking for updates: creating request: parse \"releases/latest.json\": "));
 }
 
+TEST_F(CheckTest, ManifestThatStallsRunsIntoTheTimeLimit) {
+  Config config = ConfigFor("");
+  config.LatestURL = server_->Url("/stall");
+  config.HTTPClient = secureHTTPClient(std::chrono::seconds(2), server_->ca_file());  // ample for the handshake
+  auto info = CheckerFor(config).Check(Context::Background());
+  ASSERT_FALSE(info);
+  EXPECT_THAT(info.error().message(), StartsWith("checking for updates: reading latest release metadata: "));
+}
+
 TEST_F(CheckTest, UnreachableServerFailsTheFetch) {
   Config config = ConfigFor("");
   config.LatestURL = "https://127.0.0.1:1/releases/latest.json";

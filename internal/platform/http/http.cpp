@@ -47,7 +47,8 @@ struct Exchange {
   bool stopped_by_us = false; // we ended the transfer on purpose
   bool canceled = false;
 
-  // Called once the response head is complete (first body byte or end).
+  // Called once the final response's head is complete: at the blank line
+  // after its headers, or at the end of a transfer that had none.
   void FinishHead() {
     if (head_done) return;
     head_done = true;

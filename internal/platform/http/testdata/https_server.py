@@ -8,6 +8,7 @@ Prints "PORTS <https> <http>" once both listeners are up. Routes:
   /status/CODE           that status, empty body
   /redirect/N/REST       302 to /redirect/N-1/REST, at N=0 serves /REST
   /to-http/REST          302 to the plain listener's /REST
+  /stall                 a head that promises 10 bytes, then no body for 60 s
 Every request is logged to ROOT/requests.log as "PATH<TAB>USER-AGENT".
 """
 import http.server
@@ -15,6 +16,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 
 root, cert, key = sys.argv[1:4]
 ports = {}
@@ -58,6 +60,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.redirect("/redirect/%d/%s" % (n - 1, rest))
             else:
                 self.route("/" + rest)
+        elif parts[0] == "stall":
+            self.send_response(200)
+            self.send_header("Content-Length", "10")
+            self.end_headers()
+            self.wfile.flush()
+            time.sleep(60)
         elif parts[0] == "to-http":
             self.redirect("http://127.0.0.1:%d/%s" % (ports["http"], "/".join(parts[1:])))
         else:
