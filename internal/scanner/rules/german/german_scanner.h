@@ -1,0 +1,40 @@
+#ifndef KORVANE_INTERNAL_SCANNER_RULES_GERMAN_GERMAN_SCANNER_H_
+#define KORVANE_INTERNAL_SCANNER_RULES_GERMAN_GERMAN_SCANNER_H_
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <re2/re2.h>
+
+#include "internal/scanner/scanner.h"
+#include "internal/scanner/textutil/scan.h"
+
+namespace korvane::rules::german {
+
+// A rule that serves German documents ("deu") only.
+class GermanScanner : public scanner::Scanner {
+ public:
+  std::vector<std::string> Languages() const final { return {"deu"}; }
+};
+
+// A rule that is one fixed pattern scan: its ID is the rule's ScannerID and
+// its Scan gives ScanPatterns of the text, never an error.
+class PatternScanner : public GermanScanner {
+ public:
+  std::string_view ID() const final { return Rule().ScannerID; }
+  Result<std::vector<scanner::Finding>> Scan(const Context& ctx, std::string_view text) const final;
+
+ protected:
+  virtual const textutil::PatternRule& Rule() const = 0;
+};
+
+// Compiles the patterns of a rule table, in order. Rule tables are built once
+// and read by every scan, so the compiled patterns are kept for the life of
+// the program.
+std::vector<const RE2*> CompilePatterns(std::initializer_list<std::string_view> patterns);
+
+}  // namespace korvane::rules::german
+
+#endif  // KORVANE_INTERNAL_SCANNER_RULES_GERMAN_GERMAN_SCANNER_H_
