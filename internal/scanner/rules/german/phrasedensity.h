@@ -1,0 +1,62 @@
+#ifndef KORVANE_INTERNAL_SCANNER_RULES_GERMAN_PHRASEDENSITY_H_
+#define KORVANE_INTERNAL_SCANNER_RULES_GERMAN_PHRASEDENSITY_H_
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "internal/scanner/scanner.h"
+
+// The word-list measure shared by ai-vocabulary and promotional-language:
+// plain phrase search over the simply lower-cased, bold-stripped text,
+// counted per thousand words.
+namespace korvane::rules::german {
+
+// One row of a phrase table: a lower-case phrase and the group (tier or
+// category) it is shown under.
+struct PhraseRow {
+  std::string_view phrase;
+  std::string_view group;
+};
+
+// One kept hit: its row and its byte position in the bold-stripped text.
+struct PhraseHit {
+  const PhraseRow* row;
+  std::int64_t offset;
+};
+
+// A measure that reached the reporting limit.
+struct PhraseDensity {
+  std::vector<PhraseHit> hits;  // kept hits, in order of position
+  std::int64_t words = 0;
+  double density = 0;  // kept hits per 1000 words
+  scanner::Confidence confidence = scanner::Confidence::kLow;
+  std::int64_t offset = 0;  // of the first hit, in the document text
+  std::int64_t length = 0;  // of the first hit's phrase
+};
+
+// Finds every phrase of the table (no word boundaries, code included),
+// drops hits that lie inside another, and measures the rest against the
+// words of the bold-stripped text. None when fewer than 3 hits are kept,
+// the text has no words, or the density is below 3.
+std::optional<PhraseDensity> MeasurePhrases(std::string_view text, std::span<const PhraseRow> table);
+
+// A finding placed at the first hit, with the measure's confidence and the
+// context around it; the rule fills in the rest.
+scanner::Finding PlacedFinding(std::string_view text, const PhraseDensity& m);
+
+// The different phrases of the hits by group: groups in table order (those
+// without hits left out), phrases in order of first occurrence.
+using PhraseGroup = std::pair<std::string_view, std::vector<std::string_view>>;
+std::vector<PhraseGroup> GroupPhrases(const std::vector<PhraseHit>& hits, std::span<const PhraseRow> table);
+
+// The first `n` of `phrases`, joined with ", ".
+std::string JoinFirst(const std::vector<std::string_view>& phrases, std::size_t n);
+
+}  // namespace korvane::rules::german
+
+#endif  // KORVANE_INTERNAL_SCANNER_RULES_GERMAN_PHRASEDENSITY_H_
