@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/rules/german/lowercase.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::german {
@@ -14,32 +14,6 @@ constexpr double kMinDensity = 3;
 constexpr double kMediumDensity = 5;
 constexpr double kHighDensity = 8;
 constexpr std::int64_t kContextWidth = 200;
-
-// A simply lower-cased copy of a text that remembers, for every byte, where
-// its character starts in the source, since lower-casing may change a
-// character's byte length ("İ" has two bytes, "i" one).
-struct Lowered {
-  std::string text;
-  std::vector<std::int64_t> source;
-};
-
-Lowered LowerCase(std::string_view s) {
-  Lowered out;
-  out.text.reserve(s.size());
-  out.source.reserve(s.size());
-  for (std::size_t pos = 0; pos < s.size();) {
-    const unicode::Decoded d = unicode::DecodeRune(s, pos);
-    const std::size_t before = out.text.size();
-    if (d.rune == unicode::kReplacement && d.size == 1) {
-      out.text += s[pos];  // an invalid byte stays as it is
-    } else {
-      unicode::AppendRune(out.text, unicode::ToLower(d.rune));
-    }
-    out.source.insert(out.source.end(), out.text.size() - before, static_cast<std::int64_t>(pos));
-    pos += static_cast<std::size_t>(d.size);
-  }
-  return out;
-}
 
 scanner::Confidence ForDensity(double density) {
   if (density >= kHighDensity) return scanner::Confidence::kHigh;
