@@ -5,6 +5,7 @@
 #include "internal/scanner/rules/german/aivocabulary.h"
 #include "internal/scanner/rules/german/emptytransitionsentence.h"
 #include "internal/scanner/rules/german/german.h"
+#include "internal/scanner/rules/german/headingcapitalisation.h"
 #include "internal/scanner/rules/german/hedgingstack.h"
 #include "internal/scanner/rules/german/negativeparallelism.h"
 #include "internal/scanner/rules/german/promotionallanguage.h"
@@ -19,6 +20,7 @@ std::vector<scanner::ScannerPtr> All() {
       std::make_shared<AIVocabulary>(),
       std::make_shared<EmptyTransitionSentence>(),
       std::make_shared<German>(),
+      std::make_shared<HeadingCapitalisation>(),
       std::make_shared<HedgingStack>(),
       std::make_shared<NegativeParallelism>(),
       std::make_shared<PromotionalLanguage>(),

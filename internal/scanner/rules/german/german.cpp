@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "internal/scanner/rules/german/lowercase.h"
+#include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/rules/german/umlaut_words.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -54,7 +54,7 @@ std::string DescriptionForDigraph(const UmlautRule& rule) {
 // bytes that starts at byte 3 or later, is in the set; so compounds such as
 // "Verkehrsaenderung" are known through their last part.
 bool IsUmlautWord(std::string_view word, const WordSet& words) {
-  const std::string lower = ToLower(word);
+  const std::string lower = unicode::ToLower(word);
   const std::string_view w = lower;
   if (words.contains(w)) return true;
   for (std::size_t start = kMinEnding; start + kMinEnding <= w.size(); ++start) {

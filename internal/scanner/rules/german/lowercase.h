@@ -8,19 +8,16 @@
 
 namespace korvane::rules::german {
 
-// A text lower-cased character by character with the simple Unicode
-// mapping. Since that may change a character's byte length ("İ" has two
-// bytes, "i" one), `source` gives for every byte of `text` where its
-// character starts in the original. Invalid bytes stay as they are.
+// A text lower-cased as unicode::ToLower does it, remembering positions:
+// since the simple mapping may change a character's byte length ("İ" has
+// two bytes, "i" one), `source` gives for every byte of `text` where its
+// character starts in the original.
 struct Lowered {
   std::string text;
   std::vector<std::int64_t> source;
 };
 
 Lowered LowerCase(std::string_view s);
-
-// LowerCase(s).text, without the positions.
-std::string ToLower(std::string_view s);
 
 }  // namespace korvane::rules::german
 
