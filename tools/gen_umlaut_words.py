@@ -13,8 +13,14 @@ then contains. Left out are:
     than 3 bytes (the rule never looks up less; "ae" is the letter's name);
   - forms with any character other than a to z and the hyphen;
   - forms that are also an ordinary word of the lists without umlaut, so that
-    words with legitimate digraphs (feuer, neue, poesie, israel) never enter.
-A few telling words that the lists lack are added by hand (EXTRA_WORDS).
+    words with legitimate digraphs (feuer, neue, poesie, israel) never enter;
+  - forms that are an ending of such an ordinary word that has the set's
+    digraph, since the rule also looks words up by their endings: "tuell"
+    (Tüll) would otherwise report eventuell and virtuell.
+A few telling words that the lists lack are added by hand (EXTRA_WORDS), a
+few loan words with legitimate digraphs count as ordinary words
+(LOAN_WORDS), and a few common words are kept although a rare ordinary word
+ends in them (KEEP_ENDINGS).
 
 Usage: tools/gen_umlaut_words.py [--ngerman PATH] [--swiss PATH] [--out PATH]
 """
@@ -37,6 +43,12 @@ EXTRA_WORDS = (
     "Lauda-Königshofen",
 )
 
+# Written with a digraph in German text, but not in the lists.
+LOAN_WORDS = ("daemon", "daemons")
+
+# Tür and Räder matter more than Wichtigtuer and Tetraeder.
+KEEP_ENDINGS = ("tuer", "raeder", "raedern")
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 DEFAULT_OUT = ROOT / "internal/scanner/rules/german/umlaut_words_data.inc"
 
@@ -49,10 +61,15 @@ def read_words(paths):
     return words
 
 
+def endings(word):
+    """The endings that the rule looks up: from byte 3 on, at least 3 bytes."""
+    return (word[i:] for i in range(MIN_BYTES, len(word) - MIN_BYTES + 1))
+
+
 def build_sets(words):
-    """Returns the digraph -> sorted entries map and the number dropped as ordinary words."""
+    """Returns the digraph -> sorted entries map and the sorted dropped forms."""
     ascii_forms = set()
-    ordinary = set()
+    ordinary = set(LOAN_WORDS)
     for word in words:
         lower = word.lower()
         form = lower.translate(TRANSLITERATION)
@@ -67,7 +84,15 @@ def build_sets(words):
     }
     dropped = kept & ordinary
     kept -= dropped
-    sets = {d: sorted(form for form in kept if d in form) for d in DIGRAPHS}
+    sets = {}
+    for digraph in DIGRAPHS:
+        entries = {form for form in kept if digraph in form}
+        for word in ordinary:
+            if digraph in word:
+                hidden = {e for e in endings(word) if e in entries and e not in KEEP_ENDINGS}
+                entries -= hidden
+                dropped |= hidden
+        sets[digraph] = sorted(entries)
     return sets, sorted(dropped)
 
 
@@ -104,7 +129,7 @@ def main():
 
     for digraph in DIGRAPHS:
         print(f"{digraph} set: {len(sets[digraph])} entries", file=sys.stderr)
-    print(f"dropped as ordinary words: {', '.join(dropped) or 'none'}", file=sys.stderr)
+    print(f"dropped as ordinary words or their endings: {', '.join(dropped) or 'none'}", file=sys.stderr)
 
 
 if __name__ == "__main__":

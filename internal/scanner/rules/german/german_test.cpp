@@ -53,6 +53,8 @@ TEST(GermanTest, ReportsDigraphsOfKnownWords) {
       {"(fuer) ueber", {{"ue-umlaut", 2, "fuer"}, {"ue-umlaut", 7, "ueber"}}},
       // Legitimate digraphs, and mixed case.
       {"Michael Israel Aerodynamik Poesie Aloe Feuer neue Steuer", {}},
+      // Ordinary words that end in an umlaut word ("Tüll"), and loan words.
+      {"eventuell virtuell Daemon start-stop-daemon", {}},
       {"aEnderung", {}},
       // Words too long, garbled by OCR, or near a dotless i.
       {"Donaudampfschifffahrtsgesellschaftsaenderung", {}},
