@@ -121,13 +121,18 @@ constexpr PhraseRow kPhrases[] = {
     {"spielt eine rolle", kVocabulary},
 };
 
+const PhraseTable& Phrases() {
+  static const PhraseTable kTable(kPhrases);
+  return kTable;
+}
+
 constexpr std::size_t kPhrasesPerTier = 2;
 
 // Per tier, the first two different phrases found: "connectors: zudem,
 // ferner; vocabulary: mosaik".
 std::string BuildAIVocabFragment(const std::vector<PhraseHit>& hits) {
   std::string fragment;
-  for (const auto& [tier, phrases] : GroupPhrases(hits, kPhrases)) {
+  for (const auto& [tier, phrases] : GroupPhrases(hits, Phrases())) {
     if (!fragment.empty()) fragment += "; ";
     fragment.append(tier).append(": ").append(JoinFirst(phrases, kPhrasesPerTier));
   }
@@ -145,7 +150,7 @@ std::string_view AIVocabulary::Description() const {
 }
 
 Result<std::vector<scanner::Finding>> AIVocabulary::Scan(const Context&, std::string_view text) const {
-  const std::optional<PhraseDensity> m = MeasurePhrases(text, kPhrases);
+  const std::optional<PhraseDensity> m = MeasurePhrases(text, Phrases());
   if (!m) return std::vector<scanner::Finding>{};
   scanner::Finding f = PlacedFinding(text, *m);
   f.ScannerID = kID;

@@ -8,16 +8,28 @@
 
 namespace korvane::rules::german {
 
-// A text lower-cased as unicode::ToLower does it, remembering positions:
-// since the simple mapping may change a character's byte length ("İ" has
-// two bytes, "i" one), `source` gives for every byte of `text` where its
-// character starts in the original.
-struct Lowered {
-  std::string text;
-  std::vector<std::int64_t> source;
-};
+// A text lower-cased as unicode::ToLower does it, that can carry positions
+// back: the simple mapping may change a character's byte length ("İ" has
+// two bytes, "i" one), which shifts every later position.
+class Lowered {
+ public:
+  explicit Lowered(std::string_view source);
 
-Lowered LowerCase(std::string_view s);
+  const std::string& text() const { return text_; }
+  // The position in the source of the character that starts at `offset`
+  // in text().
+  std::int64_t SourceOffset(std::int64_t offset) const;
+
+ private:
+  // From `from` on (a position in text_), source positions are larger by
+  // `shift`; one entry per character whose length changed.
+  struct Shift {
+    std::int64_t from;
+    std::int64_t shift;
+  };
+  std::string text_;
+  std::vector<Shift> shifts_;
+};
 
 }  // namespace korvane::rules::german
 

@@ -23,6 +23,35 @@ struct PhraseRow {
   std::string_view group;
 };
 
+// A phrase table prepared for searching all its phrases in one pass over
+// a text. Built once per table; the rows must outlive it and every phrase
+// has at least two bytes.
+class PhraseTable {
+ public:
+  explicit PhraseTable(std::span<const PhraseRow> rows);
+
+  std::span<const PhraseRow> rows() const { return rows_; }
+
+  // One occurrence of a phrase: its row index and byte range.
+  struct Occurrence {
+    std::size_t row;
+    std::int64_t start;
+    std::int64_t end;
+  };
+  // Every occurrence of every phrase in `text`, with no word boundaries; the
+  // occurrences of one phrase do not overlap, just as when each phrase is
+  // searched left to right and the search goes on behind each occurrence.
+  std::vector<Occurrence> FindAll(std::string_view text) const;
+
+ private:
+  static constexpr std::size_t kKeys = 1 << 16;  // the first two bytes
+  std::span<const PhraseRow> rows_;
+  // Row indexes by the first two bytes of their phrase: those of key k are
+  // by_key_[key_start_[k]] up to by_key_[key_start_[k + 1]].
+  std::vector<std::uint32_t> key_start_;
+  std::vector<std::uint32_t> by_key_;
+};
+
 // One kept hit: its row and its byte position in the bold-stripped text.
 struct PhraseHit {
   const PhraseRow* row;
@@ -39,11 +68,12 @@ struct PhraseDensity {
   std::int64_t length = 0;  // of the first hit's phrase
 };
 
-// Finds every phrase of the table (no word boundaries, code included),
+// Finds every phrase of the table in the simply lower-cased, bold-stripped
+// text (no word boundaries, code included),
 // drops hits that lie inside another, and measures the rest against the
 // words of the bold-stripped text. None when fewer than 3 hits are kept,
 // the text has no words, or the density is below 3.
-std::optional<PhraseDensity> MeasurePhrases(std::string_view text, std::span<const PhraseRow> table);
+std::optional<PhraseDensity> MeasurePhrases(std::string_view text, const PhraseTable& table);
 
 // A finding placed at the first hit, with the measure's confidence and the
 // context around it; the rule fills in the rest.
@@ -52,7 +82,7 @@ scanner::Finding PlacedFinding(std::string_view text, const PhraseDensity& m);
 // The different phrases of the hits by group: groups in table order (those
 // without hits left out), phrases in order of first occurrence.
 using PhraseGroup = std::pair<std::string_view, std::vector<std::string_view>>;
-std::vector<PhraseGroup> GroupPhrases(const std::vector<PhraseHit>& hits, std::span<const PhraseRow> table);
+std::vector<PhraseGroup> GroupPhrases(const std::vector<PhraseHit>& hits, const PhraseTable& table);
 
 // The first `n` of `phrases`, joined with ", ".
 std::string JoinFirst(const std::vector<std::string_view>& phrases, std::size_t n);

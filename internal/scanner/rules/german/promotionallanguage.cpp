@@ -67,6 +67,11 @@ constexpr PhraseRow kWords[] = {
     {"game-changer", "grandiose"},
 };
 
+const PhraseTable& Words() {
+  static const PhraseTable kTable(kWords);
+  return kTable;
+}
+
 constexpr std::size_t kWordsPerCategory = 3;
 
 // Per category (in table order, so that the output is repeatable), the first
@@ -74,7 +79,7 @@ constexpr std::size_t kWordsPerCategory = 3;
 // "superlative: bahnbrechend, einzigartig, brillant (+2 more)".
 std::string PlBuildFragment(const std::vector<PhraseHit>& hits) {
   std::string fragment;
-  for (const auto& [category, words] : GroupPhrases(hits, kWords)) {
+  for (const auto& [category, words] : GroupPhrases(hits, Words())) {
     std::string shown = JoinFirst(words, kWordsPerCategory);
     if (words.size() > kWordsPerCategory) {
       shown += " (+" + std::to_string(words.size() - kWordsPerCategory) + " more)";
@@ -96,7 +101,7 @@ std::string_view PromotionalLanguage::Description() const {
 }
 
 Result<std::vector<scanner::Finding>> PromotionalLanguage::Scan(const Context&, std::string_view text) const {
-  const std::optional<PhraseDensity> m = MeasurePhrases(text, kWords);
+  const std::optional<PhraseDensity> m = MeasurePhrases(text, Words());
   if (!m) return std::vector<scanner::Finding>{};
   scanner::Finding f = PlacedFinding(text, *m);
   f.ScannerID = kID;
