@@ -11,11 +11,18 @@ std::string_view EmptyTransitionSentence::Description() const {
 const textutil::PatternRule& EmptyTransitionSentence::Rule() const {
   // At one start only the first pattern that matches there counts, so the
   // order matters.
-  static const textutil::PatternRule kRule{
-      .ScannerID = "empty-transition-sentence",
-      .RuleID = "empty-transition-sentence",
-      .Description = "Empty transition sentence found — AI models pad exposition by announcing what comes next instead of saying it",
-      .Patterns = CompilePatterns({
+  static const CompiledPatternRule kRule(
+      {
+          .ScannerID = "empty-transition-sentence",
+          .RuleID = "empty-transition-sentence",
+          .Description = "Empty transition sentence found — AI models pad exposition by announcing what comes next instead of saying it",
+          .MinMatches = 2,
+          .MediumThreshold = 4,
+          .HighThreshold = 6,
+          .PerThousandWords = true,
+          .SkipCodeSpans = true,
+      },
+      {
           R"((?i)\bim\s+Folgenden\s+(?:wird|werden|soll|sollen)\b[^.!?\n]{0,80}\b(?:betrachtet|dargestellt|erläutert|erlaeutert|untersucht|analysiert|beschrieben|erörtert|eroertert|vorgestellt|thematisiert)\b)",
           R"((?i)\bkommen\s+wir\s+(?:nun\s+)?zu\b)",
           R"((?i)\bwenden\s+wir\s+uns\s+(?:nun\s+)?[^.!?\n]{1,40}\bzu\b)",
@@ -26,14 +33,8 @@ const textutil::PatternRule& EmptyTransitionSentence::Rule() const {
           R"((?i)\bhier\s+(?:ein|eine)\s+(?:Überblick|Ueberblick|Übersicht|Uebersicht|Zusammenfassung|kurze\s+Zusammenfassung)\b)",
           R"((?i)\blassen\s+Sie\s+uns\s+(?:nun\s+)?\w+)",
           R"((?im)(?:^|[.!?]\s+)(?:Nun\s+zu|Weiter\s+zu|Schauen\s+wir\s+uns)\b)",
-      }),
-      .MinMatches = 2,
-      .MediumThreshold = 4,
-      .HighThreshold = 6,
-      .PerThousandWords = true,
-      .SkipCodeSpans = true,
-  };
-  return kRule;
+      });
+  return kRule.rule();
 }
 
 }  // namespace korvane::rules::german

@@ -8,11 +8,14 @@ Result<std::vector<scanner::Finding>> PatternScanner::Scan(const Context&, std::
   return textutil::ScanPatterns(text, Rule());
 }
 
-std::vector<const RE2*> CompilePatterns(std::initializer_list<std::string_view> patterns) {
-  std::vector<const RE2*> compiled;
-  compiled.reserve(patterns.size());
-  for (std::string_view p : patterns) compiled.push_back(regex::MustCompile(p).release());
-  return compiled;
+CompiledPatternRule::CompiledPatternRule(textutil::PatternRule settings,
+                                         std::initializer_list<std::string_view> patterns)
+    : rule_(std::move(settings)) {
+  rule_.Patterns.clear();
+  for (std::string_view p : patterns) {
+    compiled_.push_back(regex::MustCompile(p));
+    rule_.Patterns.push_back(compiled_.back().get());
+  }
 }
 
 }  // namespace korvane::rules::german

@@ -2,6 +2,7 @@
 #define KORVANE_INTERNAL_SCANNER_RULES_GERMAN_GERMAN_SCANNER_H_
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,18 @@ class PatternScanner : public GermanScanner {
   virtual const textutil::PatternRule& Rule() const = 0;
 };
 
-// Compiles the patterns of a rule table, in order. Rule tables are built once
-// and read by every scan, so the compiled patterns are kept for the life of
-// the program.
-std::vector<const RE2*> CompilePatterns(std::initializer_list<std::string_view> patterns);
+// A PatternRule that owns the patterns it points to, compiled once in
+// the given order; keep it in a function-local static.
+class CompiledPatternRule {
+ public:
+  CompiledPatternRule(textutil::PatternRule settings, std::initializer_list<std::string_view> patterns);
+
+  const textutil::PatternRule& rule() const { return rule_; }
+
+ private:
+  std::vector<std::unique_ptr<const RE2>> compiled_;
+  textutil::PatternRule rule_;
+};
 
 }  // namespace korvane::rules::german
 
