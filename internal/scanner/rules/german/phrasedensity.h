@@ -69,9 +69,8 @@ struct PhraseDensity {
 };
 
 // Finds every phrase of the table in the simply lower-cased, bold-stripped
-// text (no word boundaries, code included),
-// drops hits that lie inside another, and measures the rest against the
-// words of the bold-stripped text. None when fewer than 3 hits are kept,
+// text (no word boundaries, code included), drops hits that lie inside
+// another, and measures the rest against the words of the bold-stripped text. None when fewer than 3 hits are kept,
 // the text has no words, or the density is below 3.
 std::optional<PhraseDensity> MeasurePhrases(std::string_view text, const PhraseTable& table);
 

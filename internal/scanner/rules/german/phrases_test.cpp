@@ -95,6 +95,7 @@ TEST(AIVocabularyTest, WhatCountsAndHowItIsSummarised) {
       // Bold markers are removed before the search.
       {"**zudem** und **darüber** hinaus und ferner", 3, "connectors: zudem, darüber hinaus"},
       {"zudem zudem zudem zudem zudem zudem zudem zudem zudem zudem", 10, "connectors: zudem"},
+      {"zudemzudemzudem", 3, "connectors: zudem"},
   };
   for (const FragmentCase& c : cases) {
     SCOPED_TRACE(c.text);
