@@ -7,37 +7,48 @@
 namespace korvane::rules::german {
 namespace {
 
-std::size_t AsciiRunEnd(std::string_view s, std::size_t pos) {
-  while (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80) ++pos;
-  return pos;
-}
+bool Invalid(const unicode::Decoded& d) { return d.rune == unicode::kReplacement && d.size == 1; }
 
 }  // namespace
 
-Lowered::Lowered(std::string_view source) {
-  text_.reserve(source.size());
-  for (std::size_t pos = 0; pos < source.size();) {
-    // Most of the text is ASCII: copy each run of it at once.
-    const std::size_t run_end = AsciiRunEnd(source, pos);
-    if (run_end > pos) {
-      const std::size_t from = text_.size();
-      text_.append(source.substr(pos, run_end - pos));
-      for (std::size_t i = from; i < text_.size(); ++i) {
-        if (text_[i] >= 'A' && text_[i] <= 'Z') text_[i] = static_cast<char>(text_[i] + ('a' - 'A'));
-      }
-      pos = run_end;
+Lowered::Lowered(std::string text) : text_(std::move(text)) {
+  // In place for as long as no character changes its byte length, which
+  // covers ASCII and every German letter.
+  std::size_t pos = 0;
+  while (pos < text_.size()) {
+    const char c = text_[pos];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      if (c >= 'A' && c <= 'Z') text_[pos] = static_cast<char>(c + ('a' - 'A'));
+      ++pos;
       continue;
     }
-    const unicode::Decoded d = unicode::DecodeRune(source, pos);
-    if (d.rune == unicode::kReplacement && d.size == 1) {
-      text_ += source[pos];  // an invalid byte stays as it is
+    const unicode::Decoded d = unicode::DecodeRune(text_, pos);
+    const char32_t lower = Invalid(d) ? d.rune : unicode::ToLower(d.rune);
+    if (lower != d.rune) {
+      const std::string encoded = unicode::EncodeRune(lower);
+      if (encoded.size() != static_cast<std::size_t>(d.size)) break;
+      text_.replace(pos, encoded.size(), encoded);
+    }
+    pos += static_cast<std::size_t>(d.size);
+  }
+  if (pos < text_.size()) LowerShifting(pos);
+}
+
+void Lowered::LowerShifting(std::size_t from) {
+  const std::string rest = text_.substr(from);
+  text_.resize(from);
+  for (std::size_t i = 0; i < rest.size();) {
+    const unicode::Decoded d = unicode::DecodeRune(rest, i);
+    if (Invalid(d)) {
+      text_ += rest[i];  // an invalid byte stays as it is
     } else {
       unicode::AppendRune(text_, unicode::ToLower(d.rune));
     }
-    pos += static_cast<std::size_t>(d.size);
-    const auto shift = static_cast<std::int64_t>(pos) - static_cast<std::int64_t>(text_.size());
-    const std::int64_t previous = shifts_.empty() ? 0 : shifts_.back().shift;
-    if (shift != previous) shifts_.push_back({static_cast<std::int64_t>(text_.size()), shift});
+    i += static_cast<std::size_t>(d.size);
+    const auto shift = static_cast<std::int64_t>(from + i) - static_cast<std::int64_t>(text_.size());
+    if (shift != (shifts_.empty() ? 0 : shifts_.back().shift)) {
+      shifts_.push_back({static_cast<std::int64_t>(text_.size()), shift});
+    }
   }
 }
 

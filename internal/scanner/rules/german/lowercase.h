@@ -10,10 +10,12 @@ namespace korvane::rules::german {
 
 // A text lower-cased as unicode::ToLower does it, that can carry positions
 // back: the simple mapping may change a character's byte length ("İ" has
-// two bytes, "i" one), which shifts every later position.
+// two bytes, "i" one), which shifts every later position. Lower-casing keeps
+// every character's category, so words count the same before and after.
 class Lowered {
  public:
-  explicit Lowered(std::string_view source);
+  // Takes the text over, to lower-case it in place where it can.
+  explicit Lowered(std::string text);
 
   const std::string& text() const { return text_; }
   // The position in the source of the character that starts at `offset`
@@ -23,6 +25,9 @@ class Lowered {
  private:
   // From `from` on (a position in text_), source positions are larger by
   // `shift`; one entry per character whose length changed.
+  // Lower-cases text_ from `from` on, where lengths start to change.
+  void LowerShifting(std::size_t from);
+
   struct Shift {
     std::int64_t from;
     std::int64_t shift;

@@ -58,8 +58,8 @@ std::vector<PhraseTable::Occurrence> PhraseTable::FindAll(std::string_view text)
 }
 
 std::optional<PhraseDensity> MeasurePhrases(std::string_view text, const PhraseTable& table) {
-  const textutil::BoldStripped stripped = textutil::StripBold(text);
-  const Lowered lowered(stripped.Text);
+  textutil::BoldStripped stripped = textutil::StripBold(text);
+  const Lowered lowered(std::move(stripped.Text));
 
   // Ranges are taken in the lower-cased text, where they are exact.
   const std::vector<PhraseTable::Occurrence> found = table.FindAll(lowered.text());
@@ -70,7 +70,7 @@ std::optional<PhraseDensity> MeasurePhrases(std::string_view text, const PhraseT
   if (static_cast<std::int64_t>(kept.size()) < kMinHits) return std::nullopt;
 
   PhraseDensity m;
-  m.words = textutil::CountWords(stripped.Text);
+  m.words = textutil::CountWords(lowered.text());  // as many as in the stripped text
   if (m.words == 0) return std::nullopt;
   m.density = static_cast<double>(kept.size()) * 1000.0 / static_cast<double>(m.words);
   if (m.density < kMinDensity) return std::nullopt;

@@ -120,6 +120,10 @@ TEST(AIVocabularyTest, PositionsSurviveLowerCasingThatChangesLength) {
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(text.substr(static_cast<std::size_t>(fs[0].Offset), 5), "zudem");
   EXPECT_EQ(fs[0].Offset, 15);
+  // In place up to the first such character, shifted after it.
+  fs = ScanText(kAI, "ÄPFEL İ ZUDEM zudem zudem");
+  ASSERT_EQ(fs.size(), 1u);
+  EXPECT_EQ(fs[0].Offset, 10);
   // A phrase with bold around one word keeps the phrase's length.
   fs = ScanText(kAI, "İ **darüber** hinaus, zudem, ferner");
   ASSERT_EQ(fs.size(), 1u);
