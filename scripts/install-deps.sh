@@ -20,6 +20,8 @@ packages=(
   weasyprint fonts-symbola
   # German word lists for the umlaut word sets
   wngerman wswiss
+  # human German for tools/german_false_positives.sh
+  manpages-de
 )
 
 missing=()
