@@ -1,0 +1,32 @@
+#ifndef KORVANE_INTERNAL_REPORT_PDF_H_
+#define KORVANE_INTERNAL_REPORT_PDF_H_
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/platform/errors/errors.h"
+
+namespace korvane::report {
+
+// How the HTML-to-PDF writer is run: the argument vector of a program that
+// reads HTML on standard input and writes the PDF to standard output.
+struct PDFWriter {
+  std::vector<std::string> argv;
+  std::chrono::milliseconds timeout;
+};
+
+// WeasyPrint (A4, paged media) with a URL fetcher that refuses everything
+// but data URLs, so rendering never reaches the network or the file system.
+const PDFWriter& Weasyprint();
+
+// Converts the HTML into an A4 PDF and writes it to exactly `outputPath`
+// (no extension added), replacing an existing file. The file appears only
+// once complete: a failed conversion or write leaves the path untouched.
+Status generatePDF(std::string_view html, const std::string& outputPath);
+Status generatePDF(std::string_view html, const std::string& outputPath, const PDFWriter& writer);
+
+}  // namespace korvane::report
+
+#endif  // KORVANE_INTERNAL_REPORT_PDF_H_
