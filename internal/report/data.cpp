@@ -34,7 +34,7 @@ std::string LocalMinute(std::chrono::system_clock::time_point now) {
   return buf.data();
 }
 
-reportLabels Labels(const locale::Messages& m, std::string_view document_name) {
+ReportLabels Labels(const locale::Messages& m, std::string_view document_name) {
   const format::Arg name{std::string(document_name)};
   return {
       .Title = format::Sprintf(m.ReportTitle, std::span(&name, 1)),
@@ -78,7 +78,7 @@ std::string ConfidenceLabel(const locale::Messages& m, scanner::Confidence c) {
 
 }  // namespace
 
-std::string_view confidenceClass(scanner::Confidence confidence) {
+std::string_view ConfidenceClass(scanner::Confidence confidence) {
   switch (confidence) {
     case scanner::Confidence::kHigh: return "high";
     case scanner::Confidence::kMedium: return "medium";
@@ -99,12 +99,12 @@ std::string BaseName(std::string_view path) {
   return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 
-reportData buildReportData(std::span<const scanner::Finding> findings,
-                           std::string_view documentPath, const locale::Messages& messages,
+ReportData BuildReportData(std::span<const scanner::Finding> findings,
+                           std::string_view document_path, const locale::Messages& messages,
                            std::chrono::system_clock::time_point now) {
-  reportData data;
-  data.DocumentName = BaseName(documentPath);
-  data.DocumentPath = std::string(documentPath);
+  ReportData data;
+  data.DocumentName = BaseName(document_path);
+  data.DocumentPath = std::string(document_path);
   data.GeneratedAt = LocalMinute(now);
   data.LogoDataURI = LogoDataURI();
   data.TotalCount = static_cast<std::int64_t>(findings.size());
@@ -122,7 +122,7 @@ reportData buildReportData(std::span<const scanner::Finding> findings,
         .RuleID = f.RuleID,
         .Description = messages.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs),
         .Confidence = ConfidenceLabel(messages, f.Confidence),
-        .ConfidenceClass = std::string(confidenceClass(f.Confidence)),
+        .ConfidenceClass = std::string(ConfidenceClass(f.Confidence)),
         .TextFragment = f.TextFragment,
         .Context = f.Context,
         .Page = f.Page,
@@ -132,9 +132,9 @@ reportData buildReportData(std::span<const scanner::Finding> findings,
   return data;
 }
 
-reportData buildReportData(std::span<const scanner::Finding> findings,
-                           std::string_view documentPath, const locale::Messages& messages) {
-  return buildReportData(findings, documentPath, messages, std::chrono::system_clock::now());
+ReportData BuildReportData(std::span<const scanner::Finding> findings,
+                           std::string_view document_path, const locale::Messages& messages) {
+  return BuildReportData(findings, document_path, messages, std::chrono::system_clock::now());
 }
 
 }  // namespace korvane::report

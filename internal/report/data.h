@@ -17,7 +17,7 @@
 namespace korvane::report {
 
 // One finding, one table row and one card.
-struct findingData {
+struct FindingData {
   std::int64_t Index = 0;  // position in the list, from 1
   std::string ScannerID;
   std::string RuleID;
@@ -30,7 +30,7 @@ struct findingData {
   std::string Heading;
 };
 
-struct reportLabels {
+struct ReportLabels {
   std::string Title;
   std::string Heading;
   std::string LabelDocument;
@@ -56,29 +56,29 @@ struct reportLabels {
   std::string Footer;
 };
 
-struct reportData {
+struct ReportData {
   std::string DocumentName;
   std::string DocumentPath;
   std::string GeneratedAt;  // "2026-12-16 09:05", local time
-  std::vector<findingData> Findings;
+  std::vector<FindingData> Findings;
   std::int64_t TotalCount = 0;
   std::int64_t HighCount = 0;
   std::int64_t MediumCount = 0;
   std::int64_t LowCount = 0;
   // A data URL of the embedded logo; trusted, so inserted as it is.
   std::string LogoDataURI;
-  reportLabels Labels;
+  ReportLabels Labels;
 };
 
 // The report data for these findings, in their order, built at `now`.
-reportData buildReportData(std::span<const scanner::Finding> findings,
-                           std::string_view documentPath, const locale::Messages& messages,
+ReportData BuildReportData(std::span<const scanner::Finding> findings,
+                           std::string_view document_path, const locale::Messages& messages,
                            std::chrono::system_clock::time_point now);
-reportData buildReportData(std::span<const scanner::Finding> findings,
-                           std::string_view documentPath, const locale::Messages& messages);
+ReportData BuildReportData(std::span<const scanner::Finding> findings,
+                           std::string_view document_path, const locale::Messages& messages);
 
 // "high" for 2, "medium" for 1, "low" for anything else.
-std::string_view confidenceClass(scanner::Confidence confidence);
+std::string_view ConfidenceClass(scanner::Confidence confidence);
 
 // The last element of a path in either separator style, without a drive
 // prefix: "C:\\Abgaben\\essay.pdf" gives "essay.pdf".

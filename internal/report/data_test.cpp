@@ -44,7 +44,7 @@ TEST_F(BuildReportDataTest, CountsAndRowsInOrder) {
       Make("em-dash", Confidence::kLow), Make("emoji", Confidence::kHigh, 0, "Intro"),
       Make("smart-quotes", Confidence::kMedium), Make("odd", static_cast<Confidence>(7)),
       Make("ellipsis", Confidence::kLow)};
-  const reportData data = buildReportData(findings, "/tmp/Abgaben/essay.pdf", m, now_);
+  const ReportData data = BuildReportData(findings, "/tmp/Abgaben/essay.pdf", m, now_);
 
   EXPECT_EQ(data.DocumentName, "essay.pdf");
   EXPECT_EQ(data.DocumentPath, "/tmp/Abgaben/essay.pdf");
@@ -58,7 +58,7 @@ TEST_F(BuildReportDataTest, CountsAndRowsInOrder) {
   EXPECT_EQ(data.Labels.Footer, m.ReportFooter);
 
   ASSERT_EQ(data.Findings.size(), 5u);
-  const findingData& emoji = data.Findings[1];
+  const FindingData& emoji = data.Findings[1];
   EXPECT_EQ(emoji.Index, 2);
   EXPECT_EQ(emoji.ScannerID, "emoji-scanner");
   EXPECT_EQ(emoji.RuleID, "emoji");
@@ -71,14 +71,14 @@ TEST_F(BuildReportDataTest, CountsAndRowsInOrder) {
   EXPECT_EQ(emoji.Context, "ctx\n\nemoji");
   EXPECT_EQ(emoji.Description, m.FormatFinding("emoji", "English emoji", {}));
 
-  const findingData& odd = data.Findings[3];
+  const FindingData& odd = data.Findings[3];
   EXPECT_EQ(odd.Confidence, "unknown");
   EXPECT_EQ(odd.ConfidenceClass, "low");
   EXPECT_EQ(odd.Description, "English odd");  // no template for the key
 }
 
 TEST_F(BuildReportDataTest, GermanLabels) {
-  const reportData data = buildReportData(std::vector{Make("emoji", Confidence::kLow)},
+  const ReportData data = BuildReportData(std::vector{Make("emoji", Confidence::kLow)},
                                           "C:\\Abgaben\\aufsatz.docx", locale::Get("de"), now_);
   EXPECT_EQ(data.DocumentName, "aufsatz.docx");
   EXPECT_EQ(data.Labels.Title, "Vestrel Korvane Bericht — aufsatz.docx");
@@ -89,13 +89,13 @@ TEST_F(BuildReportDataTest, GermanLabels) {
 TEST_F(BuildReportDataTest, EmptyCatalogueLabelFallsBackToLevelText) {
   locale::Messages m = locale::Get("en");
   m.SummaryMedium.clear();
-  const reportData data = buildReportData(std::vector{Make("x", Confidence::kMedium)}, "a", m, now_);
+  const ReportData data = BuildReportData(std::vector{Make("x", Confidence::kMedium)}, "a", m, now_);
   EXPECT_EQ(data.Findings[0].Confidence, "medium");
   EXPECT_EQ(data.Findings[0].ConfidenceClass, "medium");
 }
 
 TEST_F(BuildReportDataTest, LogoIsAPngDataURL) {
-  const reportData data = buildReportData(std::vector{Make("x", Confidence::kLow)}, "a",
+  const ReportData data = BuildReportData(std::vector{Make("x", Confidence::kLow)}, "a",
                                           locale::Get("en"), now_);
   // "iVBORw0KGgo" is the Base64 form of the PNG signature.
   EXPECT_THAT(data.LogoDataURI, StartsWith("data:image/png;base64,iVBORw0KGgo"));
@@ -103,10 +103,10 @@ TEST_F(BuildReportDataTest, LogoIsAPngDataURL) {
 }
 
 TEST(ConfidenceClassTest, ByLevel) {
-  EXPECT_EQ(confidenceClass(Confidence::kHigh), "high");
-  EXPECT_EQ(confidenceClass(Confidence::kMedium), "medium");
-  EXPECT_EQ(confidenceClass(Confidence::kLow), "low");
-  EXPECT_EQ(confidenceClass(static_cast<Confidence>(-1)), "low");
+  EXPECT_EQ(ConfidenceClass(Confidence::kHigh), "high");
+  EXPECT_EQ(ConfidenceClass(Confidence::kMedium), "medium");
+  EXPECT_EQ(ConfidenceClass(Confidence::kLow), "low");
+  EXPECT_EQ(ConfidenceClass(static_cast<Confidence>(-1)), "low");
 }
 
 TEST(BaseNameTest, BothSeparatorsAndDrives) {

@@ -12,7 +12,7 @@ namespace {
 
 namespace mustache = kainjow::mustache;
 
-mustache::data LabelData(const reportLabels& l) {
+mustache::data LabelValues(const ReportLabels& l) {
   mustache::data d;
   const std::pair<const char*, const std::string*> fields[] = {
       {"Title", &l.Title},
@@ -43,7 +43,7 @@ mustache::data LabelData(const reportLabels& l) {
   return d;
 }
 
-mustache::data FindingData(const findingData& f) {
+mustache::data FindingValues(const FindingData& f) {
   mustache::data d;
   d.set("Index", std::to_string(f.Index));
   d.set("ScannerID", f.ScannerID);
@@ -59,9 +59,9 @@ mustache::data FindingData(const findingData& f) {
   return d;
 }
 
-mustache::data PageData(const reportData& r) {
+mustache::data PageValues(const ReportData& r) {
   mustache::data findings{mustache::data::type::list};
-  for (const findingData& f : r.Findings) findings.push_back(FindingData(f));
+  for (const FindingData& f : r.Findings) findings.push_back(FindingValues(f));
   mustache::data d;
   d.set("DocumentName", r.DocumentName);
   d.set("GeneratedAt", r.GeneratedAt);
@@ -72,7 +72,7 @@ mustache::data PageData(const reportData& r) {
   d.set("MediumCount", std::to_string(r.MediumCount));
   d.set("LowCount", std::to_string(r.LowCount));
   d.set("LogoDataURI", r.LogoDataURI);
-  d.set("Labels", LabelData(r.Labels));
+  d.set("Labels", LabelValues(r.Labels));
   return d;
 }
 
@@ -115,17 +115,17 @@ std::string EscapeCSSString(std::string_view text) {
   return out;
 }
 
-Result<std::string> renderHTML(std::string_view page_template, std::string_view style_template,
-                               const reportData& data) {
-  mustache::data page = PageData(data);
+Result<std::string> RenderHTML(std::string_view page_template, std::string_view style_template,
+                               const ReportData& data) {
+  mustache::data page = PageValues(data);
   Result<std::string> style = Render(style_template, page, &EscapeCSS);
   if (!style) return style;
   page.set("StyleSheet", *style);
   return Render(page_template, page, nullptr);
 }
 
-Result<std::string> renderHTML(const reportData& data) {
-  return renderHTML(assets::kReportHtmlView(), assets::kReportCssView(), data);
+Result<std::string> RenderHTML(const ReportData& data) {
+  return RenderHTML(assets::kReportHtmlView(), assets::kReportCssView(), data);
 }
 
 }  // namespace korvane::report

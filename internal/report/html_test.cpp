@@ -10,8 +10,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-findingData Row(std::int64_t index, std::int64_t page, std::string heading) {
-  findingData f;
+FindingData Row(std::int64_t index, std::int64_t page, std::string heading) {
+  FindingData f;
   f.Index = index;
   f.RuleID = "rule-" + std::to_string(index);
   f.Description = "desc";
@@ -23,8 +23,8 @@ findingData Row(std::int64_t index, std::int64_t page, std::string heading) {
   return f;
 }
 
-reportData Data() {
-  reportData d;
+ReportData Data() {
+  ReportData d;
   d.DocumentName = "essay.pdf";
   d.GeneratedAt = "2026-12-16 09:05";
   d.LogoDataURI = "data:image/png;base64,AAAA";
@@ -40,7 +40,7 @@ reportData Data() {
 }
 
 TEST(RenderHTMLTest, LocationAndCardLines) {
-  const Result<std::string> html = renderHTML(Data());
+  const Result<std::string> html = RenderHTML(Data());
   ASSERT_TRUE(html) << html.error().message();
   EXPECT_THAT(*html, HasSubstr("<td>p. 3 — Intro</td>"));
   EXPECT_THAT(*html, HasSubstr("<td class=\"rule\">rule-2</td><td class=\"high\">high confidence</td><td></td>"));
@@ -50,7 +50,7 @@ TEST(RenderHTMLTest, LocationAndCardLines) {
 }
 
 TEST(RenderHTMLTest, PageRulesCarryTheLabels) {
-  const Result<std::string> html = renderHTML(Data());
+  const Result<std::string> html = RenderHTML(Data());
   ASSERT_TRUE(html) << html.error().message();
   EXPECT_THAT(*html, HasSubstr("content: \"Page \" counter(page) \" of \" counter(pages);"));
   EXPECT_THAT(*html, HasSubstr("content: \"© 2026 Vestrel\";"));
@@ -58,12 +58,12 @@ TEST(RenderHTMLTest, PageRulesCarryTheLabels) {
 }
 
 TEST(RenderHTMLTest, EscapesByContext) {
-  reportData d = Data();
+  ReportData d = Data();
   d.Findings[0].TextFragment = "<script>alert('x')</script> & \"q\"";
   d.Findings[0].Heading = "<h1>";
   d.DocumentName = "a\"><img src=x>.pdf";
   d.Labels.PageCounter = "\"; } body { display: none } </style><p>";
-  const Result<std::string> html = renderHTML(d);
+  const Result<std::string> html = RenderHTML(d);
   ASSERT_TRUE(html) << html.error().message();
   EXPECT_THAT(*html, HasSubstr("&lt;script&gt;alert(&apos;x&apos;)&lt;/script&gt; &amp; &quot;q&quot;"));
   EXPECT_THAT(*html, HasSubstr("— &lt;h1&gt;"));
@@ -75,7 +75,7 @@ TEST(RenderHTMLTest, EscapesByContext) {
 }
 
 TEST(RenderHTMLTest, FetchesNothing) {
-  const Result<std::string> html = renderHTML(Data());
+  const Result<std::string> html = RenderHTML(Data());
   ASSERT_TRUE(html) << html.error().message();
   EXPECT_THAT(*html, Not(HasSubstr("url(")));
   EXPECT_THAT(*html, Not(HasSubstr("http")));
@@ -83,10 +83,10 @@ TEST(RenderHTMLTest, FetchesNothing) {
 }
 
 TEST(RenderHTMLTest, TemplateErrors) {
-  const Result<std::string> bad_page = renderHTML("{{#Findings}}", "", Data());
+  const Result<std::string> bad_page = RenderHTML("{{#Findings}}", "", Data());
   ASSERT_FALSE(bad_page);
   EXPECT_THAT(bad_page.error().message(), StartsWith("parsing template: Unclosed section"));
-  const Result<std::string> bad_style = renderHTML("", "{{/Labels}}", Data());
+  const Result<std::string> bad_style = RenderHTML("", "{{/Labels}}", Data());
   ASSERT_FALSE(bad_style);
   EXPECT_THAT(bad_style.error().message(), StartsWith("parsing template: "));
 }

@@ -94,17 +94,17 @@ const PDFWriter& Weasyprint() {
   return writer;
 }
 
-Status generatePDF(std::string_view html, const std::string& outputPath, const PDFWriter& writer) {
+Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer) {
   Result<std::string> pdf = Convert(html, writer);
   if (!pdf) return Fail(Wrap("converting HTML to PDF", pdf.error()));
-  if (Status saved = WriteReplacing(outputPath, *pdf); !saved) {
+  if (Status saved = WriteReplacing(output_path, *pdf); !saved) {
     return Fail(Wrap("saving PDF", saved.error()));
   }
   return {};
 }
 
-Status generatePDF(std::string_view html, const std::string& outputPath) {
-  return generatePDF(html, outputPath, Weasyprint());
+Status GeneratePDF(std::string_view html, const std::string& output_path) {
+  return GeneratePDF(html, output_path, Weasyprint());
 }
 
 }  // namespace korvane::report

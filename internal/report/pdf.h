@@ -21,11 +21,11 @@ struct PDFWriter {
 // but data URLs, so rendering never reaches the network or the file system.
 const PDFWriter& Weasyprint();
 
-// Converts the HTML into an A4 PDF and writes it to exactly `outputPath`
+// Converts the HTML into an A4 PDF and writes it to exactly `output_path`
 // (no extension added), replacing an existing file. The file appears only
 // once complete: a failed conversion or write leaves the path untouched.
-Status generatePDF(std::string_view html, const std::string& outputPath);
-Status generatePDF(std::string_view html, const std::string& outputPath, const PDFWriter& writer);
+Status GeneratePDF(std::string_view html, const std::string& output_path);
+Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer);
 
 }  // namespace korvane::report
 

@@ -55,7 +55,7 @@ TEST_F(GeneratePDFTest, WritesExactlyThePathAndReplacesAFile) {
     std::ofstream old(out);
     old << "an older and longer report file";
   }
-  ASSERT_TRUE(generatePDF("new", out, kEcho));
+  ASSERT_TRUE(GeneratePDF("new", out, kEcho));
   EXPECT_EQ(Read(out), "new");
   EXPECT_THAT(Others("report"), ::testing::IsEmpty());
 }
@@ -71,7 +71,7 @@ TEST_F(GeneratePDFTest, SavingFailures) {
       {dir_ / "sub", "Is a directory"},
   };
   for (const Case& c : cases) {
-    const Status s = generatePDF("x", c.path, kEcho);
+    const Status s = GeneratePDF("x", c.path, kEcho);
     ASSERT_FALSE(s) << c.path;
     EXPECT_EQ(s.error().message(), "saving PDF: " + c.path.string() + ": " + c.reason);
   }
@@ -83,7 +83,7 @@ TEST_F(GeneratePDFTest, ReadOnlyDirectory) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   fs::create_directories(dir_ / "ro");
   fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-  const Status s = generatePDF("x", dir_ / "ro" / "r.pdf", kEcho);
+  const Status s = GeneratePDF("x", dir_ / "ro" / "r.pdf", kEcho);
   fs::permissions(dir_ / "ro", fs::perms::owner_all);
   ASSERT_FALSE(s);
   EXPECT_EQ(s.error().message(), "saving PDF: " + (dir_ / "ro" / "r.pdf").string() + ": Permission denied");
@@ -109,7 +109,7 @@ TEST_F(GeneratePDFTest, WriterFailuresLeaveTheOldFile) {
        "converting HTML to PDF: sleep did not finish within 100ms"},
   };
   for (const Case& c : cases) {
-    const Status s = generatePDF("<html></html>", out, c.writer);
+    const Status s = GeneratePDF("<html></html>", out, c.writer);
     ASSERT_FALSE(s) << c.message;
     EXPECT_EQ(s.error().message(), c.message);
     EXPECT_EQ(Read(out), "old");
@@ -152,7 +152,7 @@ TEST_F(GeneratePDFTest, WeasyprintMakesAPdfAndFetchesNothing) {
                            "/a.css\"></head><body><p>Hallo</p><img src=\"" + url +
                            "/x.png\"><img src=\"file:///etc/hostname\"></body></html>";
   const fs::path out = dir_ / "r.pdf";
-  const Status s = generatePDF(html, out);
+  const Status s = GeneratePDF(html, out);
   ASSERT_TRUE(s) << s.error().message();
   EXPECT_EQ(Read(out).substr(0, 5), "%PDF-");
   EXPECT_FALSE(server.Connected());

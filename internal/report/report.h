@@ -14,11 +14,11 @@
 namespace korvane::report {
 
 // Writes the report for `findings` (in the order given) about the document
-// at `documentPath` to exactly `outputPath`. No findings: fails with the
+// at `document_path` to exactly `output_path`. No findings: fails with the
 // ReportNoFindings text and writes nothing. Other failures read
 // "rendering report HTML: ..." or "generating PDF: ...".
-Status Generate(std::span<const scanner::Finding> findings, std::string_view documentPath,
-                const std::string& outputPath, const locale::Messages& messages);
+Status Generate(std::span<const scanner::Finding> findings, std::string_view document_path,
+                const std::string& output_path, const locale::Messages& messages);
 
 }  // namespace korvane::report
 
