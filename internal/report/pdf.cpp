@@ -20,14 +20,18 @@ namespace {
 constexpr std::string_view kWeasyprintDriver = R"(import sys
 try:
     from weasyprint import HTML, default_url_fetcher
+except ImportError as e:
+    sys.stderr.write("not installed (%s)\n" % e)
+    sys.exit(1)
+try:
     def fetch(url, *args, **kwargs):
         if url.startswith("data:"):
             return default_url_fetcher(url, *args, **kwargs)
         raise ValueError("refusing to fetch " + url)
-    html = sys.stdin.buffer.read().decode("utf-8")
+    html = sys.stdin.buffer.read().decode("utf-8", errors="replace")
     sys.stdout.buffer.write(HTML(string=html, url_fetcher=fetch).write_pdf())
 except Exception as e:
-    sys.stderr.write("weasyprint: %s: %s\n" % (type(e).__name__, e))
+    sys.stderr.write("%s: %s\n" % (type(e).__name__, e))
     sys.exit(1)
 )";
 
@@ -44,10 +48,10 @@ std::string Trim(std::string s) {
 
 Result<std::string> Convert(std::string_view html, const PDFWriter& writer) {
   Result<process::Outcome> outcome = process::Run(writer.argv, html, writer.timeout);
-  if (!outcome) return Fail(outcome.error());
+  if (!outcome) return Fail(Wrap(writer.name, outcome.error()));
   const std::string err = Trim(outcome->err);
   if (outcome->exit_code != 0 || outcome->out.empty()) {
-    std::string message = writer.argv[0] + " exited with status " + std::to_string(outcome->exit_code);
+    std::string message = writer.name + " exited with status " + std::to_string(outcome->exit_code);
     if (!err.empty()) message += ": " + err;
     return Fail(message);
   }
@@ -88,11 +92,14 @@ Status WriteReplacing(const std::string& path, std::string_view bytes) {
 
 const PDFWriter& Weasyprint() {
   static const PDFWriter writer{
+      .name = "weasyprint",
       .argv = {"/usr/bin/python3", "-I", "-c", std::string(kWeasyprintDriver)},
       .timeout = kConversionTimeLimit,
   };
   return writer;
 }
+
+std::string_view WeasyprintDriver() { return kWeasyprintDriver; }
 
 Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer) {
   Result<std::string> pdf = Convert(html, writer);

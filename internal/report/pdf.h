@@ -13,6 +13,7 @@ namespace korvane::report {
 // How the HTML-to-PDF writer is run: the argument vector of a program that
 // reads HTML on standard input and writes the PDF to standard output.
 struct PDFWriter {
+  std::string name;  // for error messages
   std::vector<std::string> argv;
   std::chrono::milliseconds timeout;
 };
@@ -20,6 +21,8 @@ struct PDFWriter {
 // WeasyPrint (A4, paged media) with a URL fetcher that refuses everything
 // but data URLs, so rendering never reaches the network or the file system.
 const PDFWriter& Weasyprint();
+// The Python program that Weasyprint() runs.
+std::string_view WeasyprintDriver();
 
 // Converts the HTML into an A4 PDF and writes it to exactly `output_path`
 // (no extension added), replacing an existing file. The file appears only

@@ -19,7 +19,7 @@ using ::testing::HasSubstr;
 using std::chrono::milliseconds;
 
 // Stands in for the PDF writer: echoes its input as the "PDF".
-const PDFWriter kEcho{{"cat"}, milliseconds(10000)};
+const PDFWriter kEcho{"echo", {"cat"}, milliseconds(10000)};
 
 class GeneratePDFTest : public ::testing::Test {
  protected:
@@ -100,13 +100,18 @@ TEST_F(GeneratePDFTest, WriterFailuresLeaveTheOldFile) {
     std::string message;
   };
   const Case cases[] = {
-      {{{"sh", "-c", "cat >/dev/null; echo 'weasyprint: ValueError: bad' >&2; exit 1"}, milliseconds(10000)},
-       "converting HTML to PDF: sh exited with status 1: weasyprint: ValueError: bad"},
-      {{{"true"}, milliseconds(10000)}, "converting HTML to PDF: true exited with status 0"},
-      {{{"korvane-no-such-writer"}, milliseconds(10000)},
-       "converting HTML to PDF: starting korvane-no-such-writer: No such file or directory"},
-      {{{"sleep", "30"}, milliseconds(100)},
-       "converting HTML to PDF: sleep did not finish within 100ms"},
+      {{"w", {"sh", "-c", "cat >/dev/null; echo ' ValueError: bad ' >&2; exit 1"}, milliseconds(10000)},
+       "converting HTML to PDF: w exited with status 1: ValueError: bad"},
+      {{"w", {"true"}, milliseconds(10000)}, "converting HTML to PDF: w exited with status 0"},
+      {{"w", {"korvane-no-such-writer"}, milliseconds(10000)},
+       "converting HTML to PDF: w: starting korvane-no-such-writer: No such file or directory"},
+      {{"w", {"sleep", "30"}, milliseconds(100)},
+       "converting HTML to PDF: w: sleep did not finish within 100ms"},
+      // -S leaves out the site packages, where WeasyPrint lives.
+      {{"weasyprint", {"/usr/bin/python3", "-I", "-S", "-c", std::string(WeasyprintDriver())},
+        milliseconds(60000)},
+       "converting HTML to PDF: weasyprint exited with status 1: not installed (No module named "
+       "'weasyprint')"},
   };
   for (const Case& c : cases) {
     const Status s = GeneratePDF("<html></html>", out, c.writer);
