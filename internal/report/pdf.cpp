@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "internal/platform/process/process.h"
-#include "internal/platform/slog/slog.h"
+#include "internal/platform/unicode/unicode.h"
 
 namespace korvane::report {
 namespace {
@@ -38,24 +38,15 @@ except Exception as e:
 // Large reports take WeasyPrint a few seconds per hundred findings.
 constexpr std::chrono::minutes kConversionTimeLimit{5};
 
-std::string Trim(std::string s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
-  while (!s.empty() && blank(s.back())) s.pop_back();
-  std::size_t start = 0;
-  while (start < s.size() && blank(s[start])) ++start;
-  return s.substr(start);
-}
-
 Result<std::string> Convert(std::string_view html, const PDFWriter& writer) {
   Result<process::Outcome> outcome = process::Run(writer.argv, html, writer.timeout);
   if (!outcome) return Fail(Wrap(writer.name, outcome.error()));
-  const std::string err = Trim(outcome->err);
+  const std::string_view err = unicode::TrimSpace(outcome->err);
   if (outcome->exit_code != 0 || outcome->out.empty()) {
     std::string message = writer.name + " exited with status " + std::to_string(outcome->exit_code);
-    if (!err.empty()) message += ": " + err;
+    if (!err.empty()) message += ": " + std::string(err);
     return Fail(message);
   }
-  if (!err.empty()) slog::Debug("pdf writer warnings", {{"stderr", err}});
   return std::move(outcome->out);
 }
 
