@@ -36,7 +36,7 @@ std::vector<Finding> Findings() {
     f.ScannerID = f.RuleID;
     f.DescriptionKey = "no-such-key";
     f.Description = "Description of finding " + std::to_string(i + 1);
-    f.Confidence = static_cast<Confidence>(i * 3 / 30);
+    f.Confidence = i < 12 ? Confidence::kLow : i < 23 ? Confidence::kMedium : Confidence::kHigh;
     f.TextFragment = "fragment " + std::to_string(i + 1);
     f.Page = i % 4;
     f.Heading = i % 3 == 0 ? "" : "Heading " + std::to_string(i % 3);
@@ -68,9 +68,12 @@ class ReportTest : public ::testing::Test {
     const std::size_t at = info.find("Pages:");
     return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
   }
-  static std::string PageText(const fs::path& pdf, int page) {
+  static std::string PageText(const fs::path& pdf, int page, bool layout = false) {
     const std::string n = std::to_string(page);
-    return Run({"pdftotext", "-enc", "UTF-8", "-f", n, "-l", n, pdf, "-"});
+    std::vector<std::string> argv = {"pdftotext", "-enc", "UTF-8", "-f", n, "-l", n};
+    if (layout) argv.push_back("-layout");
+    argv.insert(argv.end(), {pdf.string(), "-"});
+    return Run(argv);
   }
 
   fs::path dir_;
@@ -130,13 +133,22 @@ TEST_P(RenderedReportTest, ShowsEverythingOnEveryPage) {
     }
   }
 
+  // The four count boxes side by side: total, high, medium, low.
+  EXPECT_THAT(PageText(out, 1, /*layout=*/true), ::testing::ContainsRegex("30 +7 +11 +12\n"));
   for (const std::string& heading : lang.headings) EXPECT_THAT(all, HasSubstr(heading));
   EXPECT_THAT(all, HasSubstr("essay.pdf"));
   for (const Finding& f : findings) {
     EXPECT_THAT(all, HasSubstr(f.RuleID));
     EXPECT_THAT(all, HasSubstr(f.Description));
   }
-  EXPECT_THAT(all, HasSubstr("#30"));
+  // The cards keep the order given, numbered from 1.
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const std::size_t at = all.find("#" + std::to_string(i + 1) + " — ", last);
+    ASSERT_NE(at, std::string::npos) << "card " << i + 1;
+    EXPECT_LT(at, all.find(findings[i].Description + "\n", at)) << "card " << i + 1;
+    last = at;
+  }
   EXPECT_THAT(all, HasSubstr(lang.low_label));
   EXPECT_THAT(all, HasSubstr("<b>Fish & \"Chips\"</b> 'n' 😀"));
   // pdftotext gives right-to-left text in visual order.
