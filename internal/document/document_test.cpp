@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/document/internal.h"
-#include "internal/document/log_capture.h"
+#include "internal/platform/extract/testing/log_capture.h"
 #include "internal/platform/extract/testing/fixtures.h"
 #include "internal/platform/extract/testing/pdf_writer.h"
 
@@ -21,6 +21,7 @@ using ::testing::StartsWith;
 using extract::testing::MakePdf;
 using extract::testing::PdfPage;
 using extract::testing::ScratchDir;
+using extract::testing::ScopedLogCapture;
 
 // A facility that answers from a queue and records what it was asked.
 class FakeFacility {

@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "internal/document/internal.h"
-#include "internal/document/log_capture.h"
+#include "internal/platform/extract/testing/log_capture.h"
 
 namespace korvane::document {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using extract::testing::ScopedLogCapture;
 
 std::vector<extract::Page> Pages(std::initializer_list<std::pair<std::uint64_t, const char*>> pages) {
   std::vector<extract::Page> out;

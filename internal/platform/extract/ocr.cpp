@@ -1,5 +1,6 @@
 #include "internal/platform/extract/ocr.h"
 
+#include <omp.h>
 #include <tesseract/baseapi.h>
 
 #include <algorithm>
@@ -34,10 +35,15 @@ class Engine {
  public:
   static Result<std::unique_ptr<Engine>> Start(const OcrOptions& options) {
     auto engine = std::unique_ptr<Engine>(new Engine(options));
-    if (auto s = Init(engine->text_, options.language); !s) return Fail(s.error());
+    if (auto s = Init(engine->text_, options.language, {}); !s) return Fail(s.error());
     if (options.auto_rotate) {
       engine->osd_.emplace();
-      if (auto s = Init(*engine->osd_, "osd"); !s) return Fail(s.error());
+      // Tesseract wants 50 characters before it guesses the orientation;
+      // a short page is worth a guess too, and the confidence check below
+      // keeps the doubtful ones upright.
+      if (auto s = Init(*engine->osd_, "osd", {{"min_characters_to_try", "10"}}); !s) {
+        return Fail(s.error());
+      }
       engine->osd_->SetPageSegMode(tesseract::PSM_OSD_ONLY);
     }
     return engine;
@@ -63,9 +69,15 @@ class Engine {
  private:
   explicit Engine(const OcrOptions& options) : options_(options) {}
 
-  static Status Init(tesseract::TessBaseAPI& api, const std::string& language) {
+  static Status Init(tesseract::TessBaseAPI& api, const std::string& language,
+                     std::vector<std::pair<std::string, std::string>> variables) {
     // Tesseract's own chatter goes nowhere; failures come back as errors.
-    std::vector<std::string> names = {"debug_file"}, values = {"/dev/null"};
+    variables.emplace_back("debug_file", "/dev/null");
+    std::vector<std::string> names, values;
+    for (auto& [name, value] : variables) {
+      names.push_back(name);
+      values.push_back(value);
+    }
     if (api.Init(TessdataDir().c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0,
                  &names, &values, false) != 0) {
       return Fail("Tesseract cannot load language \"" + language + "\" from " + TessdataDir());
@@ -135,6 +147,11 @@ Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices,
   std::vector<std::optional<Result<std::string>>> texts(indices.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
+    // Tesseract also parallelises within a page through OpenMP. With a page
+    // per core that only oversubscribes the machine, and the spinning
+    // OpenMP threads made OCR many times slower on a busy machine: parallel
+    // regions that this thread starts run on it alone.
+    omp_set_max_active_levels(0);
     auto engine = Engine::Start(options);
     auto source = engine ? images() : Result<PageImages>(std::unexpected(engine.error()));
     for (std::size_t i; (i = next.fetch_add(1)) < indices.size();) {

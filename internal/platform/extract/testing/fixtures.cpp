@@ -14,6 +14,10 @@
 
 #include "internal/platform/extract/process.h"
 
+// fontconfig, which poppler asks for substitute fonts, keeps a cache it
+// never frees; that is not ours to fix.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace korvane::extract::testing {
 
 namespace fs = std::filesystem;

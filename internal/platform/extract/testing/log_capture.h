@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_DOCUMENT_LOG_CAPTURE_H_
-#define KORVANE_INTERNAL_DOCUMENT_LOG_CAPTURE_H_
+#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_LOG_CAPTURE_H_
+#define KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_LOG_CAPTURE_H_
 
 #include <memory>
 #include <mutex>
@@ -8,7 +8,7 @@
 
 #include "internal/platform/slog/slog.h"
 
-namespace korvane::document {
+namespace korvane::extract::testing {
 
 // Installs itself as the default logger's handler for its lifetime and
 // keeps every record as "LEVEL message key=value ...".
@@ -58,6 +58,6 @@ class ScopedLogCapture {
   std::shared_ptr<LogCapture> capture_;
 };
 
-}  // namespace korvane::document
+}  // namespace korvane::extract::testing
 
-#endif  // KORVANE_INTERNAL_DOCUMENT_LOG_CAPTURE_H_
+#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_LOG_CAPTURE_H_
