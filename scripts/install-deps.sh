@@ -14,8 +14,8 @@ packages=(
   libpoppler-cpp-dev poppler-utils pandoc
   libtesseract-dev libleptonica-dev
   tesseract-ocr tesseract-ocr-deu tesseract-ocr-eng tesseract-ocr-fra
-  # PDF report
-  weasyprint
+  # PDF report (Symbola draws emoji quoted from documents)
+  weasyprint fonts-symbola
   # German word lists for the umlaut word sets
   wngerman wswiss
 )

@@ -2,6 +2,7 @@
 #define KORVANE_INTERNAL_SCANNER_SCANNER_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,21 @@ enum class Confidence : std::int64_t { kLow = 0, kMedium = 1, kHigh = 2 };
 
 // "low", "medium", "high", or "unknown" for any other value.
 std::string_view String(Confidence c);
+
+// An immutable string shared by its copies. Many findings carry the same
+// section text, which can be most of the document.
+class SharedString {
+ public:
+  SharedString() = default;
+  explicit SharedString(std::string s) : rep_(std::make_shared<const std::string>(std::move(s))) {}
+  std::string_view view() const { return rep_ ? std::string_view(*rep_) : std::string_view(); }
+  operator std::string_view() const { return view(); }
+  bool empty() const { return view().empty(); }
+  friend bool operator==(const SharedString& a, const SharedString& b) { return a.view() == b.view(); }
+
+ private:
+  std::shared_ptr<const std::string> rep_;
+};
 
 // One hit of a rule. Rules fill the fields up to DescriptionArgs; the
 // analysis fills the location fields after it. Offsets and lengths are
@@ -35,7 +51,7 @@ struct Finding {
   std::int64_t Page = 0;
   std::string Heading;
   std::int64_t HeadingLevel = 0;
-  std::string SectionText;
+  SharedString SectionText;
 
   friend bool operator==(const Finding&, const Finding&) = default;
 };

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "internal/platform/extract/backends.h"
-#include "internal/platform/extract/process.h"
+#include "internal/platform/extract/programs.h"
 
 namespace korvane::extract {
 namespace {

@@ -1,7 +1,7 @@
 #include <chrono>
 
 #include "internal/platform/extract/backends.h"
-#include "internal/platform/extract/process.h"
+#include "internal/platform/extract/programs.h"
 
 namespace korvane::extract {
 namespace {

@@ -201,4 +201,36 @@ char32_t ToUpper(char32_t r) {
   return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(r)));
 }
 
+std::string ToLower(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    Decoded d = DecodeRune(s, i);
+    bool invalid = d.rune == kReplacement && d.size == 1;
+    if (invalid) {
+      out += s[i];
+    } else {
+      AppendRune(out, ToLower(d.rune));
+    }
+    i += static_cast<std::size_t>(d.size);
+  }
+  return out;
+}
+
+std::string_view TrimSpace(std::string_view s) {
+  std::size_t begin = 0;
+  while (begin < s.size()) {
+    Decoded d = DecodeRune(s, begin);
+    if (!IsSpace(d.rune)) break;
+    begin += static_cast<std::size_t>(d.size);
+  }
+  std::size_t end = s.size();
+  while (end > begin) {
+    Decoded d = DecodeLastRune(s, end);
+    if (!IsSpace(d.rune)) break;
+    end -= static_cast<std::size_t>(d.size);
+  }
+  return s.substr(begin, end - begin);
+}
+
 }  // namespace korvane::unicode

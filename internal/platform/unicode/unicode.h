@@ -54,6 +54,12 @@ bool IsPrint(char32_t r);
 char32_t ToLower(char32_t r);
 char32_t ToUpper(char32_t r);
 
+// `s` with every character lower-cased by the simple mapping; invalid bytes
+// are kept as they are.
+std::string ToLower(std::string_view s);
+// `s` without White_Space characters at either end.
+std::string_view TrimSpace(std::string_view s);
+
 }  // namespace korvane::unicode
 
 #endif  // KORVANE_INTERNAL_PLATFORM_UNICODE_UNICODE_H_

@@ -70,5 +70,20 @@ TEST(CategoryTest, Classes) {
   EXPECT_EQ(ToUpper(U'ß'), U'ß');  // no simple upper-case form
 }
 
+TEST(StringTest, ToLowerKeepsInvalidBytes) {
+  EXPECT_EQ(ToLower("DE-CH"), "de-ch");
+  EXPECT_EQ(ToLower("ÄRGER İ"), "ärger i");
+  EXPECT_EQ(ToLower("A\xff" "B"), "a\xff" "b");
+}
+
+TEST(StringTest, TrimSpace) {
+  EXPECT_EQ(TrimSpace("  debug\t"), "debug");
+  EXPECT_EQ(TrimSpace("\u00a0\u3000at\u202f"), "at");
+  EXPECT_EQ(TrimSpace(" a b "), "a b");
+  EXPECT_EQ(TrimSpace(" \t\n "), "");
+  EXPECT_EQ(TrimSpace("\u200bx"), "\u200bx");  // zero width space is not white space
+  EXPECT_EQ(TrimSpace("\xff "), "\xff");
+}
+
 }  // namespace
 }  // namespace korvane::unicode

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "internal/platform/extract/process.h"
+#include "internal/platform/extract/programs.h"
 
 // fontconfig, which poppler asks for substitute fonts, keeps a cache it
 // never frees; that is not ours to fix.

@@ -1,7 +1,7 @@
 // A driver for timing the extraction facility from a script:
-//   extract_bench text-pdf PAGES OUT.pdf      writes a text PDF
-//   extract_bench scanned-pdf PAGES OUT.pdf   writes a PDF of page images
-//   extract_bench extract FILE [THREADS]      extracts FILE (THREADS > 0:
+//   extract_driver text-pdf PAGES OUT.pdf      writes a text PDF
+//   extract_driver scanned-pdf PAGES OUT.pdf   writes a PDF of page images
+//   extract_driver extract FILE [THREADS]      extracts FILE (THREADS > 0:
 //                                             OCR on that many threads)
 // It prints the number of bytes extracted.
 
@@ -45,7 +45,7 @@ std::vector<testing::PdfPage> TextPages(int count) {
 }
 
 int Complain(const std::string& message) {
-  std::fprintf(stderr, "extract_bench: %s\n", message.c_str());
+  std::fprintf(stderr, "extract_driver: %s\n", message.c_str());
   return 1;
 }
 
@@ -107,5 +107,5 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "text-pdf") return WriteTextPdf(std::atoi(args[1].c_str()), args[2]);
   if (args.size() == 3 && args[0] == "scanned-pdf") return WriteScannedPdf(std::atoi(args[1].c_str()), args[2]);
   if (args.size() >= 2 && args[0] == "extract") return Run(args[1], args.size() > 2 ? std::atoi(args[2].c_str()) : 0);
-  return Complain("usage: extract_bench text-pdf|scanned-pdf PAGES OUT | extract FILE [THREADS]");
+  return Complain("usage: extract_driver text-pdf|scanned-pdf PAGES OUT | extract FILE [THREADS]");
 }

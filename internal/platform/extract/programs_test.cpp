@@ -1,4 +1,4 @@
-#include "internal/platform/extract/process.h"
+#include "internal/platform/extract/programs.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@ namespace korvane::extract {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using namespace std::chrono_literals;
 
 TEST(RunProgramTest, PassesArgumentsVerbatimWithoutAShell) {
@@ -20,28 +19,20 @@ TEST(RunProgramTest, FailureCarriesFirstLineOfStandardError) {
   auto out = RunProgram({"sh", "-c", "echo; echo '  first problem' >&2; echo second >&2; exit 3"}, 10s);
   ASSERT_FALSE(out);
   EXPECT_EQ(out.error().message(), "sh failed (exit status 3): first problem");
+  out = RunProgram({"false"}, 10s);
+  ASSERT_FALSE(out);
+  EXPECT_EQ(out.error().message(), "false failed (exit status 1)");
 }
 
-TEST(RunProgramTest, TimeLimitKillsTheProcessGroup) {
-  auto start = std::chrono::steady_clock::now();
-  auto out = RunProgram({"sh", "-c", "sleep 30 & sleep 30"}, 300ms);
+TEST(RunProgramTest, TimeLimit) {
+  auto out = RunProgram({"sleep", "30"}, 300ms);
   ASSERT_FALSE(out);
   EXPECT_THAT(out.error().message(), HasSubstr("did not finish"));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }
 
-TEST(RunProgramTest, MissingProgram) {
-  auto out = RunProgram({"korvane-no-such-program"}, 10s);
-  ASSERT_FALSE(out);
-  EXPECT_THAT(out.error().message(), StartsWith("cannot start korvane-no-such-program"));
+TEST(FindProgramTest, LooksOnPath) {
   EXPECT_FALSE(FindProgram("korvane-no-such-program"));
   EXPECT_TRUE(FindProgram("sh"));
-}
-
-TEST(RunProgramTest, OutputCap) {
-  auto out = RunProgram({"head", "-c", "3000000", "/dev/zero"}, 10s, 1 << 20);
-  ASSERT_FALSE(out);
-  EXPECT_THAT(out.error().message(), HasSubstr("wrote more than 1 MiB"));
 }
 
 }  // namespace

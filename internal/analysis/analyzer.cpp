@@ -1,0 +1,125 @@
+#include "internal/analysis/analyzer.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <latch>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "internal/analysis/structure.h"
+#include "internal/platform/slog/slog.h"
+
+namespace korvane::analysis {
+namespace {
+
+struct ScanResult {
+  std::string scannerID;
+  std::vector<scanner::Finding> findings;
+  std::optional<Error> err;
+};
+
+// One scanner's task body: the cancellation test, then the scan. A scanner
+// that throws fails with the exception's message instead of ending the
+// process.
+ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_view text) {
+  ScanResult r{std::string(s.ID()), {}, std::nullopt};
+  if (auto err = ctx.Err()) {
+    r.err = *err;
+    return r;
+  }
+  try {
+    auto found = s.Scan(ctx, text);
+    if (found) {
+      r.findings = std::move(*found);
+    } else {
+      r.err = found.error();
+    }
+  } catch (const std::exception& e) {
+    r.err = Error(e.what());
+  } catch (...) {
+    r.err = Error("scanner ended with an unknown exception");
+  }
+  return r;
+}
+
+std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::vector<scanner::ScannerPtr>& scanners,
+                                                std::string_view text) {
+  std::vector<ScanResult> results(scanners.size());
+  std::latch running(static_cast<std::ptrdiff_t>(scanners.size()));
+  std::vector<std::jthread> tasks;
+  tasks.reserve(scanners.size() + 1);
+  for (std::size_t i = 0; i < scanners.size(); ++i) {
+    try {
+      tasks.emplace_back([&, i] {
+        results[i] = RunOne(ctx, *scanners[i], text);
+        running.count_down();
+      });
+    } catch (const std::system_error& e) {
+      results[i] = {std::string(scanners[i]->ID()), {}, Error(std::string("starting scanner task: ") + e.what())};
+      running.count_down();
+    }
+  }
+
+  std::mutex mu;
+  std::condition_variable_any cv;
+  bool done = false;
+  auto wait_all = [&] {
+    running.wait();
+    std::lock_guard lock(mu);
+    done = true;
+    cv.notify_all();
+  };
+  try {
+    tasks.emplace_back(wait_all);
+  } catch (const std::system_error&) {
+    wait_all();
+  }
+
+  std::unique_lock lock(mu);
+  if (!cv.wait(lock, ctx.StopToken(), [&] { return done; })) {
+    slog::Warn("analysis context cancelled, waiting for scanners to finish",
+               {{"error", ctx.Err().value_or(kCanceled)}});
+    cv.wait(lock, [&] { return done; });
+  }
+  lock.unlock();
+  tasks.clear();  // joins; every task has finished its slot by now
+  return results;
+}
+
+}  // namespace
+
+korvane::Result<Result> Analyzer::Run(const Context& ctx, std::string_view text) const {
+  if (auto err = ctx.Err()) return Fail(Wrap("analysis cancelled", *err));
+
+  slog::Debug("parsing markdown structure");
+  const Structure structure = ParseStructure(text);
+
+  Result result;
+  result.TotalScanners = static_cast<std::int64_t>(scanners_.size());
+  slog::Debug("running scanners concurrently", {{"count", scanners_.size()}});
+
+  for (ScanResult& r : RunScannersConcurrently(ctx, scanners_, text)) {
+    if (r.err) {
+      ++result.FailedScanners;
+      slog::Warn("scanner failed", {{"scanner", r.scannerID}, {"error", *r.err}});
+      result.ScannerErrors.insert_or_assign(r.scannerID, *r.err);
+      continue;
+    }
+    slog::Debug("scanner completed", {{"scanner", r.scannerID}, {"findings", r.findings.size()}});
+    std::ranges::move(r.findings, std::back_inserter(result.Findings));
+  }
+
+  for (scanner::Finding& f : result.Findings) {
+    Location loc = structure.Locate(f.Offset);
+    f.Page = loc.Page;
+    f.Heading = std::move(loc.Heading);
+    f.HeadingLevel = loc.HeadingLevel;
+    f.SectionText = std::move(loc.SectionText);
+  }
+  std::ranges::sort(result.Findings, {}, &scanner::Finding::Offset);
+  return result;
+}
+
+}  // namespace korvane::analysis

@@ -1,0 +1,132 @@
+#include "internal/analysis/analyzer.h"
+
+#include <atomic>
+#include <stdexcept>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace korvane::analysis {
+namespace {
+
+using scanner::Finding;
+
+// A scanner driven by a function, for the engine's own tests.
+class FuncScanner : public scanner::Scanner {
+ public:
+  using Fn = std::function<korvane::Result<std::vector<Finding>>(const Context&, std::string_view)>;
+  FuncScanner(std::string id, Fn fn) : id_(std::move(id)), fn_(std::move(fn)) {}
+  std::string_view ID() const override { return id_; }
+  std::string_view Name() const override { return id_; }
+  std::string_view Description() const override { return id_; }
+  std::vector<std::string> Languages() const override { return {}; }
+  korvane::Result<std::vector<Finding>> Scan(const Context& ctx, std::string_view text) const override {
+    return fn_(ctx, text);
+  }
+
+ private:
+  std::string id_;
+  Fn fn_;
+};
+
+scanner::ScannerPtr At(std::string id, std::vector<std::int64_t> offsets) {
+  return std::make_shared<FuncScanner>(id, [id, offsets](const Context&, std::string_view) {
+    std::vector<Finding> out;
+    for (std::int64_t o : offsets) {
+      Finding f;
+      f.ScannerID = id;
+      f.RuleID = id;
+      f.Offset = o;
+      f.Page = 77;  // overwritten by the analysis
+      out.push_back(f);
+    }
+    return korvane::Result<std::vector<Finding>>(out);
+  });
+}
+
+TEST(AnalyzerTest, LocatesAndSortsFindingsOfAllScanners) {
+  const std::string text = "eins\n<!-- page 2 -->\n# Kopf\nzwei drei";
+  auto result = NewAnalyzer({At("b", {30, 0}), At("a", {30, 5})}).Run(Context::Background(), text);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->TotalScanners, 2);
+  EXPECT_EQ(result->FailedScanners, 0);
+  EXPECT_TRUE(result->ScannerErrors.empty());
+  ASSERT_EQ(result->Findings.size(), 4u);
+  EXPECT_EQ(result->Findings[0].Offset, 0);
+  EXPECT_EQ(result->Findings[0].Page, 0);
+  EXPECT_EQ(result->Findings[1].Offset, 5);
+  EXPECT_EQ(result->Findings[1].Page, 2);
+  // Equal offsets from different scanners both appear, next to each other.
+  EXPECT_EQ(result->Findings[2].Offset, 30);
+  EXPECT_EQ(result->Findings[3].Offset, 30);
+  EXPECT_NE(result->Findings[2].ScannerID, result->Findings[3].ScannerID);
+  EXPECT_EQ(result->Findings[3].Heading, "Kopf");
+  EXPECT_EQ(result->Findings[3].HeadingLevel, 1);
+  EXPECT_EQ(result->Findings[3].SectionText.view(), "# Kopf\nzwei drei");
+}
+
+TEST(AnalyzerTest, FailingAndThrowingScannersAreCountedAndDropped) {
+  auto failing = std::make_shared<FuncScanner>("failing", [](const Context&, std::string_view) {
+    return korvane::Result<std::vector<Finding>>(std::unexpected(Error("kaputt")));
+  });
+  auto throwing = std::make_shared<FuncScanner>(
+      "throwing", [](const Context&, std::string_view) -> korvane::Result<std::vector<Finding>> {
+        throw std::runtime_error("boom");
+      });
+  auto result = NewAnalyzer({failing, At("ok", {1}), throwing}).Run(Context::Background(), "text");
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->TotalScanners, 3);
+  EXPECT_EQ(result->FailedScanners, 2);
+  ASSERT_EQ(result->Findings.size(), 1u);
+  EXPECT_EQ(result->Findings[0].ScannerID, "ok");
+  EXPECT_EQ(result->ScannerErrors.at("failing").message(), "kaputt");
+  EXPECT_EQ(result->ScannerErrors.at("throwing").message(), "boom");
+}
+
+TEST(AnalyzerTest, CancelledContextRunsNothing) {
+  std::atomic<int> calls = 0;
+  auto counting = std::make_shared<FuncScanner>("count", [&](const Context&, std::string_view) {
+    ++calls;
+    return korvane::Result<std::vector<Finding>>();
+  });
+  auto run = Context::WithCancel(Context::Background());
+  run.cancel();
+  auto result = NewAnalyzer({counting}).Run(run.context, "text");
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().message(), "analysis cancelled: context canceled");
+  EXPECT_TRUE(Is(result.error(), kCanceled));
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(AnalyzerTest, CancellationDuringTheRunWaitsForEveryScanner) {
+  auto run = Context::WithCancel(Context::Background());
+  std::atomic<bool> slow_finished = false;
+  // The first scanner cancels the run and then keeps working; the run must
+  // not return before it ends.
+  auto canceller = std::make_shared<FuncScanner>("a-cancel", [&](const Context&, std::string_view) {
+    run.cancel();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    slow_finished = true;
+    return korvane::Result<std::vector<Finding>>();
+  });
+  auto result = NewAnalyzer({canceller, At("b", {0})}).Run(run.context, "text");
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(slow_finished);
+  EXPECT_EQ(result->TotalScanners, 2);
+  // "b" either ran before the cancellation or failed with it.
+  if (result->FailedScanners == 1) {
+    EXPECT_TRUE(Is(result->ScannerErrors.at("b"), kCanceled));
+  } else {
+    EXPECT_EQ(result->Findings.size(), 1u);
+  }
+}
+
+TEST(AnalyzerTest, NoScannersNoFindings) {
+  auto result = NewAnalyzer({}).Run(Context::Background(), "");
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->TotalScanners, 0);
+  EXPECT_TRUE(result->Findings.empty());
+}
+
+}  // namespace
+}  // namespace korvane::analysis

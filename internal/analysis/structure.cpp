@@ -1,0 +1,123 @@
+#include "internal/analysis/structure.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "internal/platform/regex/regex.h"
+#include "internal/scanner/textutil/page_markers.h"
+
+namespace korvane::analysis {
+namespace {
+
+const RE2& HeadingPattern() {
+  static const auto re = regex::MustCompile(R"(^(#{1,6})\s+(.+)$)");
+  return *re;
+}
+
+// Digits beyond what an int64 holds saturate instead of wrapping.
+std::int64_t ParsePage(std::string_view digits) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  std::int64_t n = 0;
+  for (char c : digits) {
+    std::int64_t d = c - '0';
+    if (n > (kMax - d) / 10) return kMax;
+    n = n * 10 + d;
+  }
+  return n;
+}
+
+struct LineInfo {
+  std::int64_t offset = 0;
+  bool isHeading = false;
+  std::string headingText;
+  std::int64_t headingLevel = 0;
+  bool isPage = false;
+  std::int64_t page = 0;
+};
+
+LineInfo Classify(std::string_view line, std::int64_t offset) {
+  LineInfo info;
+  info.offset = offset;
+  if (auto m = regex::Find(textutil::PageNumberPattern(), line)) {
+    info.isPage = true;
+    info.page = ParsePage(m->Text(line, 1));
+    return info;
+  }
+  if (auto m = regex::Find(HeadingPattern(), line)) {
+    info.isHeading = true;
+    info.headingLevel = m->groups[1].end - m->groups[1].start;
+    info.headingText = std::string(m->Text(line, 2));
+  }
+  return info;
+}
+
+std::vector<LineInfo> ClassifyLines(std::string_view text) {
+  std::vector<LineInfo> lines;
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', pos);
+    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    lines.push_back(Classify(text.substr(pos, end - pos), static_cast<std::int64_t>(pos)));
+    if (nl == std::string_view::npos) break;
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+Structure ParseStructure(std::string_view text) {
+  Structure s;
+  if (text.empty()) return s;
+
+  struct SectionBound {
+    std::int64_t startOffset;
+    std::vector<std::size_t> regions;
+  };
+  std::vector<SectionBound> sections;
+  std::int64_t page = 0, level = 0, section_start = 0;
+  std::string heading;
+
+  for (const LineInfo& line : ClassifyLines(text)) {
+    bool page_changed = false;
+    if (line.isPage) {
+      page_changed = line.page != page;
+      page = line.page;
+    }
+    if (line.isHeading) {
+      heading = line.headingText;
+      level = line.headingLevel;
+      section_start = line.offset;
+      sections.push_back({line.offset, {}});
+    }
+    if (s.regions_.empty() || page_changed || line.isHeading) {
+      if (sections.empty()) sections.push_back({0, {}});
+      s.regions_.push_back({line.offset, page, heading, level, section_start, 0});
+      sections.back().regions.push_back(s.regions_.size() - 1);
+    }
+  }
+
+  const auto n = static_cast<std::int64_t>(text.size());
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    std::int64_t end = i + 1 < sections.size() ? sections[i + 1].startOffset : n;
+    std::int64_t from = std::min(sections[i].startOffset, n);
+    std::int64_t to = std::max(from, std::min(end, n));
+    scanner::SharedString section(
+        std::string(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))));
+    for (std::size_t r : sections[i].regions) {
+      s.regions_[r].SectionEnd = end;
+      s.regions_[r].SectionText = section;
+    }
+  }
+  return s;
+}
+
+Location Structure::Locate(std::int64_t offset) const {
+  if (regions_.empty()) return {};
+  auto it = std::ranges::upper_bound(regions_, offset, {}, &Region::StartOffset);
+  const Region& r = it == regions_.begin() ? regions_.front() : *std::prev(it);
+  return {r.Page, r.Heading, r.HeadingLevel, r.SectionText};
+}
+
+}  // namespace korvane::analysis

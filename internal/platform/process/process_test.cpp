@@ -1,0 +1,53 @@
+#include "internal/platform/process/process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace korvane::process {
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(RunTest, FeedsInputAndCollectsBothStreams) {
+  const std::string input(1 << 20, 'x');  // larger than a pipe buffer
+  auto outcome = process::Run({"sh", "-c", "wc -c; echo oops >&2; exit 3"}, input, milliseconds(10000));
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->out, "1048576\n");
+  EXPECT_EQ(outcome->err, "oops\n");
+  EXPECT_EQ(outcome->exit_code, 3);
+}
+
+TEST(RunTest, ArgumentsAreNotParsedByAShell) {
+  auto outcome = process::Run({"printf", "%s|", "a b", "$(id)", ";rm"}, "", milliseconds(10000));
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->out, "a b|$(id)|;rm|");
+}
+
+TEST(RunTest, MissingProgram) {
+  auto outcome = process::Run({"korvane-no-such-program"}, "", milliseconds(10000));
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error().message(), "starting korvane-no-such-program: No such file or directory");
+}
+
+TEST(RunTest, ChildThatIgnoresItsInputDoesNotKillUs) {
+  const std::string input(1 << 22, 'x');
+  auto outcome = process::Run({"true"}, input, milliseconds(10000));
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->exit_code, 0);
+}
+
+TEST(RunTest, TimeLimitKillsTheChild) {
+  auto outcome = process::Run({"sleep", "30"}, "", milliseconds(200));
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error().message(), "sleep did not finish within 200ms");
+}
+
+TEST(RunTest, DeathBySignal) {
+  auto outcome = process::Run({"sh", "-c", "kill -TERM $$"}, "", milliseconds(10000));
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error().message(), "sh was killed by signal 15");
+}
+
+}  // namespace
+}  // namespace korvane::process

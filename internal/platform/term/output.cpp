@@ -1,0 +1,43 @@
+#include "internal/platform/term/output.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+
+namespace korvane::term {
+namespace {
+
+bool StdoutIsStyled() {
+  return isatty(STDOUT_FILENO) == 1 && std::getenv("NO_COLOR") == nullptr;
+}
+
+Output& Stdout() {
+  static Output out(std::cout, StdoutIsStyled());
+  return out;
+}
+
+std::atomic<Output*> current{nullptr};
+
+}  // namespace
+
+void Output::Write(std::string_view text) {
+  std::lock_guard lock(mu_);
+  stream_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  stream_.flush();
+  stream_.clear();  // a failed write must not silence later ones
+}
+
+Output& Current() {
+  Output* out = current.load();
+  return out != nullptr ? *out : Stdout();
+}
+
+ScopedOutput::ScopedOutput(Output& out) : previous_(current.exchange(&out)) {}
+
+ScopedOutput::~ScopedOutput() { current.store(previous_); }
+
+void Print(std::string_view text) { Current().Write(text); }
+
+}  // namespace korvane::term

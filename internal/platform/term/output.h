@@ -1,0 +1,52 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_TERM_OUTPUT_H_
+#define KORVANE_INTERNAL_PLATFORM_TERM_OUTPUT_H_
+
+#include <mutex>
+#include <ostream>
+#include <string_view>
+
+// The terminal layer: styled text, prefix lines, header, section, box and
+// spinners, all written to one replaceable output.
+namespace korvane::term {
+
+// A destination for terminal text and whether it may carry colour and
+// animation. Writes are serialised, so a spinner's thread and the caller
+// never tear each other's lines.
+class Output {
+ public:
+  Output(std::ostream& stream, bool styled) : stream_(stream), styled_(styled) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  bool styled() const { return styled_; }
+  // Writes and flushes; output errors are ignored.
+  void Write(std::string_view text);
+
+ private:
+  std::ostream& stream_;
+  const bool styled_;
+  std::mutex mu_;
+};
+
+// The output in use: standard output, styled when it is a terminal and
+// NO_COLOR is not set, unless a ScopedOutput replaced it.
+Output& Current();
+
+// Makes `out` the current output until destruction (tests capture with it).
+class ScopedOutput {
+ public:
+  explicit ScopedOutput(Output& out);
+  ~ScopedOutput();
+  ScopedOutput(const ScopedOutput&) = delete;
+  ScopedOutput& operator=(const ScopedOutput&) = delete;
+
+ private:
+  Output* previous_;
+};
+
+// Writes `text` to the current output as it is.
+void Print(std::string_view text);
+
+}  // namespace korvane::term
+
+#endif  // KORVANE_INTERNAL_PLATFORM_TERM_OUTPUT_H_

@@ -1,0 +1,58 @@
+#include "internal/platform/term/spinner.h"
+
+#include <array>
+#include <chrono>
+
+#include "internal/platform/term/style.h"
+
+namespace korvane::term {
+namespace {
+
+constexpr std::array<std::string_view, 10> kFrames = {"⠋", "⠙", "⠹", "⠸", "⠼",
+                                                      "⠴", "⠦", "⠧", "⠇", "⠏"};
+constexpr auto kFrameInterval = std::chrono::milliseconds(80);
+// Carriage return and "erase the whole line".
+constexpr std::string_view kClearLine = "\r\x1b[2K";
+
+}  // namespace
+
+Spinner::Spinner(std::string text) : out_(Current()), text_(std::move(text)) {
+  if (out_.styled()) {
+    thread_ = std::jthread([this](std::stop_token stop) { Animate(stop); });
+  }
+}
+
+Spinner::~Spinner() { Stop(); }
+
+void Spinner::Animate(std::stop_token stop) {
+  const Style frame_style("36");
+  std::unique_lock lock(mu_);
+  for (std::size_t i = 0; !stop.stop_requested(); ++i) {
+    out_.Write(std::string(kClearLine) + frame_style.Render(kFrames[i % kFrames.size()], true) +
+               " " + text_);
+    wake_.wait_for(lock, stop, kFrameInterval, [] { return false; });
+  }
+}
+
+bool Spinner::Stop() {
+  {
+    std::lock_guard lock(mu_);
+    if (ended_) return false;
+    ended_ = true;
+  }
+  if (thread_.joinable()) {
+    thread_.request_stop();
+    thread_.join();
+    out_.Write(kClearLine);
+  }
+  return true;
+}
+
+void Spinner::End(Prefix prefix, std::string_view text) {
+  if (Stop()) out_.Write(PrefixLine(prefix, text, out_.styled()));
+}
+
+void Spinner::Success(std::string_view text) { End(Prefix::kSuccess, text); }
+void Spinner::Fail(std::string_view text) { End(Prefix::kError, text); }
+
+}  // namespace korvane::term

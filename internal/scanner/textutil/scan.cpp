@@ -1,0 +1,110 @@
+#include "internal/scanner/textutil/scan.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+
+#include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/textutil.h"
+
+namespace korvane::textutil {
+namespace {
+
+constexpr std::int64_t kRuneContext = 120;
+constexpr std::int64_t kPatternContext = 200;
+constexpr std::size_t kMaxFragment = 100;
+
+struct PatMatch {
+  std::int64_t offset;  // in the bold-stripped text
+  std::int64_t matchLen;
+  std::string_view matched;
+};
+
+// Matches of every pattern, one per start (the earlier pattern wins a
+// start); a match that starts in a code span neither counts nor reserves.
+std::vector<PatMatch> AcceptedMatches(const BoldStripped& stripped, const PatternRule& rule,
+                                      const SpanSet* code) {
+  std::vector<PatMatch> accepted;
+  std::unordered_set<std::int64_t> starts;
+  for (const RE2* re : rule.Patterns) {
+    for (const regex::Match& m : regex::FindAll(*re, stripped.Text)) {
+      if (starts.contains(m.start())) continue;
+      if (code != nullptr && code->Contains(stripped.OriginalOffset(m.start()))) continue;
+      starts.insert(m.start());
+      accepted.push_back({m.start(), m.end() - m.start(), m.Text(stripped.Text)});
+    }
+  }
+  return accepted;
+}
+
+// The score of n accepted matches, or none when the rule does not fire.
+std::optional<std::int64_t> Score(std::int64_t n, const BoldStripped& stripped, const PatternRule& rule) {
+  if (n < rule.MinMatches) return std::nullopt;
+  if (!rule.PerThousandWords) return n;
+  std::int64_t words = CountWords(stripped.Text);
+  if (words == 0) return std::nullopt;
+  double density = static_cast<double>(n) * 1000.0 / static_cast<double>(std::max<std::int64_t>(words, 1000));
+  if (density < static_cast<double>(rule.MinMatches)) return std::nullopt;
+  return static_cast<std::int64_t>(density);
+}
+
+std::string Fragment(std::string_view matched) {
+  if (matched.size() <= kMaxFragment) return std::string(matched);
+  return std::string(matched.substr(0, kMaxFragment)) + "...";
+}
+
+}  // namespace
+
+std::vector<scanner::Finding> ScanRunes(std::string_view text, std::span<const RuneRule> table,
+                                        const RuneAccept& accept) {
+  std::vector<scanner::Finding> out;
+  for (const RuneRule& row : table) {
+    const std::string needle = unicode::EncodeRune(row.Rune);
+    for (std::size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + needle.size())) {
+      auto offset = static_cast<std::int64_t>(at);
+      if (accept && !accept(text, offset, row.Rune)) continue;
+      scanner::Finding f;
+      f.ScannerID = row.ScannerID;
+      f.RuleID = row.RuleID;
+      f.Description = row.Description;
+      f.Confidence = row.Confidence;
+      f.TextFragment = needle;
+      f.Context = ExtractContext(text, offset, kRuneContext);
+      f.Offset = offset;
+      f.Length = static_cast<std::int64_t>(needle.size());
+      f.DescriptionKey = row.RuleID;
+      out.push_back(std::move(f));
+    }
+  }
+  return out;
+}
+
+std::vector<scanner::Finding> ScanPatterns(std::string_view text, const PatternRule& rule) {
+  const BoldStripped stripped = StripBold(text);
+  std::optional<SpanSet> code;
+  if (rule.SkipCodeSpans) code = BuildCodeSpans(text);
+  const std::vector<PatMatch> accepted = AcceptedMatches(stripped, rule, code ? &*code : nullptr);
+  std::optional<std::int64_t> score = Score(static_cast<std::int64_t>(accepted.size()), stripped, rule);
+  if (!score) return {};
+  const scanner::Confidence confidence = CountConfidence(*score, rule.MediumThreshold, rule.HighThreshold);
+
+  std::vector<scanner::Finding> out;
+  out.reserve(accepted.size());
+  for (const PatMatch& m : accepted) {
+    scanner::Finding f;
+    f.ScannerID = rule.ScannerID;
+    f.RuleID = rule.RuleID;
+    f.Description = rule.Description;
+    f.Confidence = confidence;
+    f.TextFragment = Fragment(m.matched);
+    f.Offset = stripped.OriginalOffset(m.offset);
+    f.Length = stripped.OriginalOffset(m.offset + m.matchLen) - f.Offset;
+    f.Context = ExtractContext(text, f.Offset, kPatternContext);
+    f.DescriptionKey = rule.RuleID;
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+}  // namespace korvane::textutil
