@@ -43,7 +43,7 @@ update::Config UpdateCheckerConfig() {
                         .UserAgent = std::string(kProgramName) + "/" + version};
 }
 
-Status runUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& m) {
+Status RunUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& m) {
   term::Spinner spinner(m.SpinnerCheckingUpdates);
   auto info = checker.Check(ctx);
   if (!info) {
@@ -63,7 +63,7 @@ Status runUpdateCheck(const Context& ctx, const update::Checker& checker, const 
   return {};
 }
 
-Status runUpdateApply(const Context& ctx, const update::Checker& checker, const locale::Messages& m) {
+Status RunUpdateApply(const Context& ctx, const update::Checker& checker, const locale::Messages& m) {
   // One spinner from the check through the download to the replacement.
   term::Spinner spinner(m.SpinnerCheckingUpdates);
   update::ApplyResult result = checker.Apply(ctx);
@@ -100,7 +100,7 @@ Status runUpdateApply(const Context& ctx, const update::Checker& checker, const 
   return Fail(Wrap(m.ErrWrapApplyingUpdate, err));
 }
 
-void passiveUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& m) {
+void PassiveUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& m) {
   auto info = checker.CheckCached(ctx);
   if (!info) return;
   term::Print("\n");

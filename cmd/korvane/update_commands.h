@@ -18,19 +18,19 @@ update::Config UpdateCheckerConfig();
 
 // Checks for a newer release under a spinner and shows it in a box. Fails
 // only when the check fails: "<ErrWrapCheckingUpdates>: <cause>".
-Status runUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& messages);
+Status RunUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& messages);
 
 // Installs the latest release under a spinner. Being up to date, having no
 // release for this platform and lacking write permission end with an info
 // or warning line and no error; a checksum mismatch fails with
 // UpdateChecksumDetail alone, anything else with
 // "<ErrWrapApplyingUpdate>: <cause>".
-Status runUpdateApply(const Context& ctx, const update::Checker& checker, const locale::Messages& messages);
+Status RunUpdateApply(const Context& ctx, const update::Checker& checker, const locale::Messages& messages);
 
 // After a completed scan: an empty line and an info line when a newer
 // release is known (from the cache or a fresh check); nothing otherwise,
 // and never an error.
-void passiveUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& messages);
+void PassiveUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& messages);
 
 }  // namespace korvane::cli
 

@@ -66,7 +66,7 @@ TEST(UpdateCheckerConfigTest, StartupFillsFourFields) {
 TEST_F(UpdateCommandsTest, CheckShowsANewerReleaseInABox) {
   std::string manifest = PublishRelease("new", Sha256Hex("new"));
   term::CapturedOutput out;
-  ASSERT_TRUE(runUpdateCheck(Context::Background(), Checker(manifest), en_));
+  ASSERT_TRUE(RunUpdateCheck(Context::Background(), Checker(manifest), en_));
   std::string url = download_url_;
   EXPECT_EQ(out.text(), Line(Prefix::kSuccess, "Update available!") + "\n" +
                             term::RenderBox("Current: v0.4.4\nLatest: v0.5.0\nReleased: 2026-03-01\nDownload: " + url,
@@ -77,7 +77,7 @@ TEST_F(UpdateCommandsTest, CheckShowsANewerReleaseInABox) {
 TEST_F(UpdateCommandsTest, CheckBoxWithoutEntryForThisPlatformOrReleaseDate) {
   server_->WriteFile("nodate.json", R"({"version": "v0.5.0", "binaries": {"plan9-mips": {"url": "https://x"}}})");
   term::CapturedOutput out;
-  ASSERT_TRUE(runUpdateCheck(Context::Background(), Checker("nodate.json"), en_));
+  ASSERT_TRUE(RunUpdateCheck(Context::Background(), Checker("nodate.json"), en_));
   EXPECT_EQ(out.text(), Line(Prefix::kSuccess, "Update available!") +
                             "\n"
                             "┌──── Update Available ────┐\n"
@@ -91,7 +91,7 @@ TEST_F(UpdateCommandsTest, CheckBoxWithoutEntryForThisPlatformOrReleaseDate) {
 
 TEST_F(UpdateCommandsTest, CheckWhenUpToDate) {
   term::CapturedOutput out;
-  ASSERT_TRUE(runUpdateCheck(Context::Background(), Checker(WriteManifest("v0.4.4", {})), en_));
+  ASSERT_TRUE(RunUpdateCheck(Context::Background(), Checker(WriteManifest("v0.4.4", {})), en_));
   EXPECT_EQ(out.text(),
             Line(Prefix::kSuccess, "You are running the latest version") + Line(Prefix::kInfo, "Current version: v0.4.4"));
 }
@@ -100,7 +100,7 @@ TEST_F(UpdateCommandsTest, CheckFailureJoinsTheLocalisedPrefix) {
   Config config = ConfigFor("");
   config.LatestURL = server_->Url("/status/404");
   term::CapturedOutput out;
-  auto status = runUpdateCheck(Context::Background(), CheckerFor(config), en_);
+  auto status = RunUpdateCheck(Context::Background(), CheckerFor(config), en_);
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error().message(),
             "checking for updates: checking for updates: latest release metadata returned status 404");
@@ -110,21 +110,21 @@ TEST_F(UpdateCommandsTest, CheckFailureJoinsTheLocalisedPrefix) {
 TEST_F(UpdateCommandsTest, DevelopmentBuildFailsBothCommandsAndStaysSilentAfterAScan) {
   std::string manifest = WriteManifest("v0.5.0", {});
   term::CapturedOutput out;
-  auto check = runUpdateCheck(Context::Background(), Checker(manifest, "dev"), en_);
+  auto check = RunUpdateCheck(Context::Background(), Checker(manifest, "dev"), en_);
   ASSERT_FALSE(check);
   EXPECT_EQ(check.error().message(), "checking for updates: comparing versions: invalid version format");
-  auto apply = runUpdateApply(Context::Background(), Checker(manifest, "dev"), en_);
+  auto apply = RunUpdateApply(Context::Background(), Checker(manifest, "dev"), en_);
   ASSERT_FALSE(apply);
   EXPECT_EQ(apply.error().message(), "applying update: comparing versions: invalid version format");
   std::string before = out.text();
-  passiveUpdateCheck(Context::Background(), Checker(manifest, "dev"), en_);
+  PassiveUpdateCheck(Context::Background(), Checker(manifest, "dev"), en_);
   EXPECT_EQ(out.text(), before);
 }
 
 TEST_F(UpdateCommandsTest, ApplyInstallsTheRelease) {
   std::string manifest = PublishRelease("new image", Sha256Hex("new image"));
   term::CapturedOutput out;
-  ASSERT_TRUE(runUpdateApply(Context::Background(), Checker(manifest), en_));
+  ASSERT_TRUE(RunUpdateApply(Context::Background(), Checker(manifest), en_));
   EXPECT_EQ(out.text(),
             Line(Prefix::kSuccess, "Updated to v0.5.0!") + "\n" +
                 Line(Prefix::kSuccess, "Korvane has been updated from v0.4.4 to v0.5.0. Restart to use the new version."));
@@ -134,7 +134,7 @@ TEST_F(UpdateCommandsTest, ApplyInstallsTheRelease) {
 TEST_F(UpdateCommandsTest, ApplyWhenUpToDateDownloadsNothing) {
   std::string manifest = WriteManifest("v0.4.4", {{std::string(BuildPlatform()), {server_->Url("/files/x"), "ab"}}});
   term::CapturedOutput out;
-  ASSERT_TRUE(runUpdateApply(Context::Background(), Checker(manifest), en_));
+  ASSERT_TRUE(RunUpdateApply(Context::Background(), Checker(manifest), en_));
   EXPECT_EQ(out.text(),
             Line(Prefix::kSuccess, "You are running the latest version") + Line(Prefix::kInfo, "Current version: v0.4.4"));
   EXPECT_EQ(RequestsTo("/files/x"), 0);
@@ -142,14 +142,14 @@ TEST_F(UpdateCommandsTest, ApplyWhenUpToDateDownloadsNothing) {
 
 TEST_F(UpdateCommandsTest, ApplyWithoutReleaseForThisPlatformWarns) {
   term::CapturedOutput out;
-  ASSERT_TRUE(runUpdateApply(Context::Background(), Checker(WriteManifest("v0.5.0", {})), en_));
+  ASSERT_TRUE(RunUpdateApply(Context::Background(), Checker(WriteManifest("v0.5.0", {})), en_));
   EXPECT_EQ(out.text(), Line(Prefix::kError, en_.UpdateNoBinary) + Line(Prefix::kWarning, en_.UpdateNoBinaryDetail));
 }
 
 TEST_F(UpdateCommandsTest, ApplyChecksumMismatchFailsWithTheLocalisedTextAlone) {
   std::string manifest = PublishRelease("new image", Sha256Hex("another image"));
   term::CapturedOutput out;
-  auto status = runUpdateApply(Context::Background(), Checker(manifest), en_);
+  auto status = RunUpdateApply(Context::Background(), Checker(manifest), en_);
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error().message(), en_.UpdateChecksumDetail);
   EXPECT_FALSE(Is(status.error(), update::ErrChecksumMismatch));
@@ -160,7 +160,7 @@ TEST_F(UpdateCommandsTest, ApplyChecksumMismatchFailsWithTheLocalisedTextAlone) 
 TEST_F(UpdateCommandsTest, ApplyWithoutChecksumIsAFailure) {
   std::string manifest = PublishRelease("new image", "");
   term::CapturedOutput out;
-  auto status = runUpdateApply(Context::Background(), Checker(manifest), en_);
+  auto status = RunUpdateApply(Context::Background(), Checker(manifest), en_);
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error().message(), "applying update: release metadata is missing a SHA256 checksum");
   EXPECT_TRUE(Is(status.error(), update::ErrMissingChecksum));
@@ -176,7 +176,7 @@ TEST_F(UpdateCommandsTest, ApplyWithoutWritePermissionPointsToTheDownload) {
                            Line(Prefix::kInfo, "Download manually from: " + download_url_);
   bool as_expected = update::testing::RunUnprivileged([&] {
     term::CapturedOutput out;
-    bool ok = runUpdateApply(Context::Background(), Checker(manifest), en_).has_value() && out.text() == want;
+    bool ok = RunUpdateApply(Context::Background(), Checker(manifest), en_).has_value() && out.text() == want;
     if (!ok) std::fprintf(stderr, "output was:\n%s", out.text().c_str());
     return ok;
   });
@@ -192,13 +192,13 @@ TEST_F(UpdateCommandsTest, PassiveNoticeFromAFreshCacheWithoutARequest) {
   auto now = update::Timestamp::Now().FormatRFC3339Nano().value();
   WriteFile(cache, R"({"checked_at":")" + now + R"(","latest_version":"v0.6.0","download_url":"","released":null})");
   term::CapturedOutput out;
-  passiveUpdateCheck(Context::Background(), CheckerFor(config), en_);
+  PassiveUpdateCheck(Context::Background(), CheckerFor(config), en_);
   EXPECT_EQ(out.text(),
             "\n" + Line(Prefix::kInfo, "Update available: v0.6.0 (current: v0.4.4). Run 'korvane update apply' to update."));
 
   WriteFile(cache, R"({"checked_at":")" + now + R"(","latest_version":"v0.4.4"})");
   term::CapturedOutput quiet;
-  passiveUpdateCheck(Context::Background(), CheckerFor(config), en_);
+  PassiveUpdateCheck(Context::Background(), CheckerFor(config), en_);
   EXPECT_EQ(quiet.text(), "");
   EXPECT_EQ(RequestsTo("/files/" + manifest), 0);
 }
@@ -207,7 +207,7 @@ TEST_F(UpdateCommandsTest, PassiveNoticeAfterAFreshCheckInGerman) {
   std::string manifest = WriteManifest("v0.5.0", {});
   const locale::Messages de = locale::Get("de");
   term::CapturedOutput out;
-  passiveUpdateCheck(Context::Background(), Checker(manifest), de);
+  PassiveUpdateCheck(Context::Background(), Checker(manifest), de);
   EXPECT_EQ(out.text(), "\n" + Line(Prefix::kInfo, format::Sprintf(de.PassiveUpdateAvailable,
                                                                      std::vector<format::Arg>{"v0.5.0", "v0.4.4"})));
   EXPECT_EQ(RequestsTo("/files/" + manifest), 1);
