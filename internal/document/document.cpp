@@ -1,0 +1,114 @@
+#include "internal/document/document.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "internal/document/internal.h"
+#include "internal/platform/slog/slog.h"
+
+namespace korvane::document {
+namespace {
+
+constexpr std::string_view kCombiningDiaeresis = "\u0308";
+constexpr std::string_view kSpacingDiaeresis = "\u00A8";
+
+std::int64_t CountOf(std::string_view text, std::string_view needle) {
+  std::int64_t n = 0;
+  for (std::size_t at = text.find(needle); at != std::string_view::npos;
+       at = text.find(needle, at + needle.size())) {
+    ++n;
+  }
+  return n;
+}
+
+// The file's status, following symbolic links, in the form "stat PATH: why".
+Result<struct stat> Stat(const std::string& path) {
+  struct stat st {};
+  // A path with a NUL byte would be cut short by the system call.
+  if (path.find('\0') != std::string::npos) {
+    return Fail("stat " + path + ": " + std::strerror(EINVAL));
+  }
+  if (::stat(path.c_str(), &st) != 0) return Fail("stat " + path + ": " + std::strerror(errno));
+  return st;
+}
+
+Result<extract::ExtractionResult> extract(const Extractor& facility, const Context& ctx,
+                                          const std::string& path, const std::string& language,
+                                          bool force_ocr) {
+  auto result = facility(ctx, path, extractionSettings(language, force_ocr));
+  if (!result) return Fail(Wrap("extracting document text", result.error()));
+  return result;
+}
+
+Result<Document> extractWithOCR(const Extractor& facility, const Context& ctx,
+                                const std::string& path, const std::string& language) {
+  auto result = extract(facility, ctx, path, language, true);
+  if (!result) return Fail(result.error());
+  slog::Debug("OCR extraction complete", {{"characters", result->content.size()},
+                                          {"mime_type", result->mime_type}});
+  return Document{path, std::move(result->content), std::move(result->mime_type)};
+}
+
+}  // namespace
+
+extract::Settings extractionSettings(const std::string& language, bool force_ocr) {
+  extract::Settings s;
+  s.output_format = "markdown";
+  s.use_cache = false;
+  s.pages = extract::PageSettings{.insert_page_markers = true,
+                                  .marker_template = "<!-- page {page_num} -->"};
+  extract::OcrSettings ocr;
+  ocr.language = language;
+  ocr.backend = "paddleocr";
+  ocr.tesseract = extract::TesseractSettings{
+      .preprocessing = extract::ImagePreprocessing{.auto_rotate = true, .deskew = true}};
+  s.ocr = std::move(ocr);
+  s.post_processing = extract::PostProcessingSettings{.enabled = true};
+  if (force_ocr) s.force_ocr = true;
+  return s;
+}
+
+bool textLayerIsBroken(std::string_view text) {
+  return text.find(kCombiningDiaeresis) != std::string_view::npos ||
+         text.find(kSpacingDiaeresis) != std::string_view::npos;
+}
+
+Result<Document> LoadWith(const Extractor& facility, const Context& ctx, const std::string& path,
+                          const std::string& language, bool force_ocr) {
+  slog::Debug("checking document path", {{"path", path}});
+  auto st = Stat(path);
+  if (!st) return Fail(Wrap("cannot access document", st.error()));
+  if (S_ISDIR(st->st_mode)) return Fail("path is a directory, not a file: " + path);
+  slog::Debug("extracting document text",
+              {{"path", path}, {"size", static_cast<std::int64_t>(st->st_size)}});
+
+  if (force_ocr) {
+    slog::Info("force-OCR enabled, skipping embedded text layer");
+    return extractWithOCR(facility, ctx, path, language);
+  }
+
+  slog::Info("trying embedded text extraction");
+  auto result = extract(facility, ctx, path, language, false);
+  if (!result) return Fail(result.error());
+
+  if (!textLayerIsBroken(result->content)) {
+    slog::Info("embedded text layer is intact, using it directly",
+               {{"characters", result->content.size()}});
+    std::string text = injectPageMarkers(result->content, result->pages);
+    return Document{path, std::move(text), std::move(result->mime_type)};
+  }
+
+  slog::Info("broken text layer detected (decomposed umlauts), re-extracting with OCR",
+             {{"combining_diaeresis_count", CountOf(result->content, kCombiningDiaeresis)},
+              {"standalone_diaeresis_count", CountOf(result->content, kSpacingDiaeresis)}});
+  return extractWithOCR(facility, ctx, path, language);
+}
+
+Result<Document> Load(const Context& ctx, const std::string& path, const std::string& language,
+                      bool force_ocr) {
+  return LoadWith(extract::Extract, ctx, path, language, force_ocr);
+}
+
+}  // namespace korvane::document

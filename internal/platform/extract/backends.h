@@ -1,0 +1,42 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_BACKENDS_H_
+#define KORVANE_INTERNAL_PLATFORM_EXTRACT_BACKENDS_H_
+
+#include <string>
+#include <vector>
+
+#include "internal/platform/errors/errors.h"
+#include "internal/platform/extract/extract.h"
+#include "internal/platform/extract/ocr.h"
+
+// The format readers behind Extract. Each returns raw text (not yet made
+// valid UTF-8 or post-processed); errors name the cause, not the file.
+namespace korvane::extract {
+
+// What a reader found: pages for formats that have them, else one text.
+struct Extracted {
+  bool paged = false;
+  std::vector<Page> pages;
+  std::string text;
+};
+
+struct BackendOptions {
+  bool force_ocr = false;
+  OcrOptions ocr;
+};
+
+// The text layer of every page as Markdown; pages without text, and all
+// pages when OCR is forced, are recognised by OCR.
+Result<Extracted> ExtractPdf(const std::string& path, const BackendOptions& options);
+// PNG, JPEG, TIFF (every frame a page), BMP, GIF, WebP by OCR.
+Result<Extracted> ExtractImage(const std::string& path, const BackendOptions& options);
+// DOCX, ODT, RTF, EPUB, HTML through pandoc as GitHub-flavoured Markdown.
+Result<Extracted> ExtractWithPandoc(const std::string& path, const std::string& pandoc_format);
+// .doc, .xls, .ppt: LibreOffice turns them into PDF, read as above.
+Result<Extracted> ExtractLegacyOffice(const std::string& path, const std::string& format_name,
+                                      const BackendOptions& options);
+// Plain text and Markdown, as they are.
+Result<Extracted> ReadTextFile(const std::string& path);
+
+}  // namespace korvane::extract
+
+#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_BACKENDS_H_

@@ -1,0 +1,260 @@
+#include "internal/platform/extract/extract.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <mutex>
+#include <string_view>
+
+#include "internal/platform/extract/backends.h"
+#include "internal/platform/extract/media_type.h"
+#include "internal/platform/slog/slog.h"
+#include "internal/platform/unicode/unicode.h"
+
+namespace korvane::extract {
+namespace {
+
+enum class Reader { kPdf, kImage, kPandoc, kLegacyOffice, kText };
+
+struct Format {
+  std::string_view media_type;
+  Reader reader;
+  std::string_view detail;  // pandoc's input format, or the legacy format's name
+};
+
+constexpr std::array kFormats = {
+    Format{"application/pdf", Reader::kPdf, ""},
+    Format{"image/png", Reader::kImage, ""},
+    Format{"image/jpeg", Reader::kImage, ""},
+    Format{"image/tiff", Reader::kImage, ""},
+    Format{"image/bmp", Reader::kImage, ""},
+    Format{"image/x-ms-bmp", Reader::kImage, ""},
+    Format{"image/gif", Reader::kImage, ""},
+    Format{"image/webp", Reader::kImage, ""},
+    Format{"application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+           Reader::kPandoc, "docx"},
+    Format{"application/vnd.oasis.opendocument.text", Reader::kPandoc, "odt"},
+    Format{"text/rtf", Reader::kPandoc, "rtf"},
+    Format{"application/rtf", Reader::kPandoc, "rtf"},
+    Format{"application/epub+zip", Reader::kPandoc, "epub"},
+    Format{"text/html", Reader::kPandoc, "html"},
+    Format{"application/xhtml+xml", Reader::kPandoc, "html"},
+    Format{"application/msword", Reader::kLegacyOffice, "Word 97-2003 (.doc)"},
+    Format{"application/vnd.ms-excel", Reader::kLegacyOffice, "Excel 97-2003 (.xls)"},
+    Format{"application/vnd.ms-powerpoint", Reader::kLegacyOffice, "PowerPoint 97-2003 (.ppt)"},
+};
+
+// libmagic names some legacy Office files only by their container format;
+// the extension then tells which they are.
+struct LegacyExtension {
+  std::string_view extension;
+  std::string_view media_type;
+};
+constexpr std::array<LegacyExtension, 3> kLegacyByExtension = {{
+    {"doc", "application/msword"},
+    {"xls", "application/vnd.ms-excel"},
+    {"ppt", "application/vnd.ms-powerpoint"},
+}};
+constexpr std::array<std::string_view, 2> kContainerTypes = {"application/CDFV2",
+                                                             "application/x-ole-storage"};
+constexpr std::array<std::string_view, 5> kTextExtensions = {"", "txt", "text", "md", "markdown"};
+
+std::optional<Format> FindFormat(std::string_view media_type) {
+  for (const Format& f : kFormats)
+    if (f.media_type == media_type) return f;
+  if (media_type.starts_with("text/")) return Format{media_type, Reader::kText, ""};
+  return std::nullopt;
+}
+
+// The media type to report: libmagic's, refined where it is vague.
+std::string RefineMediaType(std::string media_type, const std::string& ext) {
+  if (std::find(kContainerTypes.begin(), kContainerTypes.end(), media_type) != kContainerTypes.end()) {
+    for (const LegacyExtension& legacy : kLegacyByExtension)
+      if (legacy.extension == ext) return std::string(legacy.media_type);
+  }
+  // An empty text file is still a text file.
+  if (media_type == "inode/x-empty" &&
+      std::find(kTextExtensions.begin(), kTextExtensions.end(), ext) != kTextExtensions.end()) {
+    return ext == "md" || ext == "markdown" ? "text/markdown" : "text/plain";
+  }
+  return media_type;
+}
+
+Result<BackendOptions> ReadOptions(const Settings& settings) {
+  if (settings.output_format != "markdown") {
+    return Fail("unsupported output format \"" + settings.output_format + "\"");
+  }
+  BackendOptions options;
+  options.force_ocr = settings.force_ocr.value_or(false);
+  if (!settings.ocr) return options;
+  const OcrSettings& ocr = *settings.ocr;
+  if (ocr.backend == "paddleocr") {
+    slog::Debug("no PaddleOCR engine on this system, Tesseract serves the paddleocr backend");
+  } else if (ocr.backend != "tesseract") {
+    return Fail("unknown OCR backend \"" + ocr.backend + "\"");
+  }
+  options.ocr.language = ocr.language;
+  if (ocr.tesseract && ocr.tesseract->preprocessing) {
+    options.ocr.auto_rotate = ocr.tesseract->preprocessing->auto_rotate;
+    options.ocr.deskew = ocr.tesseract->preprocessing->deskew;
+  }
+  return options;
+}
+
+Result<Extracted> Read(const std::string& path, const Format& format, const BackendOptions& options) {
+  switch (format.reader) {
+    case Reader::kPdf:
+      return ExtractPdf(path, options);
+    case Reader::kImage:
+      return ExtractImage(path, options);
+    case Reader::kPandoc:
+      return ExtractWithPandoc(path, std::string(format.detail));
+    case Reader::kLegacyOffice:
+      return ExtractLegacyOffice(path, std::string(format.detail), options);
+    case Reader::kText:
+      return ReadTextFile(path);
+  }
+  return Fail("no reader");
+}
+
+// Blanks and tabs at line ends dropped, runs of blank lines cut to one.
+std::string Tidy(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  auto drop_blanks = [&] {
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+  };
+  for (char c : text) {
+    if (c == '\n') {
+      drop_blanks();
+      if (out.ends_with("\n\n")) continue;
+    }
+    out += c;
+  }
+  drop_blanks();
+  return out;
+}
+
+// A page's text without the empty lines around it.
+std::string TrimPage(std::string_view text) {
+  std::size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string_view::npos) return "";
+  std::size_t start = text.find_first_not_of('\n');
+  return std::string(text.substr(start, end + 1 - start));
+}
+
+std::string Marker(const std::string& tmpl, std::uint64_t number) {
+  std::string out = tmpl;
+  const std::string_view placeholder = "{page_num}";
+  std::string digits = std::to_string(number);
+  for (std::size_t at = out.find(placeholder); at != std::string::npos;
+       at = out.find(placeholder, at + digits.size())) {
+    out.replace(at, placeholder.size(), digits);
+  }
+  return out;
+}
+
+ExtractionResult Assemble(Extracted extracted, std::string mime_type, const Settings& settings) {
+  bool tidy = settings.post_processing && settings.post_processing->enabled;
+  auto clean = [&](std::string_view text) {
+    std::string valid = unicode::ToValidUTF8(text);
+    return tidy ? Tidy(valid) : valid;
+  };
+  ExtractionResult result;
+  result.mime_type = std::move(mime_type);
+  if (!extracted.paged) {
+    result.content = clean(extracted.text);
+    return result;
+  }
+  bool markers = settings.pages && settings.pages->insert_page_markers;
+  std::vector<std::string> blocks;
+  for (Page& page : extracted.pages) {
+    page.content = TrimPage(clean(page.content));
+    if (markers) blocks.push_back(Marker(settings.pages->marker_template, page.number));
+    if (!page.content.empty()) blocks.push_back(page.content);
+  }
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    result.content += blocks[i];
+    result.content += i + 1 < blocks.size() ? "\n\n" : "\n";
+  }
+  result.pages = std::move(extracted.pages);
+  return result;
+}
+
+Result<ExtractionResult> ExtractFile(const std::string& path, const Settings& settings) {
+  auto options = ReadOptions(settings);
+  if (!options) return Fail(options.error());
+  auto detected = DetectMediaType(path);
+  if (!detected) return Fail(detected.error());
+  std::string ext = LowerExtension(path);
+  std::string media_type = RefineMediaType(*detected, ext);
+  if (media_type == "inode/x-empty") return Fail("the file is empty");
+  std::optional<Format> format = FindFormat(media_type);
+  if (!format) return Fail("unsupported document format (" + media_type + ")");
+  auto extracted = Read(path, *format, *options);
+  if (!extracted) return Fail(extracted.error());
+  return Assemble(std::move(*extracted), std::move(media_type), settings);
+}
+
+// Results of earlier extractions, by file identity and settings.
+class ResultCache {
+ public:
+  std::optional<ExtractionResult> Get(const std::string& key) const {
+    for (const auto& [k, result] : entries_)
+      if (k == key) return result;
+    return std::nullopt;
+  }
+  void Put(std::string key, ExtractionResult result) {
+    if (entries_.size() == kCapacity) entries_.pop_front();
+    entries_.emplace_back(std::move(key), std::move(result));
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 4;
+  std::deque<std::pair<std::string, ExtractionResult>> entries_;
+};
+
+// The file (device, inode, size, modification time) and every setting
+// that shapes the result; empty when the file cannot be examined.
+std::string CacheKey(const std::string& path, const Settings& s) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "";
+  ImagePreprocessing pre;
+  if (s.ocr && s.ocr->tesseract && s.ocr->tesseract->preprocessing) pre = *s.ocr->tesseract->preprocessing;
+  std::string key;
+  for (const std::string& part :
+       {path, std::to_string(st.st_dev), std::to_string(st.st_ino), std::to_string(st.st_size),
+        std::to_string(st.st_mtim.tv_sec), std::to_string(st.st_mtim.tv_nsec), s.output_format,
+        s.pages ? (s.pages->insert_page_markers ? "1" : "0") + s.pages->marker_template : "-",
+        s.ocr ? s.ocr->language + "/" + s.ocr->backend : "-",
+        std::to_string(pre.auto_rotate) + std::to_string(pre.deskew),
+        s.post_processing ? std::to_string(s.post_processing->enabled) : "-",
+        std::to_string(s.force_ocr.value_or(false))}) {
+    key += part;
+    key += '\0';
+  }
+  return key;
+}
+
+}  // namespace
+
+Result<ExtractionResult> Extract(const Context& ctx, const std::string& path, const Settings& settings) {
+  if (auto err = ctx.Err()) return Fail(*err);
+  static std::mutex mu;
+  static ResultCache cache;
+  std::lock_guard lock(mu);
+  // The wait for a running extraction may have outlived the context.
+  if (auto err = ctx.Err()) return Fail(*err);
+  std::string key = settings.use_cache ? CacheKey(path, settings) : "";
+  if (!key.empty()) {
+    if (auto hit = cache.Get(key)) return *std::move(hit);
+  }
+  auto result = ExtractFile(path, settings);
+  if (!result) return Fail(Wrap(path, result.error()));
+  if (!key.empty()) cache.Put(std::move(key), *result);
+  return result;
+}
+
+}  // namespace korvane::extract

@@ -1,0 +1,261 @@
+#include "internal/platform/extract/extract.h"
+
+#include <sys/stat.h>
+
+#include <leptonica/allheaders.h>
+
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "internal/platform/extract/testing/fixtures.h"
+#include "internal/platform/extract/testing/pdf_writer.h"
+#include "internal/platform/unicode/unicode.h"
+
+namespace korvane::extract {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using testing::MakePdf;
+using testing::PdfOptions;
+using testing::PdfPage;
+using testing::ScratchDir;
+using testing::TextRun;
+
+Settings MarkdownWithMarkers() {
+  Settings s;
+  s.use_cache = false;
+  s.pages = PageSettings{.insert_page_markers = true, .marker_template = "<!-- page {page_num} -->"};
+  return s;
+}
+
+std::vector<PdfPage> TwoPages() {
+  return {
+      PdfPage{.runs = {{.x = 72, .y = 80, .size = 22, .bold = true, .text = "Einleitung"},
+                       {.x = 72, .y = 120, .text = "Der erste Absatz hat"},
+                       {.x = 72, .y = 134, .text = "zwei Zeilen."},
+                       {.x = 72, .y = 170, .text = "Ein"},
+                       {.x = 92, .y = 170, .bold = true, .text = "wichtiger"},
+                       {.x = 147, .y = 170, .text = "Punkt — mit Gedankenstrich."}}},
+      PdfPage{.runs = {{.x = 72, .y = 80, .size = 16, .bold = true, .text = "Zweites Kapitel"},
+                       {.x = 72, .y = 120, .text = "Text auf Seite zwei."}}},
+  };
+}
+
+class ExtractTest : public ::testing::Test {
+ protected:
+  ScratchDir dir_;
+};
+
+TEST_F(ExtractTest, PdfTextLayerAsMarkdownWithPageMarkers) {
+  std::string pdf = dir_.Write("two.pdf", MakePdf(TwoPages()));
+  auto r = Extract(Context::Background(), pdf, MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->mime_type, "application/pdf");
+  EXPECT_EQ(r->content,
+            "<!-- page 1 -->\n\n# Einleitung\n\nDer erste Absatz hat zwei Zeilen.\n\n"
+            "Ein **wichtiger** Punkt — mit Gedankenstrich.\n\n"
+            "<!-- page 2 -->\n\n## Zweites Kapitel\n\nText auf Seite zwei.\n");
+  ASSERT_EQ(r->pages.size(), 2u);
+  EXPECT_EQ(r->pages[0].number, 1u);
+  EXPECT_EQ(r->pages[1].number, 2u);
+  EXPECT_EQ(r->pages[1].content, "## Zweites Kapitel\n\nText auf Seite zwei.");
+}
+
+TEST_F(ExtractTest, MarkersOnlyWhenAskedAndAfterTheTemplate) {
+  std::string pdf = dir_.Write("two.pdf", MakePdf(TwoPages()));
+  Settings plain;
+  auto r = Extract(Context::Background(), pdf, plain);
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_THAT(r->content, AllOf(StartsWith("# Einleitung"), Not(HasSubstr("<!--"))));
+  Settings custom = MarkdownWithMarkers();
+  custom.pages->marker_template = "[S. {page_num}/{page_num}]";
+  r = Extract(Context::Background(), pdf, custom);
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_THAT(r->content, HasSubstr("\n\n[S. 2/2]\n\n## Zweites Kapitel"));
+}
+
+TEST_F(ExtractTest, DecomposedUmlautsStayInTheTextLayerAndOcrReadsThemWhole) {
+  std::vector<PdfPage> pages = {PdfPage{
+      .runs = {{.x = 40, .y = 60, .size = 28, .text = "Schöne Grüße"},
+               {.x = 40, .y = 110, .size = 28, .text = "für Mütter und Väter"}},
+      .width = 420, .height = 150}};
+  std::string pdf = dir_.Write("broken.pdf", MakePdf(pages, PdfOptions{.decomposed_umlauts = true}));
+  Settings s = MarkdownWithMarkers();
+  auto layer = Extract(Context::Background(), pdf, s);
+  ASSERT_TRUE(layer) << layer.error().message();
+  EXPECT_THAT(layer->content, HasSubstr("Scho\u0308ne"));
+
+  s.force_ocr = true;
+  auto ocr = Extract(Context::Background(), pdf, s);
+  ASSERT_TRUE(ocr) << ocr.error().message();
+  EXPECT_THAT(ocr->content, AllOf(StartsWith("<!-- page 1 -->\n\n"), HasSubstr("Schöne Grüße"),
+                                  HasSubstr("Mütter"), Not(HasSubstr("\u0308"))));
+}
+
+TEST_F(ExtractTest, ScannedPdfPagesGoToOcr) {
+  // A page with only an image: rendered from a text page and embedded.
+  std::string text_pdf = dir_.Write(
+      "text.pdf", MakePdf({PdfPage{.runs = {{.x = 30, .y = 60, .size = 30, .text = "Eingescannte Seite"}},
+                                   .width = 400, .height = 100}}));
+  auto jpeg = testing::RenderFirstPage(text_pdf, dir_.File("scan"), 150, "jpeg");
+  ASSERT_TRUE(jpeg) << jpeg.error().message();
+  auto image = testing::ReadJpeg(*jpeg);
+  ASSERT_TRUE(image) << image.error().message();
+  std::string scanned = dir_.Write(
+      "scanned.pdf", MakePdf({PdfPage{.image = *image, .width = 400, .height = 100},
+                              PdfPage{.runs = {{.text = "Seite mit Text"}}}}));
+  auto r = Extract(Context::Background(), scanned, MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  ASSERT_EQ(r->pages.size(), 2u);
+  EXPECT_THAT(r->pages[0].content, HasSubstr("Eingescannte Seite"));
+  EXPECT_EQ(r->pages[1].content, "Seite mit Text");
+}
+
+TEST_F(ExtractTest, DocxThroughPandocKeepsHeadingsBoldAndEmDash) {
+  std::string md = dir_.Write("in.md", "# Überschrift\n\nEin **fetter** Satz — mit Strich.\n\n## Teil zwei\n\nMehr.\n");
+  ASSERT_TRUE(testing::ConvertWithPandoc(md, dir_.File("doc.docx")));
+  ASSERT_TRUE(testing::ConvertWithPandoc(md, dir_.File("doc.odt")));
+  for (const char* name : {"doc.docx", "doc.odt"}) {
+    auto r = Extract(Context::Background(), dir_.File(name), MarkdownWithMarkers());
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_THAT(r->content, AllOf(HasSubstr("# Überschrift"), HasSubstr("**fetter**"),
+                                  HasSubstr("Satz — mit"), HasSubstr("## Teil zwei")))
+        << name;
+    EXPECT_TRUE(r->pages.empty());
+  }
+}
+
+TEST_F(ExtractTest, MarkdownAndTextAreReadAsTheyAre) {
+  std::string md = dir_.Write("notes.md", "# Titel\n\n<b>html</b> im **Markdown**\n");
+  auto r = Extract(Context::Background(), md, MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->mime_type, "text/markdown");
+  EXPECT_EQ(r->content, "# Titel\n\n<b>html</b> im **Markdown**\n");
+
+  std::string txt = dir_.Write("latin.txt", "Gr\xFC\xDF" "e aus Z\xFCrich\n");
+  r = Extract(Context::Background(), txt, MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_TRUE(r->mime_type.starts_with("text/")) << r->mime_type;
+  EXPECT_TRUE(unicode::ValidUTF8(r->content));
+}
+
+TEST_F(ExtractTest, PostProcessingTidiesLineEndsAndBlankLines) {
+  std::string md = dir_.Write("messy.md", "a  \n\n\n\nb\t\n \n\nc");
+  Settings s = MarkdownWithMarkers();
+  auto r = Extract(Context::Background(), md, s);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->content, "a  \n\n\n\nb\t\n \n\nc");
+  s.post_processing = PostProcessingSettings{.enabled = true};
+  r = Extract(Context::Background(), md, s);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->content, "a\n\nb\n\nc");
+}
+
+TEST_F(ExtractTest, EmptyFilesAndEmptyPdf) {
+  auto r = Extract(Context::Background(), dir_.Write("empty.md", ""), MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->content, "");
+  EXPECT_EQ(r->mime_type, "text/markdown");
+
+  r = Extract(Context::Background(), dir_.Write("zero.pdf", MakePdf({})), MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->content, "");
+  EXPECT_TRUE(r->pages.empty());
+}
+
+TEST_F(ExtractTest, BadInputGivesAnErrorNamingFileAndCause) {
+  std::string pdf = MakePdf(TwoPages());
+  std::string random;
+  for (int i = 0; i < 4096; ++i) random += static_cast<char>((i * 7919 + 13) % 251);
+  std::string md = dir_.Write("in.md", "# Titel\n\nText.\n");
+  ASSERT_TRUE(testing::ConvertWithPandoc(md, dir_.File("good.docx")));
+  std::string docx = testing::ReadFile(dir_.File("good.docx"));
+  {
+    // 105 million pixels, but a small file: blank and 1 bit deep.
+    PIX* huge = pixCreate(10500, 10000, 1);
+    pixWrite(dir_.File("huge.png").c_str(), huge, IFF_PNG);
+    pixDestroy(&huge);
+  }
+  mkdir(dir_.File("folder.pdf").c_str(), 0700);
+
+  struct Case {
+    std::string file;
+    std::string cause;
+  } cases[] = {
+      {dir_.File("missing.pdf"), "cannot open"},
+      {dir_.File("folder.pdf"), "unsupported document format (inode/directory)"},
+      {dir_.Write("empty.pdf", ""), "the file is empty"},
+      {dir_.Write("truncated.pdf", pdf.substr(0, 40)), "not a readable PDF"},
+      {dir_.Write("locked.pdf", MakePdf(TwoPages(), PdfOptions{.encrypted = true})), "encrypted"},
+      {dir_.Write("random.pdf", random), "unsupported document format"},
+      {dir_.Write("random.docx", random), "unsupported document format"},
+      {dir_.Write("cut.docx", docx.substr(0, docx.size() / 2)), "pandoc failed"},
+      {dir_.File("huge.png"), "too large"},
+      {dir_.Write("old.doc", testing::EmptyCompoundFile()), "Word 97-2003 (.doc) files can only be read with LibreOffice"},
+  };
+  for (const Case& c : cases) {
+    auto r = Extract(Context::Background(), c.file, MarkdownWithMarkers());
+    ASSERT_FALSE(r) << c.file;
+    EXPECT_THAT(r.error().message(), AllOf(StartsWith(c.file + ": "), HasSubstr(c.cause))) << c.file;
+  }
+}
+
+TEST_F(ExtractTest, SettingsThatCannotBeServed) {
+  std::string png_pdf = dir_.Write("two.pdf", MakePdf(TwoPages()));
+  Settings s = MarkdownWithMarkers();
+  s.output_format = "html";
+  EXPECT_THAT(Extract(Context::Background(), png_pdf, s).error().message(),
+              HasSubstr("unsupported output format \"html\""));
+  s = MarkdownWithMarkers();
+  s.ocr = OcrSettings{.backend = "easyocr"};
+  EXPECT_THAT(Extract(Context::Background(), png_pdf, s).error().message(),
+              HasSubstr("unknown OCR backend \"easyocr\""));
+  s = MarkdownWithMarkers();
+  s.force_ocr = true;
+  for (const char* language : {"xx", "../deu", ""}) {
+    s.ocr = OcrSettings{.language = language};
+    auto r = Extract(Context::Background(), png_pdf, s);
+    ASSERT_FALSE(r) << language;
+    EXPECT_THAT(r.error().message(), HasSubstr("OCR language")) << language;
+  }
+}
+
+TEST_F(ExtractTest, CancelledContextYieldsItsError) {
+  auto [ctx, cancel] = Context::WithCancel(Context::Background());
+  cancel();
+  auto r = Extract(ctx, dir_.File("does-not-matter.pdf"), Settings{});
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(Is(r.error(), kCanceled));
+}
+
+TEST_F(ExtractTest, CacheServesAnUnchangedFileOnly) {
+  std::string md = dir_.Write("c.md", "eins\n");
+  Settings s = MarkdownWithMarkers();
+  s.use_cache = true;
+  ASSERT_EQ(Extract(Context::Background(), md, s)->content, "eins\n");
+  dir_.Write("c.md", "zwei, länger\n");
+  EXPECT_EQ(Extract(Context::Background(), md, s)->content, "zwei, länger\n");
+}
+
+TEST_F(ExtractTest, ConcurrentCallsAreSerialisedAndAllSucceed) {
+  std::string pdf = dir_.Write("two.pdf", MakePdf(TwoPages()));
+  std::vector<std::string> contents(6);
+  {
+    std::vector<std::jthread> threads;
+    for (std::string& out : contents)
+      threads.emplace_back([&] {
+        auto r = Extract(Context::Background(), pdf, MarkdownWithMarkers());
+        out = r ? r->content : r.error().message();
+      });
+  }
+  for (const std::string& c : contents) EXPECT_EQ(c, contents[0]);
+  EXPECT_THAT(contents[0], StartsWith("<!-- page 1 -->"));
+}
+
+}  // namespace
+}  // namespace korvane::extract

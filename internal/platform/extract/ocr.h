@@ -1,0 +1,41 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_H_
+#define KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "internal/platform/errors/errors.h"
+#include "internal/platform/extract/pix.h"
+
+namespace korvane::extract {
+
+struct OcrOptions {
+  std::string language = "deu";  // one or more Tesseract languages joined by '+'
+  bool auto_rotate = false;
+  bool deskew = false;
+  int threads = 0;  // 0: one per core
+};
+
+// Tesseract's data directory, found at build time. It is handed to
+// Tesseract explicitly, so TESSDATA_PREFIX plays no part.
+const std::string& TessdataDir();
+
+// Fails unless `language` is well-formed and every part of it is installed.
+Status CheckLanguage(const std::string& language);
+
+// Gives the image of a page by its 0-based index.
+using PageImages = std::function<Result<PixPtr>(int index)>;
+// Makes a PageImages for one worker thread (each may open its own file).
+using PageImagesFactory = std::function<Result<PageImages>()>;
+
+// Recognises the pages `indices` on parallel worker threads, each with its
+// own Tesseract instance, and returns their texts in the order of
+// `indices`. The first failing page (in that order) fails the whole call.
+Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices,
+                                                const PageImagesFactory& images,
+                                                const OcrOptions& options);
+
+}  // namespace korvane::extract
+
+#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_H_

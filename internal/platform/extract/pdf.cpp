@@ -1,0 +1,100 @@
+#include "internal/platform/extract/pdf.h"
+
+#include <poppler-document.h>
+#include <poppler-global.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+namespace korvane::extract {
+namespace {
+
+// poppler reports every repair of a damaged file on standard error; the
+// caller gets our own error instead.
+void SilencePoppler() {
+  static const bool silenced = [] {
+    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
+    return true;
+  }();
+  (void)silenced;
+}
+
+std::string Utf8(const poppler::ustring& s) {
+  poppler::byte_array bytes = s.to_utf8();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Bold faces are named so ("ABCDEF+Arial-BoldMT", "DejaVuSans-Bold").
+bool IsBoldFont(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (std::string_view weight : {"bold", "black", "heavy"})
+    if (name.find(weight) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+PdfDocument::PdfDocument(std::unique_ptr<poppler::document> doc) : doc_(std::move(doc)) {}
+PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
+PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
+PdfDocument::~PdfDocument() = default;
+
+Result<PdfDocument> PdfDocument::Open(const std::string& path) {
+  SilencePoppler();
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
+  if (!doc) return Fail("not a readable PDF (damaged, truncated or not a PDF at all)");
+  if (doc->is_locked()) return Fail("the PDF is encrypted and needs a password");
+  return PdfDocument(std::move(doc));
+}
+
+int PdfDocument::page_count() const { return doc_->pages(); }
+
+Result<PageWords> PdfDocument::Words(int index) const {
+  std::unique_ptr<poppler::page> page(doc_->create_page(index));
+  if (!page) return Fail("cannot read page " + std::to_string(index + 1));
+  PageWords words;
+  for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font)) {
+    poppler::rectf r = box.bbox();
+    words.push_back({Utf8(box.text()), r.left(), r.top(), r.right(), r.bottom(),
+                     box.has_font_info() ? box.get_font_size() : r.height(),
+                     box.has_font_info() && IsBoldFont(box.get_font_name()),
+                     box.has_space_after()});
+  }
+  return words;
+}
+
+Result<PixPtr> PdfDocument::Render(int index, int dpi) const {
+  std::unique_ptr<poppler::page> page(doc_->create_page(index));
+  if (!page) return Fail("cannot read page " + std::to_string(index + 1));
+  poppler::rectf box = page->page_rect();
+  double pixels = box.width() * dpi / 72.0 * box.height() * dpi / 72.0;
+  if (pixels > kMaxImagePixels) {
+    return Fail("page " + std::to_string(index + 1) + " is too large to render for OCR");
+  }
+  poppler::page_renderer renderer;
+  renderer.set_render_hint(poppler::page_renderer::antialiasing);
+  renderer.set_render_hint(poppler::page_renderer::text_antialiasing);
+  renderer.set_image_format(poppler::image::format_gray8);
+  poppler::image image = renderer.render_page(page.get(), dpi, dpi);
+  if (!image.is_valid()) return Fail("cannot render page " + std::to_string(index + 1));
+  int w = image.width(), h = image.height();
+  PixPtr pix(pixCreate(w, h, 8));
+  if (!pix) return Fail("out of memory rendering page " + std::to_string(index + 1));
+  l_uint32* data = pixGetData(pix.get());
+  int wpl = pixGetWpl(pix.get());
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * wpl, image.const_data() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row(),
+                static_cast<std::size_t>(w));
+  }
+  // leptonica keeps bytes in big-endian order within each 32-bit word.
+  pixEndianByteSwap(pix.get());
+  pixSetResolution(pix.get(), dpi, dpi);
+  return pix;
+}
+
+}  // namespace korvane::extract

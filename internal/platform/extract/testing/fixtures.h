@@ -1,0 +1,51 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_FIXTURES_H_
+#define KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_FIXTURES_H_
+
+#include <string>
+
+#include "internal/platform/errors/errors.h"
+#include "internal/platform/extract/testing/pdf_writer.h"
+
+// Files for tests and benchmarks, made in a scratch directory with the
+// project's own tools (the PDF writer, pdftoppm, pandoc).
+namespace korvane::extract::testing {
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it at destruction.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  ~ScratchDir();
+
+  const std::string& path() const { return path_; }
+  // path()/name
+  std::string File(const std::string& name) const;
+  // Writes `bytes` to path()/name and returns that path.
+  std::string Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+
+// Page 1 of the PDF rendered by pdftoppm at `dpi` as "png", "jpeg" or
+// "tiff"; returns the image's path (`out_base` plus the extension).
+Result<std::string> RenderFirstPage(const std::string& pdf, const std::string& out_base, int dpi,
+                                    const std::string& format);
+
+// The JPEG file with its size, ready for a PDF page.
+Result<JpegImage> ReadJpeg(const std::string& path);
+
+// A compound document (the container of .doc, .xls and .ppt) holding
+// nothing but its root entry.
+std::string EmptyCompoundFile();
+
+// Markdown converted by pandoc to `out` (its extension names the format).
+Status ConvertWithPandoc(const std::string& markdown_file, const std::string& out);
+
+}  // namespace korvane::extract::testing
+
+#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_FIXTURES_H_

@@ -1,0 +1,44 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_PDF_WRITER_H_
+#define KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_PDF_WRITER_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A minimal PDF writer for test and benchmark documents: text in
+// Helvetica and Helvetica-Bold, or one JPEG image per page.
+namespace korvane::extract::testing {
+
+struct TextRun {
+  double x = 72;    // points from the left edge
+  double y = 72;    // points from the top edge to the baseline
+  double size = 11;
+  bool bold = false;
+  std::string text;  // UTF-8; characters outside Windows-1252 become '?'
+};
+
+struct JpegImage {
+  std::string data;
+  int width = 0, height = 0;
+  int components = 1;  // 1 grey, 3 RGB
+};
+
+struct PdfPage {
+  std::vector<TextRun> runs = {};
+  std::optional<JpegImage> image = std::nullopt;  // drawn over the whole page
+  double width = 595, height = 842;  // A4
+};
+
+struct PdfOptions {
+  // The text layer maps ä, ö, ü, Ä, Ö, Ü to a base letter and U+0308, as
+  // damaged text layers do; the page still shows the umlauts.
+  bool decomposed_umlauts = false;
+  // Protected with a user password, so nothing opens without it.
+  bool encrypted = false;
+};
+
+std::string MakePdf(const std::vector<PdfPage>& pages, const PdfOptions& options = {});
+
+}  // namespace korvane::extract::testing
+
+#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_PDF_WRITER_H_

@@ -1,0 +1,111 @@
+#include "internal/scanner/rules/common/boldoveruse.h"
+
+#include <cstdint>
+
+#include "internal/platform/format/format.h"
+#include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/textutil/page_markers.h"
+#include "internal/scanner/textutil/textutil.h"
+
+namespace korvane::rules::common {
+namespace {
+
+constexpr std::int64_t kMinSpans = 3;
+constexpr std::size_t kFragmentSpans = 3;
+constexpr std::size_t kSpanCut = 60;  // bytes
+
+// Lines of the document text between blank and structural lines, joined
+// with their line feeds, so the text is a slice of the document.
+struct Paragraph {
+  std::string_view text;
+  std::int64_t startOffset;
+};
+
+// Headings, list items, table rows, rules and page markers are layout, not
+// prose: their bold never counts and they end the paragraph before them.
+bool IsStructuralLine(std::string_view trimmed) {
+  static const auto heading = regex::MustCompile(R"(^#{1,6}\s+)");
+  static const auto list_item = regex::MustCompile(R"(^\s*(?:[-*+]\s+|\d+[.)]\s+))");
+  static const auto table_row = regex::MustCompile(R"(^\s*\|.*\|\s*$)");
+  static const auto rule = regex::MustCompile(R"(^\s*(?:[-*_]){3,}\s*$)");
+  return regex::Contains(*heading, trimmed) || regex::Contains(*list_item, trimmed) ||
+         regex::Contains(*table_row, trimmed) || regex::Contains(*rule, trimmed) ||
+         regex::Contains(textutil::PageMarkerLinePattern(), trimmed);
+}
+
+std::vector<Paragraph> ExtractParagraphs(std::string_view text) {
+  std::vector<Paragraph> paragraphs;
+  std::int64_t start = -1;
+  std::int64_t end = 0;
+  auto close = [&] {
+    if (start < 0) return;
+    paragraphs.push_back({text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)), start});
+    start = -1;
+  };
+  for (const textutil::Line& line : textutil::SplitLines(text)) {
+    std::string_view trimmed = unicode::TrimSpace(line.Text);
+    if (trimmed.empty() || IsStructuralLine(trimmed)) {
+      close();
+      continue;
+    }
+    if (start < 0) start = line.Offset;
+    end = line.Offset + static_cast<std::int64_t>(line.Text.size());
+  }
+  close();
+  return paragraphs;
+}
+
+std::string BuildBoldFragment(std::string_view paragraph, const std::vector<regex::Match>& spans) {
+  std::string fragment;
+  for (std::size_t i = 0; i < spans.size() && i < kFragmentSpans; ++i) {
+    if (i > 0) fragment += ", ";
+    fragment += textutil::CutBytes(spans[i].Text(paragraph), kSpanCut);
+  }
+  if (spans.size() > kFragmentSpans) {
+    const format::Arg more[] = {static_cast<std::int64_t>(spans.size() - kFragmentSpans)};
+    fragment += ", " + format::Sprintf("(+%d more)", more);
+  }
+  return fragment;
+}
+
+}  // namespace
+
+std::string_view BoldOveruse::ID() const { return "bold-overuse"; }
+std::string_view BoldOveruse::Name() const { return "Bold Overuse Detection"; }
+std::string_view BoldOveruse::Description() const {
+  return "Detects excessive bold formatting in prose — a common AI writing pattern";
+}
+std::vector<std::string> BoldOveruse::Languages() const { return {}; }
+
+Result<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, std::string_view text) const {
+  static const auto bold_span = regex::MustCompile(R"(\*\*([^\s*][^*]*?)\*\*)");
+  const textutil::SpanSet code = textutil::BuildCodeSpans(text);
+  std::vector<scanner::Finding> findings;
+  for (const Paragraph& p : ExtractParagraphs(text)) {
+    if (code.Contains(p.startOffset)) continue;
+    std::vector<regex::Match> spans = regex::FindAll(*bold_span, p.text);
+    const auto n = static_cast<std::int64_t>(spans.size());
+    if (n < kMinSpans) continue;
+    const std::int64_t offset = p.startOffset + spans[0].start();
+    std::vector<format::Arg> args = {n};
+    std::string description = format::Sprintf(
+        "Paragraph contains %d bold-formatted spans — AI models over-apply bold to emphasise key terms", args);
+    scanner::Finding f;
+    f.ScannerID = "bold-overuse";
+    f.RuleID = "bold-overuse";
+    f.Description = std::move(description);
+    f.Confidence = textutil::CountConfidence(n, 5, 7);
+    f.TextFragment = BuildBoldFragment(p.text, spans);
+    f.Context = textutil::ExtractContext(text, offset, 200);
+    f.Offset = offset;
+    f.Length = spans[0].end() - spans[0].start();
+    f.DescriptionKey = "bold-overuse";
+    f.DescriptionArgs = std::move(args);
+    findings.push_back(std::move(f));
+  }
+  return findings;
+}
+
+}  // namespace korvane::rules::common

@@ -1,0 +1,40 @@
+#include "internal/scanner/rules/common/endashwordjoin.h"
+
+#include "internal/platform/regex/regex.h"
+#include "internal/scanner/textutil/scan.h"
+
+namespace korvane::rules::common {
+namespace {
+
+const textutil::PatternRule& Rule() {
+  static const auto join = regex::MustCompile(R"(\p{L}\x{2013}\p{L})");
+  static const textutil::PatternRule rule{
+      .ScannerID = "en-dash-word-join",
+      .RuleID = "en-dash-word-join",
+      .Description =
+          "En-dash (–) joining two words without surrounding spaces — AI-typography habit; German "
+          "uses hyphen-minus for compounds and spaced en-dash for ranges",
+      .Patterns = {join.get()},
+      .MinMatches = 2,
+      .MediumThreshold = 4,
+      .HighThreshold = 6,
+      .PerThousandWords = false,
+      .SkipCodeSpans = true,
+  };
+  return rule;
+}
+
+}  // namespace
+
+std::string_view EnDashWordJoin::ID() const { return "en-dash-word-join"; }
+std::string_view EnDashWordJoin::Name() const { return "En-Dash Word-Join Detection"; }
+std::string_view EnDashWordJoin::Description() const {
+  return "Detects en-dashes (–) used to join words without spaces — an AI-typography habit";
+}
+std::vector<std::string> EnDashWordJoin::Languages() const { return {}; }
+
+Result<std::vector<scanner::Finding>> EnDashWordJoin::Scan(const Context&, std::string_view text) const {
+  return textutil::ScanPatterns(text, Rule());
+}
+
+}  // namespace korvane::rules::common

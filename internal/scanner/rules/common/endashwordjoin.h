@@ -1,0 +1,24 @@
+#ifndef KORVANE_INTERNAL_SCANNER_RULES_COMMON_ENDASHWORDJOIN_H_
+#define KORVANE_INTERNAL_SCANNER_RULES_COMMON_ENDASHWORDJOIN_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/scanner/scanner.h"
+
+namespace korvane::rules::common {
+
+// En dashes joining two letters, from two such joins on.
+class EnDashWordJoin final : public scanner::Scanner {
+ public:
+  std::string_view ID() const override;
+  std::string_view Name() const override;
+  std::string_view Description() const override;
+  std::vector<std::string> Languages() const override;
+  Result<std::vector<scanner::Finding>> Scan(const Context& ctx, std::string_view text) const override;
+};
+
+}  // namespace korvane::rules::common
+
+#endif  // KORVANE_INTERNAL_SCANNER_RULES_COMMON_ENDASHWORDJOIN_H_

@@ -1,0 +1,32 @@
+#ifndef KORVANE_INTERNAL_SCANNER_RULES_COMMON_PATTERN_SET_H_
+#define KORVANE_INTERNAL_SCANNER_RULES_COMMON_PATTERN_SET_H_
+
+#include <re2/set.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace korvane::rules::common {
+
+// Tells in one pass over a text which of several patterns match in it, so
+// that a rule with many patterns searches the text again only with those
+// that hit. Build it once, in a function-local static.
+class PatternSet {
+ public:
+  // Stops the program when a pattern does not compile, as MustCompile does.
+  explicit PatternSet(const std::vector<std::string_view>& patterns);
+
+  // One flag per pattern, in the order given: whether it matches somewhere
+  // in the text. When the set cannot decide (out of memory), every flag is
+  // set, so a caller never misses a match.
+  std::vector<bool> Matching(std::string_view text) const;
+
+ private:
+  std::size_t size_;
+  std::unique_ptr<RE2::Set> set_;
+};
+
+}  // namespace korvane::rules::common
+
+#endif  // KORVANE_INTERNAL_SCANNER_RULES_COMMON_PATTERN_SET_H_

@@ -1,0 +1,48 @@
+#ifndef KORVANE_INTERNAL_SCANNER_RULES_COMMON_RULE_TEST_UTIL_H_
+#define KORVANE_INTERNAL_SCANNER_RULES_COMMON_RULE_TEST_UTIL_H_
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/platform/context/context.h"
+#include "internal/scanner/scanner.h"
+
+namespace korvane::rules::common {
+
+// The parts of a finding that rule tests compare.
+struct Hit {
+  std::string RuleID;
+  scanner::Confidence Confidence;
+  std::int64_t Offset;
+  std::int64_t Length;
+  std::string TextFragment;
+  friend bool operator==(const Hit&, const Hit&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Hit& h) {
+    return os << "{" << h.RuleID << " " << scanner::String(h.Confidence) << " @" << h.Offset << "+" << h.Length << " \""
+              << h.TextFragment << "\"}";
+  }
+};
+
+// Runs the scanner on the text; a scanner of this package never fails.
+inline std::vector<scanner::Finding> ScanOf(const scanner::Scanner& s, std::string_view text) {
+  Result<std::vector<scanner::Finding>> result = s.Scan(Context::Background(), text);
+  EXPECT_TRUE(result.has_value());
+  return result ? *result : std::vector<scanner::Finding>{};
+}
+
+inline std::vector<Hit> HitsOf(const scanner::Scanner& s, std::string_view text) {
+  std::vector<Hit> hits;
+  for (const scanner::Finding& f : ScanOf(s, text)) {
+    hits.push_back({f.RuleID, f.Confidence, f.Offset, f.Length, f.TextFragment});
+  }
+  return hits;
+}
+
+}  // namespace korvane::rules::common
+
+#endif  // KORVANE_INTERNAL_SCANNER_RULES_COMMON_RULE_TEST_UTIL_H_

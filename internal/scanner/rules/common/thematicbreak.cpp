@@ -1,0 +1,111 @@
+#include "internal/scanner/rules/common/thematicbreak.h"
+
+#include <cstdint>
+
+#include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/textutil/page_markers.h"
+#include "internal/scanner/textutil/textutil.h"
+
+namespace korvane::rules::common {
+namespace {
+
+constexpr std::size_t kHeadingLookahead = 3;
+
+const RE2& DashBreak() {
+  static const auto re = regex::MustCompile(R"(^\s*-[\s-]*-[\s-]*-[\s-]*$)");
+  return *re;
+}
+
+bool IsHeading(std::string_view trimmed) {
+  static const auto re = regex::MustCompile(R"(^#{1,6}\s+)");
+  return regex::Contains(*re, trimmed);
+}
+
+bool IsPageMarkerLine(std::string_view trimmed) { return regex::Contains(textutil::PageMarkerLinePattern(), trimmed); }
+
+// Three or more of one of "-", "*", "_", with only white space around them.
+bool IsThematicBreak(std::string_view trimmed) {
+  static const auto asterisks = regex::MustCompile(R"(^\s*\*[\s*]*\*[\s*]*\*[\s*]*$)");
+  static const auto underscores = regex::MustCompile(R"(^\s*_[\s_]*_[\s_]*_[\s_]*$)");
+  return !trimmed.empty() && (regex::Contains(DashBreak(), trimmed) || regex::Contains(*asterisks, trimmed) ||
+                              regex::Contains(*underscores, trimmed));
+}
+
+struct FrontMatter {
+  std::int64_t open = -1;
+  std::int64_t close = -1;
+};
+
+// YAML front matter: the first non-blank line is "---", closed by the next
+// "---" or "..." line; without a closing line there is none.
+FrontMatter DetectYAMLFrontmatter(const std::vector<std::string_view>& trimmed) {
+  std::size_t i = 0;
+  while (i < trimmed.size() && trimmed[i].empty()) ++i;
+  if (i == trimmed.size() || trimmed[i] != "---") return {};
+  for (std::size_t j = i + 1; j < trimmed.size(); ++j) {
+    if (trimmed[j] == "---" || trimmed[j] == "...") {
+      return {static_cast<std::int64_t>(i), static_cast<std::int64_t>(j)};
+    }
+  }
+  return {};
+}
+
+// A dash line right under a text line and before a blank line (or the end)
+// makes that text a heading rather than a rule.
+bool IsSetextUnderline(const std::vector<std::string_view>& trimmed, std::size_t i) {
+  if (!regex::Contains(DashBreak(), trimmed[i]) || i == 0) return false;
+  std::string_view above = trimmed[i - 1];
+  if (above.empty() || IsHeading(above) || IsThematicBreak(above) || IsPageMarkerLine(above)) return false;
+  return i + 1 == trimmed.size() || trimmed[i + 1].empty();
+}
+
+bool FollowedByHeading(const std::vector<std::string_view>& trimmed, std::size_t i) {
+  for (std::size_t j = i + 1; j < trimmed.size() && j <= i + kHeadingLookahead; ++j) {
+    if (trimmed[j].empty() || IsPageMarkerLine(trimmed[j])) continue;
+    return IsHeading(trimmed[j]);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view ThematicBreak::ID() const { return "thematic-break"; }
+std::string_view ThematicBreak::Name() const { return "Thematic Break Detection"; }
+std::string_view ThematicBreak::Description() const {
+  return "Detects markdown thematic breaks (---/***/___) — a ChatGPT formatting artifact";
+}
+std::vector<std::string> ThematicBreak::Languages() const { return {}; }
+
+Result<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, std::string_view text) const {
+  const std::vector<textutil::Line> lines = textutil::SplitLines(text);
+  std::vector<std::string_view> trimmed;
+  trimmed.reserve(lines.size());
+  for (const textutil::Line& line : lines) trimmed.push_back(unicode::TrimSpace(line.Text));
+  const FrontMatter front = DetectYAMLFrontmatter(trimmed);
+  std::vector<scanner::Finding> findings;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto index = static_cast<std::int64_t>(i);
+    if (index == front.open || index == front.close) continue;
+    if (!IsThematicBreak(trimmed[i]) || IsSetextUnderline(trimmed, i)) continue;
+    const bool before_heading = FollowedByHeading(trimmed, i);
+    scanner::Finding f;
+    f.ScannerID = "thematic-break";
+    f.RuleID = "thematic-break";
+    f.Description = before_heading
+                        ? "Thematic break before heading — ChatGPT frequently inserts horizontal rules between "
+                          "sections"
+                        : "Markdown thematic break found — students rarely use horizontal rules in documents";
+    f.Confidence = before_heading ? scanner::Confidence::kHigh : scanner::Confidence::kMedium;
+    f.TextFragment = std::string(trimmed[i]);
+    f.Context = textutil::ExtractContext(text, lines[i].Offset, 200);
+    f.Offset = lines[i].Offset;
+    f.Length = static_cast<std::int64_t>(lines[i].Text.size());
+    f.DescriptionKey = before_heading ? "thematic-break-heading" : "thematic-break";
+    findings.push_back(std::move(f));
+  }
+  return findings;
+}
+
+}  // namespace korvane::rules::common
