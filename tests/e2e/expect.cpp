@@ -71,6 +71,7 @@ std::string ErrorLinePrefix(std::string_view text) {
 }
 std::string SuccessLine(std::string_view text) { return term::PrefixLine(term::Prefix::kSuccess, text, false); }
 std::string WarningLine(std::string_view text) { return term::PrefixLine(term::Prefix::kWarning, text, false); }
+std::string InfoLine(std::string_view text) { return term::PrefixLine(term::Prefix::kInfo, text, false); }
 
 std::string Banner(const Messages& m) {
   constexpr std::size_t kMargin = 5;

@@ -23,6 +23,7 @@ std::string ErrorLine(std::string_view text);
 std::string ErrorLinePrefix(std::string_view text);
 std::string SuccessLine(std::string_view text);
 std::string WarningLine(std::string_view text);
+std::string InfoLine(std::string_view text);
 
 // The title header and the empty line after it.
 std::string Banner(const Messages& m);

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,20 @@ fs::path Sandbox::CopyFixture(const std::string& fixture, const std::string& nam
   const fs::path target = work_ / name;
   fs::copy_file(Fixture(fixture), target, fs::copy_options::overwrite_existing);
   return target;
+}
+
+void Sandbox::SeedUpdateCache(const std::string& latest_version) const {
+  const fs::path dir = config_ / "korvane";
+  fs::create_directories(dir);
+  char now[32];
+  const std::time_t t = std::time(nullptr);
+  std::strftime(now, sizeof now, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
+  std::ofstream(dir / "update_check.json") << "{\n"
+                                           << "  \"checked_at\": \"" << now << "\",\n"
+                                           << "  \"latest_version\": \"" << latest_version << "\",\n"
+                                           << "  \"download_url\": \"\",\n"
+                                           << "  \"released\": \"2026-11-30T12:00:00Z\"\n"
+                                           << "}";
 }
 
 std::vector<std::string> Sandbox::TessdataDirs() const {

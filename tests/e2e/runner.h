@@ -60,6 +60,10 @@ class Sandbox {
   // path there.
   std::filesystem::path CopyFixture(const std::string& fixture, const std::string& name) const;
 
+  // Stores a fresh update-check cache entry that names `latest_version`,
+  // so that the notice after a scan is answered without a request.
+  void SeedUpdateCache(const std::string& latest_version) const;
+
   // Entries of TMPDIR whose name starts with "korvane-tessdata-".
   std::vector<std::string> TessdataDirs() const;
 

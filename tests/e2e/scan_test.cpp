@@ -27,6 +27,7 @@ using ::testing::Contains;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr int kLow = 0, kMedium = 1, kHigh = 2;
@@ -96,6 +97,12 @@ std::vector<std::string> PrintedRuleIDs(const std::string& out) {
   }
   return ids;
 }
+
+// The IDs of the 18 language-independent scanners.
+const std::string kIndependentScanners =
+    "em-dash,en-dash-word-join,smart-quotes,ellipsis,non-breaking-space,invisible-space,minus-sign,label-list,"
+    "colon-bullet-cascade,chatgpt-artifacts,chatbot-phrases,meta-disclaimer-signature,placeholder-text,"
+    "bold-overuse,thematic-break,emoji,skipping-heading-levels,rule-of-three";
 
 class ScanTest : public KorvaneTest {
  protected:
@@ -247,11 +254,7 @@ TEST_F(ScanTest, EveryFindingDisabledAsRuleGivesCleanBoxAndNoReport) {
 
 TEST_F(ScanTest, EverySelectedScannerDisabledWarnsNoScanners) {
   sandbox_.CopyFixture("findings.md", "findings.md");
-  const std::string all_independent =
-      "em-dash,en-dash-word-join,smart-quotes,ellipsis,non-breaking-space,invisible-space,minus-sign,label-list,"
-      "colon-bullet-cascade,chatgpt-artifacts,chatbot-phrases,meta-disclaimer-signature,placeholder-text,"
-      "bold-overuse,thematic-break,emoji,skipping-heading-levels,rule-of-three";
-  const Outcome run = sandbox_.Korvane({"--language", "eng", "-d", all_independent, "findings.md"});
+  const Outcome run = sandbox_.Korvane({"--language", "eng", "-d", kIndependentScanners, "findings.md"});
   const Messages m = locale::Get("en");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, Banner(m) +
@@ -461,6 +464,50 @@ TEST_F(ScanTest, UnusableTempDirectoryOnlyWarns) {
   EXPECT_THAT(run.err, HasSubstr("level=WARN msg=\"failed to create tessdata temp dir, Tesseract warnings may appear\" "
                                  "error="));
   EXPECT_EQ(run.out, fixture_.Output(locale::Get("en"), fixture_.Printed(), 5, false));
+}
+
+// ---------------------------------------------------------------------------
+// The notice of a newer release after a completed scan, answered from a
+// fresh cache entry (the release server itself is never reachable).
+
+TEST_F(ScanTest, NewerReleaseNoticeFollowsSummary) {
+  sandbox_.CopyFixture("findings.md", "findings.md");
+  sandbox_.SeedUpdateCache("v99.0.0");
+  const Outcome run = sandbox_.Korvane({"--ui-language", "de", "findings.md"});
+  const Messages m = locale::Get("de");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, fixture_.Output(m, fixture_.Printed(), 5, false) + "\n" +
+                         InfoLine(Fill(m.PassiveUpdateAvailable, {"v99.0.0", KORVANE_VERSION})));
+}
+
+TEST_F(ScanTest, NewerReleaseNoticeFollowsReportAndCleanBox) {
+  sandbox_.CopyFixture("findings.md", "findings.md");
+  sandbox_.CopyFixture("clean.md", "clean.md");
+  sandbox_.SeedUpdateCache("v99.0.0");
+  const Messages m = locale::Get("en");
+  const std::string notice = "\n" + InfoLine(Fill(m.PassiveUpdateAvailable, {"v99.0.0", KORVANE_VERSION}));
+
+  const Outcome report = sandbox_.Korvane({"-r", "report.pdf", "findings.md"});
+  EXPECT_THAT(report.out, EndsWith(SuccessLine(Fill(m.SpinnerReportSaved, {"report.pdf"})) + notice));
+  const Outcome clean = sandbox_.Korvane({"clean.md"});
+  EXPECT_THAT(clean.out, EndsWith(CleanBox(m) + notice));
+}
+
+TEST_F(ScanTest, NoNoticeWithoutACompletedScanOrANewerRelease) {
+  sandbox_.CopyFixture("findings.md", "findings.md");
+  const Messages m = locale::Get("en");
+  sandbox_.SeedUpdateCache(KORVANE_VERSION);
+  EXPECT_EQ(sandbox_.Korvane({"findings.md"}).out, fixture_.Output(m, fixture_.Printed(), 5, false));
+
+  sandbox_.SeedUpdateCache("v99.0.0");
+  const Outcome no_scanners = sandbox_.Korvane({"--language", "eng", "-d", kIndependentScanners, "findings.md"});
+  EXPECT_THAT(no_scanners.out, EndsWith(WarningLine(m.NoScanners)));
+  const Outcome failed_load = sandbox_.Korvane({"nope.md"});
+  EXPECT_EQ(failed_load.exit_code, 1);
+  EXPECT_THAT(failed_load.out, Not(HasSubstr("v99.0.0")));
+  const Outcome failed_report = sandbox_.Korvane({"-r", "missing-dir/report.pdf", "findings.md"});
+  EXPECT_EQ(failed_report.exit_code, 1);
+  EXPECT_THAT(failed_report.out, Not(HasSubstr("v99.0.0")));
 }
 
 // ---------------------------------------------------------------------------
