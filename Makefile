@@ -1,6 +1,7 @@
 # The README's commands. Each target installs what it needs first.
 JOBS ?= $(shell nproc)
-SAMPLE ?= samples/aufsatz.md
+SAMPLE ?= samples/aufsatz.pdf
+REPORT ?= build/aufsatz-bericht.pdf
 
 .PHONY: deps build test test-asan demo bench
 
@@ -20,7 +21,7 @@ test-asan: deps
 	ctest --preset asan
 
 demo: build
-	./build/default/cmd/korvane/korvane
+	./build/default/cmd/korvane/korvane $(SAMPLE) --report $(REPORT)
 
 bench: build
 	./build/default/bench/korvane_bench

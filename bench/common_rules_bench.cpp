@@ -3,6 +3,7 @@
 #include <string>
 
 #include "internal/analysis/analyzer.h"
+#include "internal/analysis/structure.h"
 #include "internal/platform/context/context.h"
 #include "internal/scanner/rules/common/all.h"
 
@@ -77,5 +78,12 @@ void BM_AnalyzerAllCommonRules(benchmark::State& state) {
   state.counters["findings"] = static_cast<double>(findings);
 }
 BENCHMARK(BM_AnalyzerAllCommonRules)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ParseStructure(benchmark::State& state) {
+  const std::string text = ChatbotMegabyte();
+  for (auto _ : state) benchmark::DoNotOptimize(korvane::analysis::ParseStructure(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseStructure)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,8 @@ packages=(
   # toolchain and test tools
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
+  # local HTTPS test server and its certificate
+  python3 openssl
   # libraries
   libre2-dev libutf8proc-dev libcli11-dev libfmt-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev libkainjow-mustache-dev libmagic-dev
@@ -18,6 +20,8 @@ packages=(
   weasyprint fonts-symbola
   # German word lists for the umlaut word sets
   wngerman wswiss
+  # human German for tools/german_false_positives.sh
+  manpages-de
 )
 
 missing=()

@@ -1,9 +1,3 @@
-#include <cstdio>
+#include "cmd/korvane/cli.h"
 
-#include "cmd/korvane/build_info.h"
-
-int main() {
-  std::printf("%s version %.*s\n", korvane::cli::kProgramName.data(),
-              static_cast<int>(korvane::cli::BuildVersion().size()), korvane::cli::BuildVersion().data());
-  return 0;
-}
+int main(int argc, char** argv) { return korvane::cli::Main(argc, argv); }

@@ -88,6 +88,19 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
   return results;
 }
 
+// Findings are large records: sort their offsets and move each finding
+// once, instead of swapping records inside the sort.
+void SortByOffset(std::vector<scanner::Finding>& findings) {
+  std::vector<std::pair<std::int64_t, std::size_t>> order;
+  order.reserve(findings.size());
+  for (std::size_t i = 0; i < findings.size(); ++i) order.emplace_back(findings[i].Offset, i);
+  std::ranges::sort(order, {}, &std::pair<std::int64_t, std::size_t>::first);
+  std::vector<scanner::Finding> sorted;
+  sorted.reserve(findings.size());
+  for (const auto& [offset, i] : order) sorted.push_back(std::move(findings[i]));
+  findings = std::move(sorted);
+}
+
 }  // namespace
 
 korvane::Result<Result> Analyzer::Run(const Context& ctx, std::string_view text) const {
@@ -100,7 +113,11 @@ korvane::Result<Result> Analyzer::Run(const Context& ctx, std::string_view text)
   result.TotalScanners = static_cast<std::int64_t>(scanners_.size());
   slog::Debug("running scanners concurrently", {{"count", scanners_.size()}});
 
-  for (ScanResult& r : RunScannersConcurrently(ctx, scanners_, text)) {
+  std::vector<ScanResult> results = RunScannersConcurrently(ctx, scanners_, text);
+  std::size_t total = 0;
+  for (const ScanResult& r : results) total += r.findings.size();
+  result.Findings.reserve(total);
+  for (ScanResult& r : results) {
     if (r.err) {
       ++result.FailedScanners;
       slog::Warn("scanner failed", {{"scanner", r.scannerID}, {"error", *r.err}});
@@ -118,7 +135,7 @@ korvane::Result<Result> Analyzer::Run(const Context& ctx, std::string_view text)
     f.HeadingLevel = loc.HeadingLevel;
     f.SectionText = std::move(loc.SectionText);
   }
-  std::ranges::sort(result.Findings, {}, &scanner::Finding::Offset);
+  SortByOffset(result.Findings);
   return result;
 }
 

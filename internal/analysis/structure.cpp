@@ -39,15 +39,21 @@ struct LineInfo {
 LineInfo Classify(std::string_view line, std::int64_t offset) {
   LineInfo info;
   info.offset = offset;
-  if (auto m = regex::Find(textutil::PageNumberPattern(), line)) {
-    info.isPage = true;
-    info.page = ParsePage(m->Text(line, 1));
-    return info;
+  // Cheap tests first: every marker holds "!--" and every heading starts
+  // with "#", so most lines need no pattern at all.
+  if (line.find("!--") != std::string_view::npos) {
+    if (auto m = regex::Find(textutil::PageNumberPattern(), line)) {
+      info.isPage = true;
+      info.page = ParsePage(m->Text(line, 1));
+      return info;
+    }
   }
-  if (auto m = regex::Find(HeadingPattern(), line)) {
-    info.isHeading = true;
-    info.headingLevel = m->groups[1].end - m->groups[1].start;
-    info.headingText = std::string(m->Text(line, 2));
+  if (line.starts_with('#')) {
+    if (auto m = regex::Find(HeadingPattern(), line)) {
+      info.isHeading = true;
+      info.headingLevel = m->groups[1].end - m->groups[1].start;
+      info.headingText = std::string(m->Text(line, 2));
+    }
   }
   return info;
 }

@@ -1,5 +1,6 @@
 #include "internal/platform/term/output.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,7 +15,7 @@ bool StdoutIsStyled() {
 }
 
 Output& Stdout() {
-  static Output out(std::cout, StdoutIsStyled());
+  static Output out(std::cout, StdoutIsStyled(), STDOUT_FILENO);
   return out;
 }
 
@@ -27,6 +28,12 @@ void Output::Write(std::string_view text) {
   stream_.write(text.data(), static_cast<std::streamsize>(text.size()));
   stream_.flush();
   stream_.clear();  // a failed write must not silence later ones
+}
+
+int Output::columns() const {
+  winsize size{};
+  if (fd_ < 0 || ioctl(fd_, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
 Output& Current() {

@@ -14,17 +14,23 @@ namespace korvane::term {
 // never tear each other's lines.
 class Output {
  public:
-  Output(std::ostream& stream, bool styled) : stream_(stream), styled_(styled) {}
+  // `fd` is the terminal behind the stream, when there is one; it tells
+  // the width.
+  Output(std::ostream& stream, bool styled, int fd = -1)
+      : stream_(stream), styled_(styled), fd_(fd) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
   bool styled() const { return styled_; }
+  // The terminal's width in columns; 0 when unknown.
+  int columns() const;
   // Writes and flushes; output errors are ignored.
   void Write(std::string_view text);
 
  private:
   std::ostream& stream_;
   const bool styled_;
+  const int fd_;
   std::mutex mu_;
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "internal/platform/term/style.h"
+#include "internal/platform/term/width.h"
 
 namespace korvane::term {
 namespace {
@@ -28,8 +29,12 @@ void Spinner::Animate(std::stop_token stop) {
   const Style frame_style("36");
   std::unique_lock lock(mu_);
   for (std::size_t i = 0; !stop.stop_requested(); ++i) {
+    // A line that wraps could not be redrawn in place, so the text is cut
+    // to what fits beside the frame.
+    const int columns = out_.columns();
+    const std::string text = columns > 2 ? FitWidth(text_, columns - 3) : text_;
     out_.Write(std::string(kClearLine) + frame_style.Render(kFrames[i % kFrames.size()], true) +
-               " " + text_);
+               " " + text);
     wake_.wait_for(lock, stop, kFrameInterval, [] { return false; });
   }
 }

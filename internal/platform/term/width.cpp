@@ -24,15 +24,33 @@ std::string StripEscapes(std::string_view text) {
   return out;
 }
 
+namespace {
+int RuneWidth(char32_t r) {
+  return std::max(0, utf8proc_charwidth(static_cast<utf8proc_int32_t>(r)));
+}
+}  // namespace
+
 int DisplayWidth(std::string_view text) {
   const std::string plain = StripEscapes(text);
   int width = 0;
   for (std::size_t pos = 0; pos < plain.size();) {
     const unicode::Decoded d = unicode::DecodeRune(plain, pos);
     pos += static_cast<std::size_t>(d.size);
-    width += std::max(0, utf8proc_charwidth(static_cast<utf8proc_int32_t>(d.rune)));
+    width += RuneWidth(d.rune);
   }
   return width;
+}
+
+std::string FitWidth(std::string_view text, int columns) {
+  int width = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const unicode::Decoded d = unicode::DecodeRune(text, pos);
+    if (width + RuneWidth(d.rune) > columns) break;
+    width += RuneWidth(d.rune);
+    pos += static_cast<std::size_t>(d.size);
+  }
+  return std::string(text.substr(0, pos));
 }
 
 }  // namespace korvane::term

@@ -14,6 +14,10 @@ std::string StripEscapes(std::string_view text);
 // everything else one.
 int DisplayWidth(std::string_view text);
 
+// The longest start of a plain text (no escape sequences) that fits into
+// `columns`, with whole characters only.
+std::string FitWidth(std::string_view text, int columns);
+
 }  // namespace korvane::term
 
 #endif  // KORVANE_INTERNAL_PLATFORM_TERM_WIDTH_H_

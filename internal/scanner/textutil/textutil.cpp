@@ -1,6 +1,7 @@
 #include "internal/scanner/textutil/textutil.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <optional>
 
@@ -246,15 +247,29 @@ bool IsGarbledContext(std::string_view text, std::int64_t offset, std::int64_t r
 }
 
 std::int64_t CountWords(std::string_view text) {
+  // ASCII bytes are classified by a table: the density rules count the
+  // words of whole documents.
+  static const auto kAsciiWordChar = [] {
+    std::array<bool, 128> table{};
+    for (char32_t c = 0; c < 128; ++c) table[c] = !unicode::IsSpace(c) && !unicode::IsPunct(c);
+    return table;
+  }();
   std::int64_t words = 0;
   bool in_word = false;
   for (std::size_t i = 0; i < text.size();) {
-    unicode::Decoded d = unicode::DecodeRune(text, i);
-    bool invalid = d.rune == unicode::kReplacement && d.size == 1;
-    bool word_char = invalid || (!unicode::IsSpace(d.rune) && !unicode::IsPunct(d.rune));
+    auto b = static_cast<unsigned char>(text[i]);
+    bool word_char;
+    if (b < 0x80) {
+      word_char = kAsciiWordChar[b];
+      ++i;
+    } else {
+      unicode::Decoded d = unicode::DecodeRune(text, i);
+      bool invalid = d.rune == unicode::kReplacement && d.size == 1;
+      word_char = invalid || (!unicode::IsSpace(d.rune) && !unicode::IsPunct(d.rune));
+      i += static_cast<std::size_t>(d.size);
+    }
     if (word_char && !in_word) ++words;
     in_word = word_char;
-    i += static_cast<std::size_t>(d.size);
   }
   return words;
 }

@@ -1,0 +1,59 @@
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "internal/platform/context/context.h"
+#include "internal/scanner/rules/german/all.h"
+#include "internal/scanner/rules/swissgerman/swiss_german.h"
+
+namespace {
+
+// About 1 MB of German Markdown prose: headings, umlauts and their digraphs,
+// Eszett, German quotation marks, bold runs, code and the stock phrases the
+// rules count, in varied sentences so that no rule sees only one case.
+const std::string& GermanMegabyte() {
+  static const std::string kText = [] {
+    const char* const paragraphs[] = {
+        "## Die Rolle Der Medien in der Gesellschaft\n\n",
+        "Die Aenderung der Verfassung war **von zentraler Bedeutung** für die Entwicklung des Landes. Zudem "
+        "zeigte sich, dass die Bürger über die Maßnahmen kaum informiert waren, was die Komplexität des Themas "
+        "verdeutlicht.\n\n",
+        "Im Folgenden wird die Methode kurz erläutert. Laut vielen Experten ist die Lage „ernst“, doch die "
+        "Forschung zeigt ein anderes Bild. Möglicherweise liegt das an der Grösse der Stichprobe.\n\n",
+        "Es geht nicht nur um Kosten, sondern auch um Zeit. Darüber hinaus spielt die Koordination eine Rolle, "
+        "die in diesem Zusammenhang oft unterschätzt wird. Die Pruefung der Unterlagen dauerte bis Maerz.\n\n",
+        "### Ergebnisse und Diskussion\n\nDie Ergebnisse sind bemerkenswert und zukunftsweisend: Sie eröffnen "
+        "neue Möglichkeiten für die Stadt Zuerich und den Kanton. Das Feuer im Gebäude war schnell gelöscht.\n\n",
+        "Der Befehl `systemctl restart daemon` startet den Dienst neu; siehe https://example.org/handbuch. "
+        "Michael und Israel fuhren nach Baden-Wuerttemberg, wo die Steuer eventuell sinkt.\n\n",
+        "Weder die Politik noch die Wirtschaft hat das vorhergesehen. Insgesamt lässt sich festhalten, dass die "
+        "Lohnsteuerpruefung ausserordentlich gruendlich war, was wiederum Vertrauen schafft.\n\n",
+    };
+    std::string text;
+    for (std::size_t i = 0; text.size() < (1u << 20); ++i) text += paragraphs[i % std::size(paragraphs)];
+    return text;
+  }();
+  return kText;
+}
+
+void BM_Scanner(benchmark::State& state, korvane::scanner::ScannerPtr scanner) {
+  const std::string& text = GermanMegabyte();
+  const korvane::Context ctx = korvane::Context::Background();
+  benchmark::DoNotOptimize(scanner->Scan(ctx, text));  // builds the rule's tables outside the timing
+  for (auto _ : state) benchmark::DoNotOptimize(scanner->Scan(ctx, text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// One benchmark per German and Swiss-German scanner, named after its ID.
+const bool kRegistered = [] {
+  std::vector<korvane::scanner::ScannerPtr> scanners = korvane::rules::german::All();
+  scanners.push_back(korvane::rules::swissgerman::NewSwissGerman());
+  for (const auto& s : scanners) {
+    benchmark::RegisterBenchmark(("BM_Scanner/" + std::string(s->ID())).c_str(), BM_Scanner, s)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "cmd/korvane/output.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+#include <re2/re2.h>
+
+#include "internal/platform/format/format.h"
+#include "internal/platform/regex/regex.h"
+#include "internal/platform/slog/slog.h"
+#include "internal/platform/term/box.h"
+#include "internal/platform/term/output.h"
+#include "internal/platform/term/printers.h"
+#include "internal/platform/term/spinner.h"
+#include "internal/platform/term/style.h"
+#include "internal/platform/unicode/unicode.h"
+#include "internal/report/report.h"
+#include "internal/scanner/textutil/page_markers.h"
+
+namespace korvane::cli {
+namespace {
+
+using scanner::Confidence;
+
+constexpr std::size_t kContextLimit = 200;
+constexpr std::size_t kSectionLimit = 300;
+
+// The looks of the scan output, as SGR parameter lists.
+struct Styles {
+  term::Style bold{"1"};
+  term::Style grey{"90"};
+  term::Style cyan{"36"};
+  term::Style badge_high{"37;41;1"};
+  term::Style badge_medium{"30;43;1"};
+  term::Style badge_low{"37;46"};
+  term::Style count_high{"31;1"};
+  term::Style count_medium{"33;1"};
+  term::Style count_low{"36;1"};
+  term::Style warning{"31"};
+  term::Style banner_background{"100"};
+  term::Style banner_text{"37;1"};
+};
+
+const Styles& Look() {
+  static const Styles styles;
+  return styles;
+}
+
+std::string Sprintf(std::string_view tmpl, std::initializer_list<format::Arg> args) {
+  return format::Sprintf(tmpl, std::span(args.begin(), args.size()));
+}
+
+void Printf(std::string_view tmpl, std::initializer_list<format::Arg> args) {
+  term::Print(Sprintf(tmpl, args));
+}
+
+std::string Badge(Confidence c, const locale::Messages& m) {
+  switch (c) {
+    case Confidence::kHigh: return Look().badge_high.Sprint(m.BadgeHigh);
+    case Confidence::kMedium: return Look().badge_medium.Sprint(m.BadgeMedium);
+    default: return Look().badge_low.Sprint(m.BadgeLow);
+  }
+}
+
+void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose,
+                  const locale::Messages& m) {
+  const Styles& look = Look();
+  Printf("%s  %s  %s\n", {look.bold.Sprint("#" + std::to_string(index)), Badge(f.Confidence, m),
+                          look.grey.Sprint(f.RuleID)});
+  Printf("   %s\n",
+         {CleanContext(m.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs))});
+  if (!f.Heading.empty()) {
+    Printf("   %s %s\n", {look.grey.Sprint(m.LabelSection), look.cyan.Sprint(CleanContext(f.Heading))});
+  }
+  const std::string match = CleanContext(f.TextFragment);
+  Printf("   %s %s\n", {look.grey.Sprint(m.LabelMatch), look.bold.Sprint(match)});
+  if (const std::string context = CleanContext(f.Context); !context.empty()) {
+    Printf("   %s ...%s...\n", {look.grey.Sprint(m.LabelContext),
+                                HighlightMatch(Truncate(context, kContextLimit), match)});
+  }
+  const std::string page = f.Page < 1 ? look.grey.Sprint(m.LabelUnknown)
+                                      : look.bold.Sprint(std::to_string(f.Page));
+  Printf("   %s %s\n", {look.grey.Sprint(m.LabelPage), page});
+  if (verbose && !f.SectionText.empty()) {
+    Printf("   %s %s\n", {look.grey.Sprint(m.LabelFullSection),
+                          Truncate(CleanContext(f.SectionText), kSectionLimit)});
+  }
+  term::Print("\n");
+}
+
+}  // namespace
+
+void PrintBanner(const locale::Messages& messages) {
+  term::PrintHeader(messages.BannerTitle, {.background = Look().banner_background,
+                                           .text = Look().banner_text});
+  term::Print("\n");
+}
+
+void PrintFindings(analysis::Result& result, bool verbose, const locale::Messages& messages) {
+  term::PrintSection(messages.FindingsTitle);
+  std::stable_sort(result.Findings.begin(), result.Findings.end(),
+                   [](const scanner::Finding& a, const scanner::Finding& b) {
+                     return static_cast<std::int64_t>(a.Confidence) <
+                            static_cast<std::int64_t>(b.Confidence);
+                   });
+  for (std::size_t i = 0; i < result.Findings.size(); ++i) {
+    PrintFinding(i + 1, result.Findings[i], verbose, messages);
+  }
+}
+
+void PrintSummary(const analysis::Result& result, const locale::Messages& m) {
+  std::int64_t high = 0, medium = 0, low = 0;
+  for (const scanner::Finding& f : result.Findings) {
+    switch (f.Confidence) {
+      case Confidence::kHigh: ++high; break;
+      case Confidence::kMedium: ++medium; break;
+      case Confidence::kLow: ++low; break;
+    }
+  }
+  const std::int64_t total = static_cast<std::int64_t>(result.Findings.size());
+  const Styles& look = Look();
+  std::string text =
+      Sprintf("%s %s\n\n", {look.bold.Sprint(m.SummaryTotal), Sprintf(m.SummaryTotalCount, {total})});
+  text += Sprintf("  %s  %s\n", {look.count_high.Sprint(std::to_string(high)), look.grey.Sprint(m.SummaryHigh)});
+  text += Sprintf("  %s  %s\n",
+                  {look.count_medium.Sprint(std::to_string(medium)), look.grey.Sprint(m.SummaryMedium)});
+  text += Sprintf("  %s  %s", {look.count_low.Sprint(std::to_string(low)), look.grey.Sprint(m.SummaryLow)});
+  if (result.FailedScanners > 0) {
+    text += Sprintf("\n\n%s %s", {look.warning.Sprint(m.SummaryWarning),
+                                  Sprintf(m.SummaryFailedScans, {result.FailedScanners})});
+  }
+  term::PrintBox(text, {.title = m.SummaryBoxTitle, .left_padding = 3, .right_padding = 3});
+}
+
+Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding> findings,
+                      std::string_view document_path, const std::string& report_path,
+                      const locale::Messages& messages) {
+  slog::Info("generating PDF report", {{"path", report_path}});
+  handler.Hold();
+  term::Spinner spinner(Sprintf(messages.SpinnerGeneratingReport, {report_path}));
+  if (Status s = report::Generate(findings, document_path, report_path, messages); !s) {
+    spinner.Fail(messages.SpinnerReportFailed);
+    handler.Flush();
+    return Fail(Wrap(messages.ErrWrapGeneratingReport, s.error()));
+  }
+  slog::Info("report saved", {{"path", report_path}});
+  spinner.Success(Sprintf(messages.SpinnerReportSaved, {report_path}));
+  handler.Flush();
+  return {};
+}
+
+std::string CleanContext(std::string_view text) {
+  static const std::unique_ptr<const RE2> kWhiteSpaceRun = regex::MustCompile(R"(\s+)");
+  std::string out(text);
+  RE2::GlobalReplace(&out, textutil::PageMarkerPattern(), " ");
+  RE2::GlobalReplace(&out, *kWhiteSpaceRun, " ");
+  return std::string(unicode::TrimSpace(out));
+}
+
+std::string HighlightMatch(std::string_view context, std::string_view match) {
+  const std::size_t at = context.find(match);
+  if (at == std::string_view::npos) return std::string(context);
+  return std::string(context.substr(0, at)) + Look().bold.Sprint(match) +
+         std::string(context.substr(at + match.size()));
+}
+
+std::string Truncate(std::string_view text, std::size_t limit) {
+  std::string head;
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++count) {
+    const unicode::Decoded d = unicode::DecodeRune(text, pos);
+    if (count < limit) unicode::AppendRune(head, d.rune);
+    pos += static_cast<std::size_t>(d.size);
+  }
+  return count > limit ? head + "..." : std::string(text);
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,51 @@
+#ifndef KORVANE_CMD_KORVANE_OUTPUT_H_
+#define KORVANE_CMD_KORVANE_OUTPUT_H_
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cmd/korvane/logging.h"
+#include "internal/analysis/analyzer.h"
+#include "internal/locale/locale.h"
+#include "internal/platform/errors/errors.h"
+#include "internal/scanner/scanner.h"
+
+// What a scan prints on the terminal: banner, findings, summary, and the
+// report spinner. Colour is the terminal layer's decision.
+namespace korvane::cli {
+
+// The title header and an empty line.
+void PrintBanner(const locale::Messages& messages);
+
+// Sorts the result's findings in place, stably, by confidence (low first)
+// and prints one block per finding; `verbose` adds each finding's section
+// text. The summary and the report then see the same order.
+void PrintFindings(analysis::Result& result, bool verbose, const locale::Messages& messages);
+
+// The summary box: total, counts by confidence and, when scanners failed,
+// a warning line.
+void PrintSummary(const analysis::Result& result, const locale::Messages& messages);
+
+// Writes the PDF report under a spinner, holding log records on `handler`
+// meanwhile. A failure reads "<ErrWrapGeneratingReport>: <cause>".
+Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding> findings,
+                      std::string_view document_path, const std::string& report_path,
+                      const locale::Messages& messages);
+
+// Page markers and runs of white space become one blank each; the ends are
+// trimmed.
+std::string CleanContext(std::string_view text);
+
+// The context with the first occurrence of `match` in bold; unchanged when
+// the match does not occur.
+std::string HighlightMatch(std::string_view context, std::string_view match);
+
+// The first `limit` characters (code points, a bad byte counting as one)
+// followed by "..." when the text is longer; the text itself otherwise.
+std::string Truncate(std::string_view text, std::size_t limit);
+
+}  // namespace korvane::cli
+
+#endif  // KORVANE_CMD_KORVANE_OUTPUT_H_

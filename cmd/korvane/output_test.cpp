@@ -1,0 +1,346 @@
+#include "cmd/korvane/output.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "internal/platform/slog/slog.h"
+#include "internal/platform/term/output.h"
+#include "internal/platform/term/testing.h"
+
+namespace korvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using scanner::Confidence;
+using scanner::Finding;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+Finding Make(std::string rule, Confidence c, std::int64_t offset = 0) {
+  Finding f;
+  f.ScannerID = rule;
+  f.RuleID = rule;
+  f.DescriptionKey = "no-such-key";
+  f.Description = "Description of " + rule;
+  f.Confidence = c;
+  f.TextFragment = "hit";
+  f.Context = "before hit after";
+  f.Offset = offset;
+  f.Page = 1;
+  return f;
+}
+
+// The printed block of the only finding, without the section title.
+std::string Block(const Finding& f, bool verbose = false, const char* lang = "en") {
+  analysis::Result result;
+  result.Findings = {f};
+  term::CapturedOutput out;
+  PrintFindings(result, verbose, locale::Get(lang));
+  const std::string text = out.text();
+  const std::string title = lang == std::string("en") ? "\n# Findings\n\n" : "\n# Ergebnisse\n\n";
+  EXPECT_EQ(text.substr(0, title.size()), title);
+  return text.substr(title.size());
+}
+
+TEST(PrintFindingsTest, WholeBlock) {
+  Finding f = Make("em-dash", Confidence::kMedium);
+  f.Heading = "Einleitung";
+  f.Page = 3;
+  f.SectionText = scanner::SharedString("Der ganze\n\nAbschnitt");
+  EXPECT_EQ(Block(f, /*verbose=*/true),
+            "#1   MEDIUM   em-dash\n"
+            "   Description of em-dash\n"
+            "   Section: Einleitung\n"
+            "   Match: hit\n"
+            "   Context: ...before hit after...\n"
+            "   Page: 3\n"
+            "   Full section: Der ganze Abschnitt\n"
+            "\n");
+}
+
+TEST(PrintFindingsTest, GermanLabelsAndDescription) {
+  Finding f = Make("em-dash", Confidence::kHigh);
+  f.DescriptionKey = "em-dash";
+  f.Page = 0;
+  const locale::Messages de = locale::Get("de");
+  EXPECT_EQ(Block(f, false, "de"),
+            "#1   HOCH   em-dash\n"
+            "   " + de.FormatFinding("em-dash", "", {}) + "\n"
+            "   Treffer: hit\n"
+            "   Kontext: ...before hit after...\n"
+            "   Seite: unbekannt\n"
+            "\n");
+}
+
+TEST(PrintFindingsTest, SortsStablyLowFirstInPlace) {
+  analysis::Result result;
+  result.Findings = {Make("a-high", Confidence::kHigh, 1), Make("b-low", Confidence::kLow, 2),
+                     Make("c-medium", Confidence::kMedium, 3), Make("d-low", Confidence::kLow, 4)};
+  term::CapturedOutput out;
+  PrintFindings(result, false, locale::Get("en"));
+  const std::string text = out.text();
+  EXPECT_THAT(text, HasSubstr("#1   LOW   b-low\n"));
+  EXPECT_THAT(text, HasSubstr("#2   LOW   d-low\n"));
+  EXPECT_THAT(text, HasSubstr("#3   MEDIUM   c-medium\n"));
+  EXPECT_THAT(text, HasSubstr("#4   HIGH   a-high\n"));
+  std::vector<std::string> order;
+  for (const Finding& f : result.Findings) order.push_back(f.RuleID);
+  EXPECT_THAT(order, ::testing::ElementsAre("b-low", "d-low", "c-medium", "a-high"));
+}
+
+TEST(PrintFindingsTest, LineByLineCases) {
+  struct Case {
+    std::string name;
+    void (*change)(Finding&);
+    bool verbose;
+    std::string want;     // a line (or part) that must be printed
+    std::string not_want;  // and one that must not
+  };
+  const Case cases[] = {
+      {"page 0 is unknown", [](Finding& f) { f.Page = 0; }, false, "   Page: unknown\n", ""},
+      {"negative page is unknown", [](Finding& f) { f.Page = -2; }, false, "   Page: unknown\n", ""},
+      {"blank heading keeps the line", [](Finding& f) { f.Heading = " \t "; }, false,
+       "   Section: \n", ""},
+      {"empty heading, no line", [](Finding& f) { f.Heading = ""; }, false, "", "Section:"},
+      {"heading cleaned", [](Finding& f) { f.Heading = "Teil\n\n 2 "; }, false,
+       "   Section: Teil 2\n", ""},
+      {"context whitespace collapses", [](Finding& f) { f.Context = "one\ntwo\n\n\tthree  hit"; },
+       false, "   Context: ...one two three hit...\n", ""},
+      {"page marker becomes a blank",
+       [](Finding& f) { f.Context = "end of page<!-- page 2 -->next hit"; }, false,
+       "   Context: ...end of page next hit...\n", ""},
+      {"context of only a marker, no line", [](Finding& f) { f.Context = "\n<!-- Page 4 -->\n"; },
+       false, "", "Context:"},
+      {"match cleaned", [](Finding& f) { f.TextFragment = "\nhit\n"; }, false, "   Match: hit\n", ""},
+      {"no verbose, no section text",
+       [](Finding& f) { f.SectionText = scanner::SharedString("text"); }, false, "", "Full section:"},
+      {"verbose without section text", [](Finding& f) { f.SectionText = scanner::SharedString(); }, true, "",
+       "Full section:"},
+      {"verbose section cut at 300",
+       [](Finding& f) { f.SectionText = scanner::SharedString(std::string(301, 's')); }, true,
+       "   Full section: " + std::string(300, 's') + "...\n", ""},
+      {"confidence out of range gets the low badge",
+       [](Finding& f) { f.Confidence = static_cast<Confidence>(5); }, false, "#1   LOW   x\n", ""},
+  };
+  for (const Case& c : cases) {
+    Finding f = Make("x", Confidence::kLow);
+    c.change(f);
+    const std::string block = Block(f, c.verbose);
+    if (!c.want.empty()) {
+      EXPECT_THAT(block, HasSubstr(c.want)) << c.name;
+    }
+    if (!c.not_want.empty()) {
+      EXPECT_THAT(block, Not(HasSubstr(c.not_want))) << c.name;
+    }
+  }
+}
+
+TEST(PrintFindingsTest, ContextCutAt200Characters) {
+  Finding f = Make("x", Confidence::kLow);
+  f.Context = std::string(150, 'a') + "äöü" + std::string(97, 'b');  // 250 characters
+  EXPECT_THAT(Block(f), HasSubstr("   Context: ..." + std::string(150, 'a') + "äöü" +
+                                  std::string(47, 'b') + "......\n"));
+  f.Context = std::string(200, 'c');
+  EXPECT_THAT(Block(f), HasSubstr("   Context: ..." + std::string(200, 'c') + "...\n"));
+}
+
+TEST(PrintFindingsTest, HighlightsTheMatchInsideTheCut) {
+  const auto styled_block = [](const Finding& f) {
+    analysis::Result result;
+    result.Findings = {f};
+    term::CapturedOutput out(/*styled=*/true);
+    PrintFindings(result, false, locale::Get("en"));
+    return out.text();
+  };
+  const std::string bold_hit = "\x1b[1mhit\x1b[0m";
+  Finding f = Make("x", Confidence::kLow);
+  EXPECT_THAT(styled_block(f), HasSubstr("...before " + bold_hit + " after..."));
+
+  f.Context = std::string(198, 'a') + "hit";  // cut inside the match
+  EXPECT_THAT(styled_block(f), HasSubstr("..." + std::string(198, 'a') + "hi......"));
+  f.Context = std::string(210, 'a') + "hit";  // beyond the cut
+  EXPECT_THAT(styled_block(f), HasSubstr("..." + std::string(200, 'a') + "......"));
+}
+
+TEST(PrintFindingsTest, StyledFirstLine) {
+  analysis::Result result;
+  result.Findings = {Make("em-dash", Confidence::kHigh)};
+  term::CapturedOutput out(true);
+  PrintFindings(result, false, locale::Get("en"));
+  EXPECT_THAT(out.text(), HasSubstr("\x1b[1m#1\x1b[0m  \x1b[37;41;1m HIGH \x1b[0m  \x1b[90mem-dash\x1b[0m\n"));
+}
+
+TEST(PrintSummaryTest, BoxWithoutFailures) {
+  analysis::Result result;
+  result.Findings = {Make("a", Confidence::kHigh), Make("b", Confidence::kLow),
+                     Make("c", Confidence::kLow), Make("d", static_cast<Confidence>(9))};
+  term::CapturedOutput out;
+  PrintSummary(result, locale::Get("en"));
+  // The finding of confidence 9 counts in the total only.
+  EXPECT_EQ(out.text(),
+            "┌───────── Summary ──────────┐\n"
+            "|   Total: 4 finding(s)      |\n"
+            "|                            |\n"
+            "|     1  high confidence     |\n"
+            "|     0  medium confidence   |\n"
+            "|     2  low confidence      |\n"
+            "└────────────────────────────┘\n");
+}
+
+TEST(PrintSummaryTest, FailedScannersAddTheWarning) {
+  analysis::Result result;
+  result.Findings = {Make("a", Confidence::kMedium)};
+  result.FailedScanners = 2;
+  term::CapturedOutput out;
+  PrintSummary(result, locale::Get("de"));
+  EXPECT_EQ(out.text(),
+            "┌────────────────────── Zusammenfassung ───────────────────────┐\n"
+            "|   Gesamt: 1 Ergebnis(se)                                     |\n"
+            "|                                                              |\n"
+            "|     0  hohe Wahrscheinlichkeit                               |\n"
+            "|     1  mittlere Wahrscheinlichkeit                           |\n"
+            "|     0  tiefe Wahrscheinlichkeit                              |\n"
+            "|                                                              |\n"
+            "|   Warnung: 2 Scanner fehlgeschlagen — Details im Protokoll   |\n"
+            "└──────────────────────────────────────────────────────────────┘\n");
+}
+
+TEST(PrintSummaryTest, StyledCounts) {
+  analysis::Result result;
+  result.Findings = {Make("a", Confidence::kHigh)};
+  result.FailedScanners = 1;
+  term::CapturedOutput out(true);
+  PrintSummary(result, locale::Get("en"));
+  const std::string text = out.text();
+  EXPECT_THAT(text, HasSubstr("\x1b[1mTotal:\x1b[0m 1 finding(s)"));
+  EXPECT_THAT(text, HasSubstr("  \x1b[31;1m1\x1b[0m  \x1b[90mhigh confidence\x1b[0m"));
+  EXPECT_THAT(text, HasSubstr("  \x1b[33;1m0\x1b[0m  \x1b[90mmedium confidence\x1b[0m"));
+  EXPECT_THAT(text, HasSubstr("  \x1b[36;1m0\x1b[0m  \x1b[90mlow confidence\x1b[0m"));
+  EXPECT_THAT(text, HasSubstr("\x1b[31mWarning:\x1b[0m 1 scanner(s) failed"));
+}
+
+TEST(PrintBannerTest, HeaderAndEmptyLine) {
+  {
+    term::CapturedOutput out;
+    PrintBanner(locale::Get("en"));
+    const std::string blank(45, ' ');
+    EXPECT_EQ(out.text(), blank + "\n     Vestrel Korvane — AI Text Detection     \n" + blank + "\n\n");
+  }
+  term::CapturedOutput out(true);
+  PrintBanner(locale::Get("de"));
+  EXPECT_THAT(out.text(), HasSubstr("\x1b[100m     \x1b[37;1mVestrel Korvane — KI-Texterkennung\x1b[0m"));
+}
+
+// Records every log line into the same stream as the terminal output, so
+// the test sees how the two interleave.
+class SharedStreamHandler : public slog::Handler {
+ public:
+  explicit SharedStreamHandler(std::ostringstream& out) : out_(out) {}
+  bool Enabled(slog::Level level) const override { return level >= slog::Level::kInfo; }
+  Status Handle(const slog::Record& r) override {
+    out_ << "log: " << r.message << "\n";
+    return {};
+  }
+  std::shared_ptr<slog::Handler> WithAttrs(std::vector<slog::Attr>) const override {
+    return std::make_shared<SharedStreamHandler>(out_);
+  }
+  std::shared_ptr<slog::Handler> WithGroup(std::string) const override {
+    return std::make_shared<SharedStreamHandler>(out_);
+  }
+
+ private:
+  std::ostringstream& out_;
+};
+
+class GenerateReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("korvane-cli-report-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    slog::SetDefault(slog::Logger(handler_));
+  }
+  void TearDown() override {
+    slog::SetDefault(previous_);
+    fs::remove_all(dir_);
+  }
+
+  fs::path dir_;
+  std::ostringstream stream_;
+  term::Output output_{stream_, false};
+  term::ScopedOutput scope_{output_};
+  std::shared_ptr<DeferredHandler> handler_ =
+      std::make_shared<DeferredHandler>(std::make_shared<SharedStreamHandler>(stream_));
+  slog::Logger previous_ = slog::Default();
+};
+
+TEST_F(GenerateReportTest, SpinnerLineThenHeldRecords) {
+  const std::string path = (dir_ / "bericht").string();
+  const std::vector<Finding> findings = {Make("em-dash", Confidence::kLow)};
+  const Status s = GenerateReport(*handler_, findings, "essay.pdf", path, locale::Get("de"));
+  ASSERT_TRUE(s) << s.error().message();
+  EXPECT_EQ(stream_.str(),
+            "log: generating PDF report\n"
+            " SUCCESS  Bericht gespeichert: " + path + "\n"
+            "log: report saved\n");
+  EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(GenerateReportTest, FailureIsWrappedAndFlushed) {
+  const std::string path = (dir_ / "missing" / "r.pdf").string();
+  const std::vector<Finding> findings = {Make("em-dash", Confidence::kLow)};
+  const Status s = GenerateReport(*handler_, findings, "essay.pdf", path, locale::Get("en"));
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().message(), "generating report: generating PDF: saving PDF: " + path +
+                                     ": No such file or directory");
+  slog::Info("after");  // nothing stays held
+  EXPECT_EQ(stream_.str(),
+            "log: generating PDF report\n"
+            "  ERROR   Failed to generate report\n"
+            "log: after\n");
+}
+
+TEST(CleanContextTest, Cases) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"  a\n\nb\t c\r\n", "a b c"},
+      {"x<!-- page 3 -->y", "x y"},
+      {"x\\<\\!-- PAGE   12 --\\>y", "x y"},
+      {"<!-- page 1 -->", ""},
+      {"\u00a0 nbsp inside\u00a0kept \u00a0", "nbsp inside\u00a0kept"},
+      {"", ""},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(CleanContext(in), want) << in;
+}
+
+TEST(TruncateTest, Cases) {
+  struct Case {
+    std::string text;
+    std::size_t limit;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc..."},
+      {"äöüß", 2, "äö..."},
+      {"😀😀", 1, "😀..."},
+      {"a\xff" "bc", 2, "a\xef\xbf\xbd..."},  // a bad byte is one character
+      {"a\xff", 5, "a\xff"},                   // kept as it is when not cut
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Truncate(c.text, c.limit), c.want) << c.text;
+}
+
+TEST(HighlightMatchTest, FirstOccurrenceOnly) {
+  term::CapturedOutput out(true);
+  EXPECT_EQ(HighlightMatch("a hit and hit", "hit"), "a \x1b[1mhit\x1b[0m and hit");
+  EXPECT_EQ(HighlightMatch("nothing here", "hit"), "nothing here");
+  EXPECT_EQ(HighlightMatch("Hit", "hit"), "Hit");
+}
+
+}  // namespace
+}  // namespace korvane::cli

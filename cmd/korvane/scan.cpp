@@ -1,0 +1,196 @@
+#include "cmd/korvane/scan.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <unordered_set>
+
+#include "cmd/korvane/logging.h"
+#include "cmd/korvane/output.h"
+#include "cmd/korvane/scanners.h"
+#include "cmd/korvane/update_commands.h"
+#include "internal/analysis/analyzer.h"
+#include "internal/config/config.h"
+#include "internal/document/document.h"
+#include "internal/platform/format/format.h"
+#include "internal/platform/slog/slog.h"
+#include "internal/platform/term/box.h"
+#include "internal/platform/term/printers.h"
+#include "internal/platform/term/spinner.h"
+#include "internal/scanner/registry.h"
+
+namespace korvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fill(std::string_view tmpl, std::initializer_list<format::Arg> args) {
+  return format::Sprintf(tmpl, std::vector<format::Arg>(args));
+}
+
+// The empty per-run data directory for the OCR engine. Removed, with all
+// it holds, when the command returns by any path.
+class TessdataDir {
+ public:
+  TessdataDir() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) {
+      slog::Warn("failed to create tessdata temp dir, Tesseract warnings may appear", {{"error", Error(ec.message())}});
+      return;
+    }
+    std::string pattern = (base / "korvane-tessdata-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      slog::Warn("failed to create tessdata temp dir, Tesseract warnings may appear",
+                 {{"error", Error(std::strerror(errno))}});
+      return;
+    }
+    path_ = pattern;
+    if (setenv("TESSDATA_PREFIX", path_->c_str(), 1) != 0) {
+      slog::Warn("failed to set TESSDATA_PREFIX", {{"error", Error(std::strerror(errno))}});
+    }
+  }
+  ~TessdataDir() {
+    if (!path_) return;
+    std::error_code ec;
+    fs::remove_all(*path_, ec);
+    if (ec) slog::Warn("failed to remove tessdata temp dir", {{"error", Error(ec.message())}});
+  }
+  TessdataDir(const TessdataDir&) = delete;
+  TessdataDir& operator=(const TessdataDir&) = delete;
+
+ private:
+  std::optional<std::string> path_;
+};
+
+config::Config ReadConfig(const RootValues& v) {
+  config::Config c;
+  c.DocumentPath = v.document;
+  c.Disabled = v.disable;
+  c.ReportPath = v.report;
+  c.Language = v.language;
+  c.ForceOCR = v.force_ocr;
+  c.Verbose = v.verbose;
+  c.LogLevel = v.log_level;
+  return c;
+}
+
+// Disables the entries that name a registered scanner and gives back the
+// others, in order, as rule IDs.
+std::vector<std::string> ApplyDisable(scanner::Registry& registry, const std::vector<std::string>& disabled) {
+  std::vector<std::string> rule_ids;
+  for (const std::string& id : disabled) {
+    if (registry.Get(id) != nullptr) {
+      registry.Disable(id);
+      slog::Info("disabled scanner", {{"id", id}});
+    } else {
+      rule_ids.push_back(id);
+      slog::Info("disabled rule", {{"id", id}});
+    }
+  }
+  return rule_ids;
+}
+
+void DropRules(std::vector<scanner::Finding>& findings, const std::vector<std::string>& rule_ids) {
+  if (rule_ids.empty()) return;
+  const std::unordered_set<std::string> drop(rule_ids.begin(), rule_ids.end());
+  std::erase_if(findings, [&](const scanner::Finding& f) { return drop.contains(f.RuleID); });
+}
+
+Result<document::Document> LoadDocument(const Context& ctx, const config::Config& cfg, const locale::Messages& m,
+                                        DeferredHandler& log) {
+  slog::Info("loading document", {{"path", cfg.DocumentPath}});
+  log.Hold();
+  term::Spinner spinner(Fill(m.SpinnerLoading, {fs::path(cfg.DocumentPath).filename().string()}));
+  auto doc = document::Load(ctx, cfg.DocumentPath, cfg.Language, cfg.ForceOCR);
+  if (!doc) {
+    spinner.Fail(m.SpinnerLoadFailed);
+    log.Flush();
+    return Fail(Wrap(m.ErrWrapLoadingDocument, doc.error()));
+  }
+  auto bytes = static_cast<std::int64_t>(doc->Text.size());
+  slog::Info("document loaded", {{"characters", bytes}, {"mime_type", doc->MimeType}});
+  spinner.Success(Fill(m.SpinnerLoadSuccess, {bytes, doc->MimeType}));
+  log.Flush();
+  return doc;
+}
+
+Result<analysis::Result> Analyse(const Context& ctx, std::vector<scanner::ScannerPtr> selection,
+                                 std::string_view text, const locale::Messages& m, DeferredHandler& log) {
+  auto count = static_cast<std::int64_t>(selection.size());
+  slog::Info("starting analysis", {{"scanners", count}});
+  log.Hold();
+  term::Spinner spinner(Fill(m.SpinnerRunning, {count}));
+  auto result = analysis::NewAnalyzer(std::move(selection)).Run(ctx, text);
+  if (!result) {
+    spinner.Fail(m.SpinnerAnalysisFailed);
+    log.Flush();
+    return Fail(Wrap(m.ErrWrapAnalysisFailed, result.error()));
+  }
+  auto findings = static_cast<std::int64_t>(result->Findings.size());
+  slog::Info("analysis complete", {{"findings", findings}, {"failed_scanners", result->FailedScanners}});
+  spinner.Success(Fill(m.SpinnerAnalysisComplete, {findings}));
+  log.Flush();
+  return result;
+}
+
+}  // namespace
+
+Status Run(const Context& ctx, const RootValues& values, const locale::Messages& startup_messages,
+           const update::Checker& checker) {
+  const locale::Messages m = values.ui_language.empty() ? startup_messages : locale::Get(values.ui_language);
+  if (values.document.empty()) return Fail(m.MissingDocument);
+
+  config::Config cfg = ReadConfig(values);
+  auto region = config::NormalizeLocale(values.locale);
+  if (!region) return Fail(Wrap("invalid --locale value", region.error()));
+  cfg.Locale = *region;
+
+  auto log = SetupLogging(cfg, m);
+  if (!log) return Fail(Wrap(m.ErrWrapConfiguringLogging, log.error()));
+
+  PrintBanner(m);
+  TessdataDir tessdata;
+
+  scanner::Registry registry;
+  if (Status st = registry.RegisterAll(RegisteredScanners(cfg.Locale)); !st) {
+    return Fail(Wrap(m.ErrWrapRegisteringScanners, st.error()));
+  }
+  const std::vector<std::string> rule_ids = ApplyDisable(registry, cfg.Disabled);
+
+  auto doc = LoadDocument(ctx, cfg, m, **log);
+  if (!doc) return Fail(doc.error());
+
+  std::vector<scanner::ScannerPtr> selection = registry.EnabledForLanguage(cfg.Language);
+  if (selection.empty()) {
+    term::PrintWarning(m.NoScanners);
+    return {};
+  }
+  slog::Info("selected scanners for language",
+             {{"language", cfg.Language}, {"scanners", static_cast<std::int64_t>(selection.size())}});
+
+  auto result = Analyse(ctx, std::move(selection), doc->Text, m, **log);
+  if (!result) return Fail(result.error());
+  for (const auto& [id, err] : result->ScannerErrors) slog::Warn("scanner failed", {{"scanner", id}, {"error", err}});
+  DropRules(result->Findings, rule_ids);
+
+  term::Print("\n");
+  if (result->Findings.empty()) {
+    term::PrintBox(m.ResultClean, {.title = m.ResultBoxTitle});
+  } else {
+    PrintFindings(*result, cfg.Verbose, m);
+    term::Print("\n");
+    PrintSummary(*result, m);
+    if (!cfg.ReportPath.empty()) {
+      if (Status st = GenerateReport(**log, result->Findings, cfg.DocumentPath, cfg.ReportPath, m); !st) return st;
+    }
+  }
+  PassiveUpdateCheck(ctx, checker, m);
+  return {};
+}
+
+}  // namespace korvane::cli

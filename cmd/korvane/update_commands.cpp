@@ -1,0 +1,110 @@
+#include "cmd/korvane/update_commands.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "cmd/korvane/build_info.h"
+#include "internal/platform/format/format.h"
+#include "internal/platform/term/box.h"
+#include "internal/platform/term/output.h"
+#include "internal/platform/term/printers.h"
+#include "internal/platform/term/spinner.h"
+#include "internal/platform/term/style.h"
+
+namespace korvane::cli {
+namespace {
+
+std::string Fill(std::string_view tmpl, std::initializer_list<format::Arg> args) {
+  return format::Sprintf(tmpl, std::span<const format::Arg>(args.begin(), args.size()));
+}
+
+// The box text: current, latest and release date, and the download URL
+// when the manifest has one for this platform.
+std::string ReleaseSummary(const update::Info& info, const locale::Messages& m) {
+  const term::Style gray("90"), bold("1"), green("32");
+  std::string text = Fill("%s %s\n%s %s\n%s %s",
+                          {gray.Sprint(m.UpdateLabelCurrent), bold.Sprint(info.CurrentVersion),
+                           gray.Sprint(m.UpdateLabelLatest), green.Sprint(info.LatestVersion),
+                           gray.Sprint(m.UpdateLabelReleased), info.Released.Date()});
+  if (!info.DownloadURL.empty()) text += Fill("\n%s %s", {gray.Sprint(m.UpdateLabelDownload), info.DownloadURL});
+  return text;
+}
+
+// The running version, as start-up gave it to the checker (the build version).
+const std::string& RunningVersion(const update::Checker& checker) { return checker.cfg().currentVersion; }
+
+}  // namespace
+
+update::Config UpdateCheckerConfig() {
+  const std::string version(BuildVersion());
+  return update::Config{.AppName = std::string(kProgramName),
+                        .LatestURL = "https://" + std::string(UpdateHost()) + "/releases/latest.json",
+                        .CurrentVersion = version,
+                        .UserAgent = std::string(kProgramName) + "/" + version};
+}
+
+Status RunUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& m) {
+  term::Spinner spinner(m.SpinnerCheckingUpdates);
+  auto info = checker.Check(ctx);
+  if (!info) {
+    spinner.Fail(m.SpinnerUpdateCheckFailed);
+    return Fail(Wrap(m.ErrWrapCheckingUpdates, info.error()));
+  }
+  if (!info->Available) {
+    spinner.Success(m.SpinnerLatestVersion);
+    term::PrintInfo(Fill(m.UpdateCurrentVersion, {RunningVersion(checker)}));
+    return {};
+  }
+  spinner.Success(m.SpinnerUpdateAvailable);
+  term::Print("\n");
+  term::PrintBox(ReleaseSummary(*info, m), {.title = m.UpdateBoxTitle, .left_padding = 3, .right_padding = 3});
+  term::Print("\n");
+  term::PrintInfo(m.UpdateRunApply);
+  return {};
+}
+
+Status RunUpdateApply(const Context& ctx, const update::Checker& checker, const locale::Messages& m) {
+  // One spinner from the check through the download to the replacement.
+  term::Spinner spinner(m.SpinnerCheckingUpdates);
+  update::ApplyResult result = checker.Apply(ctx);
+  if (!result.err) {
+    spinner.Success(Fill(m.UpdateSuccessVersion, {result.info->LatestVersion}));
+    term::Print("\n");
+    term::PrintSuccess(Fill(m.UpdateSuccessDetail, {result.info->CurrentVersion, result.info->LatestVersion}));
+    return {};
+  }
+  const Error& err = *result.err;
+  if (Is(err, update::ErrAlreadyUpToDate)) {
+    spinner.Success(m.SpinnerLatestVersion);
+    term::PrintInfo(Fill(m.UpdateCurrentVersion, {RunningVersion(checker)}));
+    return {};
+  }
+  if (Is(err, update::ErrNoBinary)) {
+    spinner.Fail(m.UpdateNoBinary);
+    term::PrintWarning(m.UpdateNoBinaryDetail);
+    return {};
+  }
+  if (Is(err, update::ErrNoWritePermission)) {
+    spinner.Fail(m.UpdateNoWritePermission);
+    term::PrintWarning(m.UpdateNoWriteDetail);
+    if (result.info && !result.info->DownloadURL.empty()) {
+      term::PrintInfo(Fill(m.UpdateDownloadManually, {result.info->DownloadURL}));
+    }
+    return {};
+  }
+  if (Is(err, update::ErrChecksumMismatch)) {
+    spinner.Fail(m.UpdateChecksumFailed);
+    return Fail(m.UpdateChecksumDetail);  // the localised text alone, without the cause
+  }
+  spinner.Fail(m.UpdateFailed);
+  return Fail(Wrap(m.ErrWrapApplyingUpdate, err));
+}
+
+void PassiveUpdateCheck(const Context& ctx, const update::Checker& checker, const locale::Messages& m) {
+  auto info = checker.CheckCached(ctx);
+  if (!info) return;
+  term::Print("\n");
+  term::PrintInfo(Fill(m.PassiveUpdateAvailable, {info->LatestVersion, info->CurrentVersion}));
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,109 @@
+#include "internal/report/html.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace korvane::report {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+FindingData Row(std::int64_t index, std::int64_t page, std::string heading) {
+  FindingData f;
+  f.Index = index;
+  f.RuleID = "rule-" + std::to_string(index);
+  f.Description = "desc";
+  f.Confidence = "high confidence";
+  f.ConfidenceClass = "high";
+  f.TextFragment = "frag";
+  f.Page = page;
+  f.Heading = std::move(heading);
+  return f;
+}
+
+ReportData Data() {
+  ReportData d;
+  d.DocumentName = "essay.pdf";
+  d.GeneratedAt = "2026-12-16 09:05";
+  d.LogoDataURI = "data:image/png;base64,AAAA";
+  d.Labels.PagePrefix = "p. ";
+  d.Labels.LabelPage = "Page";
+  d.Labels.LabelScanner = "Scanner:";
+  d.Labels.PageCounter = "Page ";
+  d.Labels.PageCounterOf = " of ";
+  d.Labels.Copyright = "© 2026 Vestrel";
+  d.Findings = {Row(1, 3, "Intro"), Row(2, 0, "")};
+  d.TotalCount = 2;
+  return d;
+}
+
+TEST(RenderHTMLTest, LocationAndCardLines) {
+  const Result<std::string> html = RenderHTML(Data());
+  ASSERT_TRUE(html) << html.error().message();
+  EXPECT_THAT(*html, HasSubstr("<td>p. 3 — Intro</td>"));
+  EXPECT_THAT(*html, HasSubstr("<td class=\"rule\">rule-2</td><td class=\"high\">high confidence</td><td></td>"));
+  EXPECT_THAT(*html, HasSubstr("Scanner: rule-1 | Page 3 | Intro</div>"));
+  EXPECT_THAT(*html, HasSubstr("Scanner: rule-2</div>"));
+  EXPECT_THAT(*html, HasSubstr("#2 — <span class=\"high\">high confidence</span>"));
+}
+
+TEST(RenderHTMLTest, PageRulesCarryTheLabels) {
+  const Result<std::string> html = RenderHTML(Data());
+  ASSERT_TRUE(html) << html.error().message();
+  EXPECT_THAT(*html, HasSubstr("content: \"Page \" counter(page) \" of \" counter(pages);"));
+  EXPECT_THAT(*html, HasSubstr("content: \"© 2026 Vestrel\";"));
+  EXPECT_THAT(*html, HasSubstr("string-set: doctitle \"Vestrel Korvane\";"));
+}
+
+TEST(RenderHTMLTest, EscapesByContext) {
+  ReportData d = Data();
+  d.Findings[0].TextFragment = "<script>alert('x')</script> & \"q\"";
+  d.Findings[0].Heading = "<h1>";
+  d.DocumentName = "a\"><img src=x>.pdf";
+  d.Labels.PageCounter = "\"; } body { display: none } </style><p>";
+  const Result<std::string> html = RenderHTML(d);
+  ASSERT_TRUE(html) << html.error().message();
+  EXPECT_THAT(*html, HasSubstr("&lt;script&gt;alert(&apos;x&apos;)&lt;/script&gt; &amp; &quot;q&quot;"));
+  EXPECT_THAT(*html, HasSubstr("— &lt;h1&gt;"));
+  EXPECT_THAT(*html, HasSubstr("a&quot;&gt;&lt;img src=x&gt;.pdf"));
+  EXPECT_THAT(*html, Not(HasSubstr("<script>")));
+  EXPECT_THAT(*html, HasSubstr("content: \"\\22 ; } body { display: none } \\3C /style\\3E \\3C p\\3E \""));
+  // The logo's data URL is trusted and goes in unchanged.
+  EXPECT_THAT(*html, HasSubstr("<img src=\"data:image/png;base64,AAAA\" alt=\"Vestrel\">"));
+}
+
+TEST(RenderHTMLTest, FetchesNothing) {
+  const Result<std::string> html = RenderHTML(Data());
+  ASSERT_TRUE(html) << html.error().message();
+  EXPECT_THAT(*html, Not(HasSubstr("url(")));
+  EXPECT_THAT(*html, Not(HasSubstr("http")));
+  EXPECT_THAT(*html, Not(HasSubstr("@import")));
+}
+
+TEST(RenderHTMLTest, TemplateErrors) {
+  const Result<std::string> bad_page = RenderHTML("{{#Findings}}", "", Data());
+  ASSERT_FALSE(bad_page);
+  EXPECT_THAT(bad_page.error().message(), StartsWith("parsing template: Unclosed section"));
+  const Result<std::string> bad_style = RenderHTML("", "{{/Labels}}", Data());
+  ASSERT_FALSE(bad_style);
+  EXPECT_THAT(bad_style.error().message(), StartsWith("parsing template: "));
+}
+
+TEST(EscapeCSSStringTest, Cases) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Seite ", "Seite "},
+      {"© 2026 Vestrel", "© 2026 Vestrel"},
+      {"a\"b", "a\\22 b"},
+      {"back\\slash", "back\\5C slash"},
+      {"it's", "it\\27 s"},
+      {"line\nbreak", "line\\A break"},
+      {"</style>", "\\3C /style\\3E "},
+      {"&", "\\26 "},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(EscapeCSSString(in), want) << in;
+}
+
+}  // namespace
+}  // namespace korvane::report

@@ -1,0 +1,35 @@
+#ifndef KORVANE_INTERNAL_REPORT_PDF_H_
+#define KORVANE_INTERNAL_REPORT_PDF_H_
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "internal/platform/errors/errors.h"
+
+namespace korvane::report {
+
+// How the HTML-to-PDF writer is run: the argument vector of a program that
+// reads HTML on standard input and writes the PDF to standard output.
+struct PDFWriter {
+  std::string name;  // for error messages
+  std::vector<std::string> argv;
+  std::chrono::milliseconds timeout;
+};
+
+// WeasyPrint (A4, paged media) with a URL fetcher that refuses everything
+// but data URLs, so rendering never reaches the network or the file system.
+const PDFWriter& Weasyprint();
+// The Python program that Weasyprint() runs.
+std::string_view WeasyprintDriver();
+
+// Converts the HTML into an A4 PDF and writes it to exactly `output_path`
+// (no extension added), replacing an existing file. The file appears only
+// once complete: a failed conversion or write leaves the path untouched.
+Status GeneratePDF(std::string_view html, const std::string& output_path);
+Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer);
+
+}  // namespace korvane::report
+
+#endif  // KORVANE_INTERNAL_REPORT_PDF_H_

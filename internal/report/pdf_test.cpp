@@ -1,0 +1,167 @@
+#include "internal/report/pdf.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace korvane::report {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using std::chrono::milliseconds;
+
+// Stands in for the PDF writer: echoes its input as the "PDF".
+const PDFWriter kEcho{"echo", {"cat"}, milliseconds(10000)};
+
+class GeneratePDFTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("korvane-pdf-test-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Everything in the directory but `keep`, to catch left-over temp files.
+  std::vector<std::string> Others(const std::string& keep = "") const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      if (e.path().filename() != keep) names.push_back(e.path().filename());
+    }
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(GeneratePDFTest, WritesExactlyThePathAndReplacesAFile) {
+  const fs::path out = dir_ / "report";  // no extension added
+  {
+    std::ofstream old(out);
+    old << "an older and longer report file";
+  }
+  ASSERT_TRUE(GeneratePDF("new", out, kEcho));
+  EXPECT_EQ(Read(out), "new");
+  EXPECT_THAT(Others("report"), ::testing::IsEmpty());
+}
+
+TEST_F(GeneratePDFTest, SavingFailures) {
+  struct Case {
+    fs::path path;
+    std::string reason;
+  };
+  fs::create_directories(dir_ / "sub");
+  const Case cases[] = {
+      {dir_ / "missing" / "r.pdf", "No such file or directory"},
+      {dir_ / "sub", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    const Status s = GeneratePDF("x", c.path, kEcho);
+    ASSERT_FALSE(s) << c.path;
+    EXPECT_EQ(s.error().message(), "saving PDF: " + c.path.string() + ": " + c.reason);
+  }
+  EXPECT_THAT(Others("sub"), ::testing::IsEmpty());
+  EXPECT_TRUE(fs::is_empty(dir_ / "sub"));
+}
+
+TEST_F(GeneratePDFTest, ReadOnlyDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  fs::create_directories(dir_ / "ro");
+  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  const Status s = GeneratePDF("x", dir_ / "ro" / "r.pdf", kEcho);
+  fs::permissions(dir_ / "ro", fs::perms::owner_all);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().message(), "saving PDF: " + (dir_ / "ro" / "r.pdf").string() + ": Permission denied");
+}
+
+TEST_F(GeneratePDFTest, WriterFailuresLeaveTheOldFile) {
+  const fs::path out = dir_ / "r.pdf";
+  {
+    std::ofstream old(out);
+    old << "old";
+  }
+  struct Case {
+    PDFWriter writer;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"w", {"sh", "-c", "cat >/dev/null; echo ' ValueError: bad ' >&2; exit 1"}, milliseconds(10000)},
+       "converting HTML to PDF: w exited with status 1: ValueError: bad"},
+      {{"w", {"true"}, milliseconds(10000)}, "converting HTML to PDF: w exited with status 0"},
+      {{"w", {"korvane-no-such-writer"}, milliseconds(10000)},
+       "converting HTML to PDF: w: starting korvane-no-such-writer: No such file or directory"},
+      {{"w", {"sleep", "30"}, milliseconds(100)},
+       "converting HTML to PDF: w: sleep did not finish within 100ms"},
+      // -S leaves out the site packages, where WeasyPrint lives.
+      {{"weasyprint", {"/usr/bin/python3", "-I", "-S", "-c", std::string(WeasyprintDriver())},
+        milliseconds(60000)},
+       "converting HTML to PDF: weasyprint exited with status 1: not installed (No module named "
+       "'weasyprint')"},
+  };
+  for (const Case& c : cases) {
+    const Status s = GeneratePDF("<html></html>", out, c.writer);
+    ASSERT_FALSE(s) << c.message;
+    EXPECT_EQ(s.error().message(), c.message);
+    EXPECT_EQ(Read(out), "old");
+  }
+  EXPECT_THAT(Others("r.pdf"), ::testing::IsEmpty());
+}
+
+// A listening socket on the loopback address that records whether anybody
+// connected.
+class Listener {
+ public:
+  Listener() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd_, 8);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~Listener() { close(fd_); }
+  int port() const { return port_; }
+  bool Connected() const {
+    const int c = accept(fd_, nullptr, nullptr);
+    if (c >= 0) close(c);
+    return c >= 0;
+  }
+
+ private:
+  int fd_;
+  int port_;
+};
+
+TEST_F(GeneratePDFTest, WeasyprintMakesAPdfAndFetchesNothing) {
+  Listener server;
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+  const std::string html = "<html><head><link rel=\"stylesheet\" href=\"" + url +
+                           "/a.css\"></head><body><p>Hallo</p><img src=\"" + url +
+                           "/x.png\"><img src=\"file:///etc/hostname\"></body></html>";
+  const fs::path out = dir_ / "r.pdf";
+  const Status s = GeneratePDF(html, out);
+  ASSERT_TRUE(s) << s.error().message();
+  EXPECT_EQ(Read(out).substr(0, 5), "%PDF-");
+  EXPECT_FALSE(server.Connected());
+}
+
+}  // namespace
+}  // namespace korvane::report

@@ -1,0 +1,112 @@
+#include "internal/scanner/rules/german/german.h"
+
+#include <string>
+
+#include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/rules/german/umlaut_words.h"
+#include "internal/scanner/textutil/textutil.h"
+
+namespace korvane::rules::german {
+namespace {
+
+constexpr std::string_view kID = "german";
+constexpr std::int64_t kContextWidth = 120;
+constexpr std::size_t kMaxWordBytes = 30;
+constexpr std::int64_t kGarbleRadius = 100;
+// Endings shorter than this say nothing about the word.
+constexpr std::size_t kMinEnding = 3;
+
+// One digraph to look for and the word set that tells whether it stands for
+// an umlaut.
+struct UmlautRule {
+  std::string_view Digraph;
+  std::string_view Umlaut;
+  std::string_view RuleID;
+  const WordSet& (*Words)();
+};
+
+// Searched in this order; the findings are grouped by row.
+constexpr UmlautRule kUmlautRules[] = {
+    {"ae", "ä", "ae-umlaut", AeWords},
+    {"oe", "ö", "oe-umlaut", OeWords},
+    {"ue", "ü", "ue-umlaut", UeWords},
+    {"Ae", "Ä", "ae-umlaut-upper", AeWords},
+    {"Oe", "Ö", "oe-umlaut-upper", OeWords},
+    {"Ue", "Ü", "ue-umlaut-upper", UeWords},
+    {"AE", "Ä", "ae-umlaut-allcaps", AeWords},
+    {"OE", "Ö", "oe-umlaut-allcaps", OeWords},
+    {"UE", "Ü", "ue-umlaut-allcaps", UeWords},
+};
+
+// Lower-case digraphs inside a word are the telling ones; capitals also
+// stand at the start of names and in abbreviations.
+scanner::Confidence ConfidenceForDigraph(std::string_view digraph) {
+  const bool lower = digraph == "ae" || digraph == "oe" || digraph == "ue";
+  return lower ? scanner::Confidence::kMedium : scanner::Confidence::kLow;
+}
+
+std::string DescriptionForDigraph(const UmlautRule& rule) {
+  return "\"" + std::string(rule.Digraph) + "\" found where \"" + std::string(rule.Umlaut) +
+         "\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts";
+}
+
+// Whether the word, lower-cased, or one of its endings of at least three
+// bytes that starts at byte 3 or later, is in the set; so compounds such as
+// "Verkehrsaenderung" are known through their last part.
+bool IsUmlautWord(std::string_view word, const WordSet& words) {
+  const std::string lower = unicode::ToLower(word);
+  const std::string_view w = lower;
+  if (words.contains(w)) return true;
+  for (std::size_t start = kMinEnding; start + kMinEnding <= w.size(); ++start) {
+    if (words.contains(w.substr(start))) return true;
+  }
+  return false;
+}
+
+// Words too long for any entry, and text that OCR garbled, are passed over.
+bool ShouldSkip(std::string_view word, std::string_view text, std::int64_t position) {
+  return word.size() > kMaxWordBytes || textutil::IsGarbledOCR(word) ||
+         textutil::IsGarbledContext(text, position, kGarbleRadius);
+}
+
+std::vector<scanner::Finding> ScanUmlautDigraphs(std::string_view text) {
+  std::vector<scanner::Finding> out;
+  for (const UmlautRule& rule : kUmlautRules) {
+    const WordSet& words = rule.Words();
+    for (std::size_t at = text.find(rule.Digraph); at != std::string_view::npos;
+         at = text.find(rule.Digraph, at + rule.Digraph.size())) {
+      const auto position = static_cast<std::int64_t>(at);
+      std::string word = textutil::ExtractWord(text, position);
+      if (ShouldSkip(word, text, position) || !IsUmlautWord(word, words)) continue;
+      scanner::Finding f;
+      f.ScannerID = kID;
+      f.RuleID = rule.RuleID;
+      f.Description = DescriptionForDigraph(rule);
+      f.Confidence = ConfidenceForDigraph(rule.Digraph);
+      f.TextFragment = std::move(word);
+      f.Context = textutil::ExtractContext(text, position, kContextWidth);
+      f.Offset = position;
+      f.Length = static_cast<std::int64_t>(rule.Digraph.size());
+      f.DescriptionKey = rule.RuleID;
+      f.DescriptionArgs = {std::string(rule.Digraph), std::string(rule.Umlaut)};
+      out.push_back(std::move(f));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view German::ID() const { return kID; }
+
+std::string_view German::Name() const { return "German Umlaut Patterns"; }
+
+std::string_view German::Description() const {
+  return "Detects ae/oe/ue digraphs that should be ä/ö/ü — a common AI text artifact";
+}
+
+Result<std::vector<scanner::Finding>> German::Scan(const Context&, std::string_view text) const {
+  return ScanUmlautDigraphs(text);
+}
+
+}  // namespace korvane::rules::german

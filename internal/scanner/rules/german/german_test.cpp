@@ -1,0 +1,110 @@
+#include "internal/scanner/rules/german/german.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "internal/scanner/rules/german/scan_text_for_test.h"
+
+namespace korvane::rules::german {
+namespace {
+
+using scanner::Confidence;
+using scanner::Finding;
+using testing::ElementsAre;
+
+const German kGerman;
+
+struct Hit {
+  std::string rule_id;
+  std::int64_t offset;
+  std::string fragment;
+  friend bool operator==(const Hit&, const Hit&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Hit& h) {
+    return os << h.rule_id << "@" << h.offset << " " << h.fragment;
+  }
+};
+
+std::vector<Hit> Hits(std::string_view text) {
+  std::vector<Hit> out;
+  for (const Finding& f : ScanText(kGerman, text)) {
+    out.push_back({f.RuleID, f.Offset, f.TextFragment});
+  }
+  return out;
+}
+
+TEST(GermanTest, ReportsDigraphsOfKnownWords) {
+  const struct {
+    std::string_view text;
+    std::vector<Hit> hits;
+  } cases[] = {
+      {"aenderung", {{"ae-umlaut", 0, "aenderung"}}},
+      {"Die Aenderung.", {{"ae-umlaut-upper", 4, "Aenderung"}}},
+      {"AENDERUNG!", {{"ae-umlaut-allcaps", 0, "AENDERUNG"}}},
+      // Compounds through their endings, down to three bytes.
+      {"die Verkehrsaenderung", {{"ae-umlaut", 12, "Verkehrsaenderung"}}},
+      {"das Motoroel", {{"oe-umlaut", 9, "Motoroel"}}},
+      // The whole word is in the set, so both ue count.
+      {"Lohnsteuerpruefung", {{"ue-umlaut", 7, "Lohnsteuerpruefung"}, {"ue-umlaut", 12, "Lohnsteuerpruefung"}}},
+      {"in Baden-Wuerttemberg.", {{"ue-umlaut", 10, "Baden-Wuerttemberg"}}},
+      // A word with several umlauts: grouped by row, ae before ue.
+      {"Aenderungswuensche", {{"ue-umlaut", 11, "Aenderungswuensche"}, {"ae-umlaut-upper", 0, "Aenderungswuensche"}}},
+      {"(fuer) ueber", {{"ue-umlaut", 2, "fuer"}, {"ue-umlaut", 7, "ueber"}}},
+      // Legitimate digraphs, and mixed case.
+      {"Michael Israel Aerodynamik Poesie Aloe Feuer neue Steuer", {}},
+      // Ordinary words that end in an umlaut word ("Tüll"), and loan words.
+      {"eventuell virtuell Daemon start-stop-daemon", {}},
+      {"aEnderung", {}},
+      // Words too long, garbled by OCR, or near a dotless i.
+      {"Donaudampfschifffahrtsgesellschaftsaenderung", {}},
+      {"Maerz2024", {}},
+      {"Im ı Maerz", {}},
+      {"Im İ Maerz", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Hits(c.text), c.hits) << c.text;
+  }
+}
+
+TEST(GermanTest, GarbleRadiusIs100Bytes) {
+  const std::string near = "ı" + std::string(96, ' ') + "Maerz";  // "ae" at 99
+  const std::string far = "ı" + std::string(99, ' ') + "Maerz";   // "ae" at 102
+  EXPECT_TRUE(Hits(near).empty());
+  EXPECT_THAT(Hits(far), ElementsAre(Hit{"ae-umlaut", 102, "Maerz"}));
+}
+
+TEST(GermanTest, FindingFields) {
+  const std::string text = "Im Maerz ist es kalt.";
+  auto fs = ScanText(kGerman, text);
+  ASSERT_EQ(fs.size(), 1u);
+  const Finding& f = fs[0];
+  EXPECT_EQ(f.ScannerID, "german");
+  EXPECT_EQ(f.RuleID, "ae-umlaut");
+  EXPECT_EQ(f.DescriptionKey, "ae-umlaut");
+  EXPECT_EQ(f.Confidence, Confidence::kMedium);
+  EXPECT_EQ(f.Description,
+            "\"ae\" found where \"ä\" is expected — AI models frequently produce ASCII digraphs instead of proper "
+            "German umlauts");
+  EXPECT_EQ(f.TextFragment, "Maerz");
+  EXPECT_EQ(f.Offset, 4);
+  EXPECT_EQ(f.Length, 2);
+  EXPECT_EQ(f.Context, text);
+  EXPECT_THAT(f.DescriptionArgs, ElementsAre(format::Arg(std::string("ae")), format::Arg(std::string("ä"))));
+
+  auto upper = ScanText(kGerman, "OEL");
+  ASSERT_EQ(upper.size(), 1u);
+  EXPECT_EQ(upper[0].Confidence, Confidence::kLow);
+  EXPECT_THAT(upper[0].DescriptionArgs, ElementsAre(format::Arg(std::string("OE")), format::Arg(std::string("Ö"))));
+}
+
+TEST(GermanTest, ContextIs120BytesEachSide) {
+  const std::string text = std::string(200, 'x') + " fuer " + std::string(200, 'y');
+  auto fs = ScanText(kGerman, text);
+  ASSERT_EQ(fs.size(), 1u);
+  EXPECT_EQ(fs[0].Offset, 202);
+  EXPECT_EQ(fs[0].Context, text.substr(202 - 120, 240));
+}
+
+}  // namespace
+}  // namespace korvane::rules::german

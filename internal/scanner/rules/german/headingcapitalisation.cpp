@@ -1,0 +1,155 @@
+#include "internal/scanner/rules/german/headingcapitalisation.h"
+
+#include <string>
+#include <unordered_set>
+
+#include "internal/platform/regex/regex.h"
+#include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/textutil.h"
+
+namespace korvane::rules::german {
+namespace {
+
+constexpr std::string_view kID = "heading-capitalisation-english-style";
+constexpr std::int64_t kContextWidth = 200;
+constexpr std::size_t kMaxFragmentRunes = 100;
+// Characters around a word that do not belong to it.
+constexpr std::string_view kWordTrim = ".,;:!?()[]\"'";
+
+// A heading line; group 1 is its title without hashes and white space.
+const RE2& HeadingPattern() {
+  static const auto kPattern = regex::MustCompile(R"(^\s*#{1,6}\s+(.+?)\s*#*\s*$)");
+  return *kPattern;
+}
+
+// The German words that sentence case writes in lower case.
+const std::unordered_set<std::string_view>& FunctionWords() {
+  static const std::unordered_set<std::string_view> kWords = {
+      // articles
+      "der", "die", "das", "des", "dem", "den", "ein", "eine", "einer", "eines", "einem", "einen",
+      // prepositions and their contractions
+      "an", "auf", "aus", "bei", "durch", "für", "fuer", "gegen", "hinter", "in", "mit", "nach", "neben", "ohne",
+      "seit", "über", "ueber", "um", "unter", "von", "vom", "vor", "während", "waehrend", "zu", "zum", "zur", "am",
+      "im", "ans", "ins", "aufs",
+      // conjunctions
+      "und", "oder", "aber", "doch", "sondern", "denn", "als", "wenn", "weil", "dass", "ob", "damit", "sowie",
+      "sowohl", "weder",
+      // auxiliary and modal verbs
+      "ist", "sind", "war", "waren", "wird", "werden", "wurde", "wurden", "hat", "haben", "hatte", "hatten", "kann",
+      "können", "koennen", "soll", "sollen", "muss", "müssen", "muessen", "darf", "dürfen", "duerfen", "mag", "mögen",
+      "moegen",
+      // pronouns and possessives
+      "er", "sie", "es", "wir", "ihr", "sich", "mein", "dein", "sein", "unser", "euer", "ihre",
+      // particles and negations
+      "so", "nur", "auch", "schon", "noch", "nicht", "kein", "keine",
+  };
+  return kWords;
+}
+
+// The fields of `s` between runs of Unicode white space.
+std::vector<std::string_view> Fields(std::string_view s) {
+  std::vector<std::string_view> fields;
+  std::size_t start = std::string_view::npos;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const unicode::Decoded d = unicode::DecodeRune(s, pos);
+    const bool space = unicode::IsSpace(d.rune);
+    if (space && start != std::string_view::npos) {
+      fields.push_back(s.substr(start, pos - start));
+      start = std::string_view::npos;
+    } else if (!space && start == std::string_view::npos) {
+      start = pos;
+    }
+    pos += static_cast<std::size_t>(d.size);
+  }
+  if (start != std::string_view::npos) fields.push_back(s.substr(start));
+  return fields;
+}
+
+std::string_view TrimWordPunctuation(std::string_view field) {
+  const std::size_t first = field.find_first_not_of(kWordTrim);
+  if (first == std::string_view::npos) return {};
+  return field.substr(first, field.find_last_not_of(kWordTrim) - first + 1);
+}
+
+// Whether a function word after the title's first word starts with a
+// capital. Emphasis markers are removed first; a title of fewer than three
+// words is never English-style.
+bool HasEnglishTitleCase(std::string_view title) {
+  std::string plain(title);
+  std::erase_if(plain, [](char c) { return c == '*' || c == '_'; });
+  const std::vector<std::string_view> fields = Fields(plain);
+  if (fields.size() < 3) return false;
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    const std::string_view word = TrimWordPunctuation(fields[i]);
+    if (word.empty()) continue;
+    if (unicode::IsUpper(unicode::DecodeRune(word, 0).rune) && FunctionWords().contains(unicode::ToLower(word))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first `n` characters of `s`, and "..." when there were more.
+std::string CutRunes(std::string_view s, std::size_t n) {
+  std::size_t end = 0;
+  for (std::size_t count = 0; count < n && end < s.size(); ++count) {
+    end += static_cast<std::size_t>(unicode::DecodeRune(s, end).size);
+  }
+  if (end >= s.size()) return std::string(s);
+  return std::string(s.substr(0, end)) + "...";
+}
+
+// One violating heading line: the line as split and where it starts.
+struct Violation {
+  std::string_view line;
+  std::int64_t offset;
+};
+
+std::vector<Violation> Violations(std::string_view text) {
+  std::vector<Violation> out;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    const std::optional<regex::Match> m = regex::Find(HeadingPattern(), line);
+    if (m && HasEnglishTitleCase(m->Text(line, 1))) out.push_back({line, static_cast<std::int64_t>(start)});
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view HeadingCapitalisation::ID() const { return kID; }
+
+std::string_view HeadingCapitalisation::Name() const { return "English-Style Heading Capitalisation"; }
+
+std::string_view HeadingCapitalisation::Description() const {
+  return "Detects headings capitalised in English Title Case style — AI models carry over English habits into German";
+}
+
+Result<std::vector<scanner::Finding>> HeadingCapitalisation::Scan(const Context&, std::string_view text) const {
+  const std::vector<Violation> violations = Violations(text);
+  const scanner::Confidence confidence =
+      textutil::CountConfidence(static_cast<std::int64_t>(violations.size()), 2, 4);
+  std::vector<scanner::Finding> out;
+  out.reserve(violations.size());
+  for (const Violation& v : violations) {
+    scanner::Finding f;
+    f.ScannerID = kID;
+    f.RuleID = kID;
+    f.Description =
+        "Heading capitalised in English Title Case — German headings use sentence case (only first word and nouns "
+        "capitalised)";
+    f.Confidence = confidence;
+    f.TextFragment = CutRunes(unicode::TrimSpace(v.line), kMaxFragmentRunes);
+    f.Context = textutil::ExtractContext(text, v.offset, kContextWidth);
+    f.Offset = v.offset;
+    f.Length = static_cast<std::int64_t>(v.line.size());
+    f.DescriptionKey = kID;
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+}  // namespace korvane::rules::german

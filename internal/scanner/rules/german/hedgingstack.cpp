@@ -1,0 +1,34 @@
+#include "internal/scanner/rules/german/hedgingstack.h"
+
+namespace korvane::rules::german {
+
+std::string_view HedgingStack::Name() const { return "Hedging Stack Detection"; }
+
+std::string_view HedgingStack::Description() const {
+  return "Detects excessive hedging adverbs — AI models stack uncertainty markers to avoid commitment";
+}
+
+const textutil::PatternRule& HedgingStack::Rule() const {
+  // At one start only the first pattern that matches there counts, so the
+  // order matters.
+  static const CompiledPatternRule kRule(
+      {
+          .ScannerID = "hedging-stack",
+          .RuleID = "hedging-stack",
+          .Description = "Hedging adverb found — AI models stack uncertainty markers to avoid committing to any claim",
+          .MinMatches = 5,
+          .MediumThreshold = 8,
+          .HighThreshold = 12,
+          .PerThousandWords = true,
+          .SkipCodeSpans = false,
+      },
+      {
+          R"((?i)\b(?:möglicherweise|moeglicherweise|vermutlich|eventuell|vielleicht|wahrscheinlich|scheinbar|vermeintlich|angeblich|mutmasslich|mutmaßlich)\b)",
+          R"((?i)\b(?:tendenziell|grundsätzlich|grundsaetzlich|weitgehend|weitestgehend|gewissermassen|gewissermaßen|sozusagen|gleichsam|im\s+Wesentlichen|im\s+Grossen\s+und\s+Ganzen|im\s+Großen\s+und\s+Ganzen)\b)",
+          R"((?i)\b(?:in\s+gewissem\s+Masse|in\s+gewissem\s+Maße|zu\s+einem\s+gewissen\s+Grad|bis\s+zu\s+einem\s+gewissen\s+Grad|mehr\s+oder\s+weniger)\b)",
+          R"((?i)\b(?:könnte|koennte|würde|wuerde|dürfte|duerfte|sollte|müsste|muesste|mag)\s+(?:möglicherweise|moeglicherweise|vermutlich|eventuell|vielleicht|wahrscheinlich)\b)",
+      });
+  return kRule.rule();
+}
+
+}  // namespace korvane::rules::german

@@ -1,0 +1,23 @@
+#ifndef KORVANE_INTERNAL_SCANNER_RULES_GERMAN_PROMOTIONALLANGUAGE_H_
+#define KORVANE_INTERNAL_SCANNER_RULES_GERMAN_PROMOTIONALLANGUAGE_H_
+
+#include <string_view>
+#include <vector>
+
+#include "internal/scanner/rules/german/german_scanner.h"
+
+namespace korvane::rules::german {
+
+// `promotional-language`: how densely a document uses advertising words.
+// At most one finding, at the earliest hit.
+class PromotionalLanguage final : public GermanScanner {
+ public:
+  std::string_view ID() const override;
+  std::string_view Name() const override;
+  std::string_view Description() const override;
+  Result<std::vector<scanner::Finding>> Scan(const Context& ctx, std::string_view text) const override;
+};
+
+}  // namespace korvane::rules::german
+
+#endif  // KORVANE_INTERNAL_SCANNER_RULES_GERMAN_PROMOTIONALLANGUAGE_H_

@@ -1,0 +1,87 @@
+#include <fstream>
+#include <sstream>
+
+#include "pkg/update/checker.h"
+#include "pkg/update/json_codec.h"
+#include "pkg/update/version.h"
+
+namespace korvane::update {
+
+Result<cachedCheck> DecodeCache(std::string_view bytes) {
+  auto value = json::Parse(bytes);
+  if (!value) return Fail(value.error());
+  cachedCheck entry;
+  auto ok = json::DecodeObject(
+      *value, "cachedCheck",
+      {{"checked_at", [&](const json::Json& v) { return json::DecodeTime(v, entry.CheckedAt); }},
+       {"latest_version", [&](const json::Json& v) { return json::DecodeString(v, entry.LatestVersion); }},
+       {"download_url", [&](const json::Json& v) { return json::DecodeString(v, entry.DownloadURL); }},
+       {"released", [&](const json::Json& v) { return json::DecodeTime(v, entry.Released); }}});
+  if (!ok) return Fail(ok.error());
+  return entry;
+}
+
+Result<std::string> EncodeCache(const cachedCheck& entry) {
+  auto checked_at = entry.CheckedAt.FormatRFC3339Nano();
+  if (!checked_at) return Fail(checked_at.error());
+  auto released = entry.Released.FormatRFC3339Nano();
+  if (!released) return Fail(released.error());
+  json::Json object = json::Json::object();
+  object["checked_at"] = *checked_at;
+  object["latest_version"] = json::Text(entry.LatestVersion);
+  object["download_url"] = json::Text(entry.DownloadURL);
+  object["released"] = *released;
+  return json::DumpIndented(object);
+}
+
+Checker::LoadedCache Checker::loadCache() const {
+  std::ifstream file(cfg_.cachePath(), std::ios::binary);
+  if (!file) return {};
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  if (file.bad()) return {};
+  auto entry = DecodeCache(bytes.str());
+  if (!entry) return {};
+  bool fresh = cfg_.now().Sub(entry->CheckedAt) <= cfg_.checkInterval;
+  return {std::move(*entry), fresh};
+}
+
+void Checker::saveCache(const Info& info) const {
+  if (auto ok = cfg_.ensureConfigDir(); !ok) {
+    cfg_.logger.Debug("update: cannot ensure config dir for cache", {{"error", ok.error()}});
+    return;
+  }
+  cachedCheck entry{.CheckedAt = cfg_.now(),
+                    .LatestVersion = info.LatestVersion,
+                    .DownloadURL = info.DownloadURL,
+                    .Released = info.Released};
+  auto bytes = EncodeCache(entry);
+  if (!bytes) {
+    cfg_.logger.Debug("update: cannot marshal cache", {{"error", bytes.error()}});
+    return;
+  }
+  std::string path = cfg_.cachePath();
+  if (auto ok = writeFileAtomic(path, *bytes, 0600); !ok) {
+    cfg_.logger.Debug("update: cannot write cache", {{"path", path}, {"error", ok.error()}});
+  }
+}
+
+std::optional<Info> Checker::CheckCached(const Context& ctx) const {
+  if (cfg_.currentVersion == cfg_.devVersion) return std::nullopt;
+  if (auto cached = loadCache(); cached.fresh) {
+    auto newer = CompareVersions(cfg_.currentVersion, cached.entry->LatestVersion);
+    if (!newer || !*newer) return std::nullopt;
+    return Info{.Available = true,
+                .CurrentVersion = cfg_.currentVersion,
+                .LatestVersion = cached.entry->LatestVersion,
+                .DownloadURL = cached.entry->DownloadURL,
+                .Released = cached.entry->Released};
+  }
+  auto info = Check(ctx);
+  if (!info) return std::nullopt;
+  saveCache(*info);
+  if (!info->Available) return std::nullopt;
+  return *info;
+}
+
+}  // namespace korvane::update

@@ -1,0 +1,38 @@
+#ifndef KORVANE_PKG_UPDATE_SYSTEM_H_
+#define KORVANE_PKG_UPDATE_SYSTEM_H_
+
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+#include "internal/platform/errors/errors.h"
+
+// The operating-system services the update package needs, with failures
+// worded "OP PATH: reason" ("open /x: permission denied").
+namespace korvane::update {
+
+// The kind of a refused file operation (EACCES, EPERM); errors made by
+// SystemError for those carry it as their cause.
+extern const Error kPermissionDenied;
+
+// "op path: reason" for the system error number `errnum`.
+Error SystemError(std::string_view op, std::string_view path, int errnum);
+
+// Creates `path` and its missing parents with `mode`; an existing
+// directory is no error.
+Status MkdirAll(const std::string& path, mode_t mode);
+
+// The user configuration directory: $XDG_CONFIG_HOME, else $HOME/.config
+// (an error when neither is set).
+Result<std::string> UserConfigDir();
+
+// The path of the running executable.
+Result<std::string> ExecutablePath();
+
+// `a` and `b` joined and cleaned as a path.
+std::string JoinPath(std::string_view a, std::string_view b);
+
+}  // namespace korvane::update
+
+#endif  // KORVANE_PKG_UPDATE_SYSTEM_H_

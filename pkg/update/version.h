@@ -1,0 +1,42 @@
+#ifndef KORVANE_PKG_UPDATE_VERSION_H_
+#define KORVANE_PKG_UPDATE_VERSION_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "internal/platform/errors/errors.h"
+
+// Release versions: "v" MAJOR "." MINOR "." PATCH in ASCII digits, then an
+// optional suffix that starts with neither a digit nor "." ("v1.2.3-rc1").
+namespace korvane::update {
+
+// Whether `latest` is a newer release than `current`. A missing "v" is put
+// in front of either; a core that is not three number groups gives
+// ErrInvalidVersion. Equal cores: only a suffixed current before a plain
+// latest counts as newer; suffixes are never compared with each other.
+Result<bool> CompareVersions(std::string_view current, std::string_view latest);
+
+// "v" and exactly three non-empty groups of ASCII digits, nothing else.
+bool IsValidVersion(std::string_view v);
+
+// The core: "v" and the run of digits and dots after it; `v` unchanged
+// when it does not start with "v".
+std::string BaseVersion(std::string_view v);
+// What follows the core; empty when `v` does not start with "v".
+std::string versionSuffix(std::string_view v);
+
+struct VersionNumbers {
+  std::int64_t major = 0;
+  std::int64_t minor = 0;
+  std::int64_t patch = 0;
+  auto operator<=>(const VersionNumbers&) const = default;
+};
+// The three groups of a text that passed IsValidVersion.
+VersionNumbers splitVersion(std::string_view v);
+// Numeric order of two valid cores, major first.
+bool versionLess(std::string_view a, std::string_view b);
+
+}  // namespace korvane::update
+
+#endif  // KORVANE_PKG_UPDATE_VERSION_H_
