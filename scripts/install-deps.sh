@@ -18,6 +18,8 @@ packages=(
   tesseract-ocr tesseract-ocr-deu tesseract-ocr-eng tesseract-ocr-fra
   # PDF report (Symbola draws emoji quoted from documents)
   weasyprint fonts-symbola
+  # sample documents (tools/make-samples.sh): the face of their text layer
+  fonts-dejavu-core
   # German word lists for the umlaut word sets
   wngerman wswiss
   # human German for tools/german_false_positives.sh

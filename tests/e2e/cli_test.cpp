@@ -1,0 +1,248 @@
+// End-to-end tests of start-up and the command line: version, help,
+// commands versus documents, and the errors that end a run before a scan.
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "internal/locale/locale.h"
+#include "tests/e2e/expect.h"
+#include "tests/e2e/runner.h"
+
+namespace korvane::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+class CliTest : public KorvaneTest {
+ protected:
+  void SetUp() override { sandbox_.CopyFixture("findings.md", "findings.md"); }
+};
+
+// ---------------------------------------------------------------------------
+// --version.
+
+TEST_F(CliTest, VersionPrintsOneLineAndRunsNothing) {
+  const std::string line = "korvane version " KORVANE_VERSION "\n";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--version"}, {"-v", "--version", "findings.md"}, {"--version", "findings.md"}}) {
+    const Outcome run = sandbox_.Korvane(args, {{"KORVANE_UI_LANGUAGE", "de"}});
+    EXPECT_EQ(run.exit_code, 0) << args.size();
+    EXPECT_EQ(run.out, line) << args.size();
+    EXPECT_EQ(run.err, "") << args.size();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Help: --help, -h, help and h, in the start-up language.
+
+struct HelpCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env;
+  std::string ui;  // language of the usage texts
+  bool update;     // the help of "update" rather than of the root command
+};
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpTest : public CliTest, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpTest, PrintsHelpAndRunsNothing) {
+  const HelpCase& c = GetParam();
+  const Outcome run = sandbox_.Korvane(c.args, c.env);
+  const Messages m = locale::Get(c.ui);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  if (c.update) {
+    EXPECT_THAT(run.out, AllOf(HasSubstr("check"), HasSubstr("apply"), HasSubstr(m.UpdateCheckUsage),
+                               HasSubstr(m.UpdateApplyUsage)));
+  } else {
+    EXPECT_THAT(run.out, AllOf(HasSubstr("korvane"), HasSubstr(m.AppUsage), HasSubstr("<document>"),
+                               HasSubstr(m.ArgDocument), HasSubstr("update"), HasSubstr(m.UpdateCmdUsage),
+                               HasSubstr(m.AppCopyright)));
+    for (const auto& [flag, usage] : std::vector<std::pair<std::string, std::string>>{
+             {"--disable", m.FlagDisable},
+             {"--report", m.FlagReport},
+             {"--force-ocr", m.FlagForceOCR},
+             {"--verbose", m.FlagVerbose},
+             {"--log-level", m.FlagLogLevel},
+             {"--language", m.FlagLanguage},
+             {"--ui-language", m.FlagUILanguage},
+             {"--locale", m.FlagLocale},
+             {"--version", "print the version"},
+             {"--help", "show help"}}) {
+      EXPECT_THAT(run.out, AllOf(HasSubstr(flag), HasSubstr(usage))) << flag;
+    }
+  }
+  EXPECT_THAT(run.out, Not(HasSubstr(m.BannerTitle)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2E, HelpTest,
+    ::testing::Values(HelpCase{"LongOption", {"--help"}, {}, "en", false},
+                      HelpCase{"ShortOption", {"-h"}, {}, "en", false},
+                      HelpCase{"Command", {"help"}, {}, "en", false},
+                      HelpCase{"ShortCommand", {"h"}, {}, "en", false},
+                      HelpCase{"GermanFromEnvironment", {"--help"}, {{"KORVANE_UI_LANGUAGE", "DE"}}, "de", false},
+                      HelpCase{"GermanFromSystem", {"help"}, {{"LANG", "de_AT.UTF-8"}}, "de", false},
+                      HelpCase{"UiLanguageFlagKeepsStartupLanguage", {"--ui-language", "de", "--help"}, {}, "en",
+                               false},
+                      HelpCase{"UpdateAlone", {"update"}, {}, "en", true},
+                      HelpCase{"UpdateGerman", {"update"}, {{"KORVANE_UI_LANGUAGE", "de"}}, "de", true},
+                      HelpCase{"UpdateHelpOption", {"update", "--help"}, {}, "en", true},
+                      HelpCase{"HelpForUpdate", {"help", "update"}, {}, "en", true}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// A document whose name is a command.
+
+class CommandNameTest : public CliTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CommandNameTest, DocumentNamedLikeACommandNeedsADirectoryPart) {
+  const std::string& name = GetParam();
+  sandbox_.CopyFixture("findings.md", name);
+  const Messages m = locale::Get("en");
+
+  const Outcome command = sandbox_.Korvane({name});
+  EXPECT_EQ(command.exit_code, 0);
+  EXPECT_THAT(command.out, Not(HasSubstr(m.BannerTitle)));
+  EXPECT_THAT(command.out, Not(HasSubstr("em-dash")));
+
+  for (const std::string& path : {"./" + name, (sandbox_.work() / name).string()}) {
+    const Outcome scan = sandbox_.Korvane({path});
+    EXPECT_EQ(scan.exit_code, 0) << path;
+    EXPECT_THAT(scan.out, StartsWith(Banner(m))) << path;
+    EXPECT_THAT(scan.out, HasSubstr("  em-dash\n")) << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(E2E, CommandNameTest, ::testing::Values("update", "help", "h"),
+                         [](const auto& info) { return info.param; });
+
+TEST_F(CliTest, SecondDocumentIsIgnored) {
+  const Outcome run = sandbox_.Korvane({"findings.md", "nope.md"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_THAT(run.out, HasSubstr("  em-dash\n"));
+}
+
+// ---------------------------------------------------------------------------
+// Errors before the scan starts: the error line alone, exit code 1, no
+// banner. These runs get a TMPDIR that does not exist, so that creating the
+// OCR data directory would log a warning: an empty standard error shows that
+// none was attempted.
+
+struct ErrorCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env;
+  std::string ui;       // language of the prefixes
+  std::string message;  // after the prefixes; "MissingDocument" for that text
+  std::vector<std::string> prefixes;  // Messages fields, joined with ": "
+};
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class StartupErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+std::string Field(const Messages& m, const std::string& name) {
+  if (name == "MissingDocument") return m.MissingDocument;
+  if (name == "ErrWrapConfiguringLogging") return m.ErrWrapConfiguringLogging;
+  if (name == "ErrWrapInvalidLogLevel") return m.ErrWrapInvalidLogLevel;
+  ADD_FAILURE() << "unknown field " << name;
+  return "";
+}
+
+TEST_P(StartupErrorTest, PrintsOnlyTheErrorLine) {
+  const ErrorCase& c = GetParam();
+  std::map<std::string, std::string> env = c.env;
+  env["TMPDIR"] = (sandbox_.tmp() / "missing").string();
+  const Outcome run = sandbox_.Korvane(c.args, env);
+  const Messages m = locale::Get(c.ui);
+  std::string message;
+  for (const std::string& prefix : c.prefixes) message += Field(m, prefix) + ": ";
+  message += c.message == "MissingDocument" ? m.MissingDocument : c.message;
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, ErrorLine(message));
+  EXPECT_EQ(run.err, "");
+}
+
+const std::string kBadLocale = "invalid --locale value: unknown locale: \"fr\" (valid: ch, de, at)";
+
+INSTANTIATE_TEST_SUITE_P(
+    E2E, StartupErrorTest,
+    ::testing::Values(
+        ErrorCase{"NoArguments", {}, {}, "en", "MissingDocument", {}},
+        ErrorCase{"EmptyDocument", {""}, {}, "en", "MissingDocument", {}},
+        ErrorCase{"OnlyOptions", {"-v", "--locale", "de"}, {}, "en", "MissingDocument", {}},
+        ErrorCase{"NoDocumentGerman", {}, {{"KORVANE_UI_LANGUAGE", "de"}}, "de", "MissingDocument", {}},
+        ErrorCase{"NoDocumentUiLanguageFlag", {"--ui-language", "de"}, {}, "de", "MissingDocument", {}},
+        ErrorCase{"BadLocale", {"--locale", "fr", "findings.md"}, {}, "en", kBadLocale, {}},
+        ErrorCase{"BadLocaleFromEnvironment", {"findings.md"}, {{"KORVANE_LOCALE", "fr"}}, "en", kBadLocale, {}},
+        ErrorCase{"BadLocaleStaysEnglishInGerman", {"--ui-language", "de", "--locale", "fr", "findings.md"}, {}, "de",
+                  kBadLocale, {}},
+        ErrorCase{"LocaleWithCountry", {"--locale", "de-CH", "findings.md"}, {}, "en",
+                  "invalid --locale value: unknown locale: \"de-CH\" (valid: ch, de, at)", {}},
+        ErrorCase{"BadLogLevel",
+                  {"--log-level", "WARNING", "findings.md"},
+                  {},
+                  "en",
+                  "unknown log level: \"WARNING\" (valid: debug, info, warn, error)",
+                  {"ErrWrapConfiguringLogging", "ErrWrapInvalidLogLevel"}},
+        ErrorCase{"BadLogLevelFromEnvironmentGerman",
+                  {"findings.md"},
+                  {{"KORVANE_LOG_LEVEL", " Verbose "}, {"KORVANE_UI_LANGUAGE", "de"}},
+                  "de",
+                  "unknown log level: \" Verbose \" (valid: debug, info, warn, error)",
+                  {"ErrWrapConfiguringLogging", "ErrWrapInvalidLogLevel"}},
+        ErrorCase{"BadLocaleReportedBeforeBadLogLevel", {"--log-level", "loud", "--locale", "fr", "findings.md"}, {},
+                  "en", kBadLocale, {}}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Values the command-line facility cannot read.
+
+struct UsageCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env;
+  std::string complaint;  // at the start of standard error; empty: none
+  std::string mention;    // the error line names it
+};
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class UsageErrorTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageErrorTest, EndsWithErrorLine) {
+  const UsageCase& c = GetParam();
+  const Outcome run = sandbox_.Korvane(c.args, c.env);
+  const Messages m = locale::Get("en");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_THAT(run.out, Not(HasSubstr(m.BannerTitle)));
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_THAT(lines.back(), AllOf(StartsWith(ErrorLinePrefix("")), HasSubstr(c.mention))) << run.out;
+  if (!c.complaint.empty()) {
+    EXPECT_THAT(run.err, StartsWith(c.complaint));
+    EXPECT_THAT(run.err, AllOf(HasSubstr("--disable"), HasSubstr(m.FlagDisable))) << "the help follows the complaint";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2E, UsageErrorTest,
+    ::testing::Values(
+        UsageCase{"UnknownLongOption", {"--bogus", "findings.md"}, {}, "Incorrect Usage: ", "bogus"},
+        UsageCase{"UnknownShortOption", {"-x", "findings.md"}, {}, "Incorrect Usage: ", "-x"},
+        UsageCase{"OptionWithoutValue", {"--report"}, {}, "Incorrect Usage: ", "report"},
+        UsageCase{"VerboseNotABoolean", {"findings.md"}, {{"KORVANE_VERBOSE", "maybe"}}, "", "maybe"},
+        UsageCase{"VerboseMixedCase", {"findings.md"}, {{"KORVANE_VERBOSE", "tRuE"}}, "", "tRuE"},
+        UsageCase{"ForceOcrNotABoolean", {"findings.md"}, {{"KORVANE_FORCE_OCR", "yes"}}, "", "yes"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace korvane::e2e

@@ -1,0 +1,206 @@
+#include "tests/e2e/runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace korvane::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Generous: a sanitizer build on a busy machine is slow.
+constexpr auto kTimeout = std::chrono::minutes(5);
+
+// Where every proxy of the sandbox points: a loopback port nobody listens on.
+constexpr const char* kNoProxy = "http://127.0.0.1:9";
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+  Pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) == 0) {
+      read = fds[0];
+      write = fds[1];
+    }
+  }
+  ~Pipe() {
+    if (read >= 0) close(read);
+    if (write >= 0) close(write);
+  }
+  void CloseWrite() {
+    close(write);
+    write = -1;
+  }
+};
+
+// Reads both pipes until both are closed or the deadline passes.
+bool Drain(Pipe& out, Pipe& err, Outcome& run, std::chrono::steady_clock::time_point deadline) {
+  std::array<pollfd, 2> fds = {pollfd{out.read, POLLIN, 0}, pollfd{err.read, POLLIN, 0}};
+  std::array<std::string*, 2> sinks = {&run.out, &run.err};
+  int open = 2;
+  while (open > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (poll(fds.data(), fds.size(), static_cast<int>(left.count())) < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  return true;
+}
+
+fs::path MakeTempRoot() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = (fs::path(base != nullptr && *base != '\0' ? base : "/tmp") / "korvane-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot create a sandbox directory: " << std::strerror(errno);
+    return {};
+  }
+  return pattern;
+}
+
+}  // namespace
+
+fs::path KorvaneBinary() { return KORVANE_BINARY; }
+fs::path SourceDir() { return KORVANE_SOURCE_DIR; }
+fs::path Fixture(const std::string& name) { return SourceDir() / "tests/e2e/testdata" / name; }
+
+Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                const fs::path& cwd, bool merge) {
+  Outcome run;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<std::string> env_lines;
+  for (const auto& [key, value] : env) env_lines.push_back(key + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& line : env_lines) envp.push_back(line.data());
+  envp.push_back(nullptr);
+
+  Pipe out, err;
+  if (out.read < 0 || err.read < 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return run;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, merge ? out.write : err.write, STDERR_FILENO);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(rc);
+    return run;
+  }
+  out.CloseWrite();
+  err.CloseWrite();
+
+  const bool finished = Drain(out, err, run, std::chrono::steady_clock::now() + kTimeout);
+  if (!finished) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!finished) {
+    ADD_FAILURE() << argv[0] << " ran longer than five minutes and was killed";
+  } else if (WIFSIGNALED(status)) {
+    ADD_FAILURE() << argv[0] << " died by signal " << WTERMSIG(status) << "\nstdout:\n" << run.out << "\nstderr:\n"
+                  << run.err;
+  } else {
+    run.exit_code = WEXITSTATUS(status);
+  }
+  return run;
+}
+
+Sandbox::Sandbox() : root_(MakeTempRoot()) {
+  home_ = root_ / "home";
+  config_ = root_ / "config";
+  tmp_ = root_ / "tmp";
+  work_ = root_ / "work";
+  for (const fs::path& dir : {home_, config_, tmp_, work_}) fs::create_directories(dir);
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ignored;
+  if (!root_.empty()) fs::remove_all(root_, ignored);
+}
+
+std::map<std::string, std::string> Sandbox::BaseEnv() const {
+  const char* path = std::getenv("PATH");
+  std::map<std::string, std::string> env = {
+      {"PATH", path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin"},
+      {"HOME", home_.string()},
+      {"XDG_CONFIG_HOME", config_.string()},
+      {"TMPDIR", tmp_.string()},
+      {"NO_COLOR", "1"},
+      {"http_proxy", kNoProxy},
+      {"https_proxy", kNoProxy},
+      {"HTTPS_PROXY", kNoProxy},
+      {"ALL_PROXY", kNoProxy},
+  };
+  // A sanitizer build of the binary runs with the same settings as the test.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env[name] = value;
+  }
+  return env;
+}
+
+Outcome Sandbox::Korvane(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) const {
+  std::vector<std::string> argv = {KorvaneBinary().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::map<std::string, std::string> full = BaseEnv();
+  for (const auto& [key, value] : env) full[key] = value;
+  return Execute(argv, full, work_);
+}
+
+Outcome Sandbox::KorvaneMerged(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {KorvaneBinary().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Execute(argv, BaseEnv(), work_, /*merge=*/true);
+}
+
+Outcome Sandbox::Tool(const std::vector<std::string>& argv) const { return Execute(argv, BaseEnv(), work_); }
+
+fs::path Sandbox::CopyFixture(const std::string& fixture, const std::string& name) const {
+  const fs::path target = work_ / name;
+  fs::copy_file(Fixture(fixture), target, fs::copy_options::overwrite_existing);
+  return target;
+}
+
+std::vector<std::string> Sandbox::TessdataDirs() const {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(tmp_, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("korvane-tessdata-")) found.push_back(name);
+  }
+  return found;
+}
+
+}  // namespace korvane::e2e

@@ -1,0 +1,85 @@
+#ifndef KORVANE_TESTS_E2E_RUNNER_H_
+#define KORVANE_TESTS_E2E_RUNNER_H_
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+// Runs the built korvane binary the way a user would, in a sandbox of its
+// own: fresh HOME, XDG_CONFIG_HOME and TMPDIR, colour off, no inherited
+// environment but PATH and the sanitizer settings, and HTTP(S) proxies that point at a closed loopback
+// port so that no run can ever reach a network host.
+namespace korvane::e2e {
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Path of the binary under test and of the source tree (set by CMake).
+std::filesystem::path KorvaneBinary();
+std::filesystem::path SourceDir();
+// A fixture file of tests/e2e/testdata.
+std::filesystem::path Fixture(const std::string& name);
+
+// Runs `argv` (argv[0] is the program, searched in PATH when it has no
+// slash) with exactly `env` in `cwd`, standard input empty. Fails the
+// current test (and returns exit code -1) when the child cannot be started,
+// dies by a signal or runs longer than five minutes.
+// With `merge`, standard error goes into the same pipe as standard output
+// (and into `out`), so their relative order shows.
+Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                const std::filesystem::path& cwd, bool merge = false);
+
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  // Runs korvane with `args` in the work directory. `env` is added to the
+  // sandbox environment; an entry with an empty value is set empty.
+  Outcome Korvane(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) const;
+  // The same with both output streams in one pipe, in the order written.
+  Outcome KorvaneMerged(const std::vector<std::string>& args) const;
+
+  // Runs another program (pdftotext) with the sandbox environment.
+  Outcome Tool(const std::vector<std::string>& argv) const;
+
+  // The sandbox's own directories.
+  const std::filesystem::path& work() const { return work_; }
+  const std::filesystem::path& tmp() const { return tmp_; }
+
+  // Copies a fixture into the work directory under `name` and returns its
+  // path there.
+  std::filesystem::path CopyFixture(const std::string& fixture, const std::string& name) const;
+
+  // Entries of TMPDIR whose name starts with "korvane-tessdata-".
+  std::vector<std::string> TessdataDirs() const;
+
+  std::map<std::string, std::string> BaseEnv() const;
+
+ private:
+  std::filesystem::path root_, home_, config_, tmp_, work_;
+};
+
+// Base of the end-to-end tests: one sandbox per test, and after every test
+// no "korvane-tessdata-*" directory may be left in its TMPDIR.
+class KorvaneTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    EXPECT_THAT(sandbox_.TessdataDirs(), ::testing::IsEmpty()) << "a korvane-tessdata-* directory was left behind";
+  }
+
+  Sandbox sandbox_;
+};
+
+}  // namespace korvane::e2e
+
+#endif  // KORVANE_TESTS_E2E_RUNNER_H_
