@@ -123,8 +123,15 @@ Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // The child leads a process group of its own, so a time-out also ends
+  // the helpers it started (office converters fork a worker).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, name.c_str(), &actions, nullptr, args.data(), environ);
+  const int spawned = posix_spawnp(&pid, name.c_str(), &actions, &attr, args.data(), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return Fail("starting " + name + ": " + std::strerror(spawned));
   in.read.Close();
@@ -155,7 +162,7 @@ Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input
 
   int status = 0;
   if (WaitUntil(pid, status, deadline) < 0) {
-    kill(pid, SIGKILL);
+    kill(-pid, SIGKILL);
     waitpid(pid, &status, 0);
     return Fail(name + " did not finish within " + Describe(timeout));
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <thread>
 
 namespace korvane::process {
 namespace {
@@ -41,6 +43,25 @@ TEST(RunTest, TimeLimitKillsTheChild) {
   auto outcome = process::Run({"sleep", "30"}, "", milliseconds(200));
   ASSERT_FALSE(outcome);
   EXPECT_EQ(outcome.error().message(), "sleep did not finish within 200ms");
+}
+
+// Whether a process still runs (a zombie that waits for its reaper does not).
+bool Running(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string skip, state;
+  if (!(stat >> skip >> skip >> state)) return false;
+  return state != "Z";
+}
+
+TEST(RunTest, TimeLimitAlsoEndsTheChildsHelpers) {
+  const std::string pid_file = testing::TempDir() + "/helper.pid";
+  auto outcome = process::Run({"sh", "-c", "sleep 30 & echo $! > \"$0\"; wait", pid_file}, "", milliseconds(500));
+  ASSERT_FALSE(outcome);
+  std::string pid;
+  std::ifstream(pid_file) >> pid;
+  ASSERT_FALSE(pid.empty());
+  for (int i = 0; i < 50 && Running(pid); ++i) std::this_thread::sleep_for(milliseconds(20));
+  EXPECT_FALSE(Running(pid));
 }
 
 TEST(RunTest, DeathBySignal) {

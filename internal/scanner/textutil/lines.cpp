@@ -23,18 +23,25 @@ std::string_view TrimRightBlanks(std::string_view s) {
   return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
 }
 
-std::int64_t CountFields(std::string_view s) {
-  std::int64_t count = 0;
-  bool in_field = false;
-  for (std::size_t i = 0; i < s.size();) {
-    unicode::Decoded d = unicode::DecodeRune(s, i);
-    bool space = unicode::IsSpace(d.rune);
-    if (!space && !in_field) ++count;
-    in_field = !space;
-    i += static_cast<std::size_t>(d.size);
+std::vector<std::string_view> Fields(std::string_view s) {
+  std::vector<std::string_view> fields;
+  std::size_t start = std::string_view::npos;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const unicode::Decoded d = unicode::DecodeRune(s, pos);
+    const bool space = unicode::IsSpace(d.rune);
+    if (space && start != std::string_view::npos) {
+      fields.push_back(s.substr(start, pos - start));
+      start = std::string_view::npos;
+    } else if (!space && start == std::string_view::npos) {
+      start = pos;
+    }
+    pos += static_cast<std::size_t>(d.size);
   }
-  return count;
+  if (start != std::string_view::npos) fields.push_back(s.substr(start));
+  return fields;
 }
+
+std::int64_t CountFields(std::string_view s) { return static_cast<std::int64_t>(Fields(s).size()); }
 
 std::string CutBytes(std::string_view s, std::size_t n) {
   if (s.size() <= n) return std::string(s);

@@ -25,7 +25,10 @@ std::vector<Line> SplitLines(std::string_view text);
 // `s` without blanks and tabs at its right end.
 std::string_view TrimRightBlanks(std::string_view s);
 
-// Number of runs of characters that are not Unicode white space.
+// The runs of characters that are not Unicode white space.
+std::vector<std::string_view> Fields(std::string_view s);
+
+// Number of those runs.
 std::int64_t CountFields(std::string_view s);
 
 // The first `n` bytes of `s` followed by "..." when `s` is longer; the cut

@@ -5,6 +5,7 @@
 
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::german {
@@ -46,25 +47,6 @@ const std::unordered_set<std::string_view>& FunctionWords() {
   return kWords;
 }
 
-// The fields of `s` between runs of Unicode white space.
-std::vector<std::string_view> Fields(std::string_view s) {
-  std::vector<std::string_view> fields;
-  std::size_t start = std::string_view::npos;
-  for (std::size_t pos = 0; pos < s.size();) {
-    const unicode::Decoded d = unicode::DecodeRune(s, pos);
-    const bool space = unicode::IsSpace(d.rune);
-    if (space && start != std::string_view::npos) {
-      fields.push_back(s.substr(start, pos - start));
-      start = std::string_view::npos;
-    } else if (!space && start == std::string_view::npos) {
-      start = pos;
-    }
-    pos += static_cast<std::size_t>(d.size);
-  }
-  if (start != std::string_view::npos) fields.push_back(s.substr(start));
-  return fields;
-}
-
 std::string_view TrimWordPunctuation(std::string_view field) {
   const std::size_t first = field.find_first_not_of(kWordTrim);
   if (first == std::string_view::npos) return {};
@@ -77,7 +59,7 @@ std::string_view TrimWordPunctuation(std::string_view field) {
 bool HasEnglishTitleCase(std::string_view title) {
   std::string plain(title);
   std::erase_if(plain, [](char c) { return c == '*' || c == '_'; });
-  const std::vector<std::string_view> fields = Fields(plain);
+  const std::vector<std::string_view> fields = textutil::Fields(plain);
   if (fields.size() < 3) return false;
   for (std::size_t i = 1; i < fields.size(); ++i) {
     const std::string_view word = TrimWordPunctuation(fields[i]);
@@ -89,16 +71,6 @@ bool HasEnglishTitleCase(std::string_view title) {
   return false;
 }
 
-// The first `n` characters of `s`, and "..." when there were more.
-std::string CutRunes(std::string_view s, std::size_t n) {
-  std::size_t end = 0;
-  for (std::size_t count = 0; count < n && end < s.size(); ++count) {
-    end += static_cast<std::size_t>(unicode::DecodeRune(s, end).size);
-  }
-  if (end >= s.size()) return std::string(s);
-  return std::string(s.substr(0, end)) + "...";
-}
-
 // One violating heading line: the line as split and where it starts.
 struct Violation {
   std::string_view line;
@@ -107,13 +79,9 @@ struct Violation {
 
 std::vector<Violation> Violations(std::string_view text) {
   std::vector<Violation> out;
-  for (std::size_t start = 0; start <= text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(start, end - start);
-    const std::optional<regex::Match> m = regex::Find(HeadingPattern(), line);
-    if (m && HasEnglishTitleCase(m->Text(line, 1))) out.push_back({line, static_cast<std::int64_t>(start)});
-    start = end + 1;
+  for (const textutil::Line& line : textutil::SplitLines(text)) {
+    const std::optional<regex::Match> m = regex::Find(HeadingPattern(), line.Text);
+    if (m && HasEnglishTitleCase(m->Text(line.Text, 1))) out.push_back({line.Text, line.Offset});
   }
   return out;
 }
@@ -142,7 +110,7 @@ Result<std::vector<scanner::Finding>> HeadingCapitalisation::Scan(const Context&
         "Heading capitalised in English Title Case — German headings use sentence case (only first word and nouns "
         "capitalised)";
     f.Confidence = confidence;
-    f.TextFragment = CutRunes(unicode::TrimSpace(v.line), kMaxFragmentRunes);
+    f.TextFragment = textutil::CutRunes(unicode::TrimSpace(v.line), kMaxFragmentRunes);
     f.Context = textutil::ExtractContext(text, v.offset, kContextWidth);
     f.Offset = v.offset;
     f.Length = static_cast<std::int64_t>(v.line.size());
