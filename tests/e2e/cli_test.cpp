@@ -42,6 +42,20 @@ TEST_F(CliTest, VersionPrintsOneLineAndRunsNothing) {
 }
 
 // ---------------------------------------------------------------------------
+// Without a user configuration directory the update checker cannot be
+// built, and that stops every command line, help and version included.
+
+TEST_F(CliTest, NoConfigDirectoryStopsEveryCommandLine) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help"}, {"--version"}, {"findings.md"}}) {
+    const Outcome run = sandbox_.Korvane(args, {}, {"HOME", "XDG_CONFIG_HOME"});
+    EXPECT_EQ(run.exit_code, 1) << args.front();
+    EXPECT_THAT(run.out, StartsWith(ErrorLinePrefix("resolving user config directory: "))) << args.front();
+    EXPECT_EQ(Lines(run.out).size(), 1u) << run.out;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Help: --help, -h, help and h, in the start-up language.
 
 struct HelpCase {
@@ -131,6 +145,43 @@ TEST_F(CliTest, SecondDocumentIsIgnored) {
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_THAT(run.out, HasSubstr("  em-dash\n"));
 }
+
+// ---------------------------------------------------------------------------
+// The update commands, with the release server out of reach: a failure
+// spinner line, then the error line with the localised prefix, exit code 1.
+
+struct UpdateCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env;
+  std::string ui;  // language of the texts: the start-up's, never --ui-language
+  bool apply;
+};
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+
+class UpdateCommandTest : public CliTest, public ::testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(UpdateCommandTest, FailsWithoutTheReleaseServer) {
+  const UpdateCase& c = GetParam();
+  const Outcome run = sandbox_.Korvane(c.args, c.env);
+  const Messages m = locale::Get(c.ui);
+  EXPECT_EQ(run.exit_code, 1);
+  const std::string spinner = ErrorLine(c.apply ? m.UpdateFailed : m.SpinnerUpdateCheckFailed);
+  ASSERT_THAT(run.out, StartsWith(spinner));
+  const std::string error = run.out.substr(spinner.size());
+  EXPECT_THAT(error, StartsWith(ErrorLinePrefix((c.apply ? m.ErrWrapApplyingUpdate : m.ErrWrapCheckingUpdates) +
+                                                ": checking for updates: ")));
+  EXPECT_EQ(Lines(error).size(), 1u) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2E, UpdateCommandTest,
+    ::testing::Values(UpdateCase{"Check", {"update", "check"}, {}, "en", false},
+                      UpdateCase{"Apply", {"update", "apply"}, {}, "en", true},
+                      UpdateCase{"CheckGerman", {"update", "check"}, {{"KORVANE_UI_LANGUAGE", "de"}}, "de", false},
+                      UpdateCase{"ApplyIgnoresUiLanguageFlag", {"--ui-language", "de", "update", "apply"}, {}, "en",
+                                 true}),
+    [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Errors before the scan starts: the error line alone, exit code 1, no

@@ -173,11 +173,13 @@ std::map<std::string, std::string> Sandbox::BaseEnv() const {
   return env;
 }
 
-Outcome Sandbox::Korvane(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) const {
+Outcome Sandbox::Korvane(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                         const std::vector<std::string>& unset) const {
   std::vector<std::string> argv = {KorvaneBinary().string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::map<std::string, std::string> full = BaseEnv();
   for (const auto& [key, value] : env) full[key] = value;
+  for (const std::string& key : unset) full.erase(key);
   return Execute(argv, full, work_);
 }
 

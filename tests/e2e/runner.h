@@ -44,8 +44,10 @@ class Sandbox {
   Sandbox& operator=(const Sandbox&) = delete;
 
   // Runs korvane with `args` in the work directory. `env` is added to the
-  // sandbox environment; an entry with an empty value is set empty.
-  Outcome Korvane(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) const;
+  // sandbox environment (an entry with an empty value is set empty), and the
+  // variables named in `unset` are left out of it.
+  Outcome Korvane(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+                  const std::vector<std::string>& unset = {}) const;
   // The same with both output streams in one pipe, in the order written.
   Outcome KorvaneMerged(const std::vector<std::string>& args) const;
 
