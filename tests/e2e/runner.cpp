@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -40,6 +41,22 @@ struct Pipe {
   ~Pipe() {
     if (read >= 0) close(read);
     if (write >= 0) close(write);
+  }
+  // Replaces the pipe by a pseudo-terminal of 120 columns: its master side
+  // is read, its other side written.
+  void OpenTerminal() {
+    close(read);
+    close(write);
+    read = write = -1;
+    winsize size{};
+    size.ws_row = 40;
+    size.ws_col = 120;
+    int master = -1, terminal = -1;
+    if (openpty(&master, &terminal, nullptr, nullptr, &size) != 0) return;
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    read = master;
+    write = terminal;
   }
   void CloseWrite() {
     close(write);
@@ -91,7 +108,7 @@ fs::path SourceDir() { return KORVANE_SOURCE_DIR; }
 fs::path Fixture(const std::string& name) { return SourceDir() / "tests/e2e/testdata" / name; }
 
 Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                const fs::path& cwd, bool merge) {
+                const fs::path& cwd, Stdout stdout_to) {
   Outcome run;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -103,6 +120,7 @@ Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string
   envp.push_back(nullptr);
 
   Pipe out, err;
+  if (stdout_to == Stdout::kTerminal) out.OpenTerminal();
   if (out.read < 0 || err.read < 0) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
     return run;
@@ -111,7 +129,8 @@ Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, merge ? out.write : err.write, STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, stdout_to == Stdout::kMergedWithStderr ? out.write : err.write,
+                                   STDERR_FILENO);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
 
   pid_t pid = -1;
@@ -175,18 +194,18 @@ std::map<std::string, std::string> Sandbox::BaseEnv() const {
 
 Outcome Sandbox::Korvane(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                          const std::vector<std::string>& unset) const {
+  return KorvaneTo(Stdout::kPipe, args, env, unset);
+}
+
+Outcome Sandbox::KorvaneTo(Stdout stdout_to, const std::vector<std::string>& args,
+                           const std::map<std::string, std::string>& env,
+                           const std::vector<std::string>& unset) const {
   std::vector<std::string> argv = {KorvaneBinary().string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::map<std::string, std::string> full = BaseEnv();
   for (const auto& [key, value] : env) full[key] = value;
   for (const std::string& key : unset) full.erase(key);
-  return Execute(argv, full, work_);
-}
-
-Outcome Sandbox::KorvaneMerged(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv = {KorvaneBinary().string()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return Execute(argv, BaseEnv(), work_, /*merge=*/true);
+  return Execute(argv, full, work_, stdout_to);
 }
 
 Outcome Sandbox::Tool(const std::vector<std::string>& argv) const { return Execute(argv, BaseEnv(), work_); }

@@ -31,10 +31,13 @@ std::filesystem::path Fixture(const std::string& name);
 // slash) with exactly `env` in `cwd`, standard input empty. Fails the
 // current test (and returns exit code -1) when the child cannot be started,
 // dies by a signal or runs longer than five minutes.
-// With `merge`, standard error goes into the same pipe as standard output
-// (and into `out`), so their relative order shows.
+// Where the child's standard output goes: its own pipe; the pipe it shares
+// with standard error (into `out`, so that their relative order shows); or a
+// pseudo-terminal (into `out`, line feeds as the terminal writes them).
+enum class Stdout { kPipe, kMergedWithStderr, kTerminal };
+
 Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                const std::filesystem::path& cwd, bool merge = false);
+                const std::filesystem::path& cwd, Stdout stdout_to = Stdout::kPipe);
 
 class Sandbox {
  public:
@@ -48,8 +51,10 @@ class Sandbox {
   // variables named in `unset` are left out of it.
   Outcome Korvane(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
                   const std::vector<std::string>& unset = {}) const;
-  // The same with both output streams in one pipe, in the order written.
-  Outcome KorvaneMerged(const std::vector<std::string>& args) const;
+  // The same with standard output sent as `stdout_to` says.
+  Outcome KorvaneTo(Stdout stdout_to, const std::vector<std::string>& args,
+                    const std::map<std::string, std::string>& env = {},
+                    const std::vector<std::string>& unset = {}) const;
 
   // Runs another program (pdftotext) with the sandbox environment.
   Outcome Tool(const std::vector<std::string>& argv) const;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/locale/locale.h"
+#include "internal/platform/term/style.h"
 #include "internal/scanner/textutil/textutil.h"
 #include "tests/e2e/expect.h"
 #include "tests/e2e/runner.h"
@@ -336,7 +337,7 @@ TEST_F(ScanTest, AnalysisRecordsCountSelectedScanners) {
 // line; the records before each spinner come out at once.
 TEST_F(ScanTest, HeldRecordsFollowTheirSpinnerLine) {
   sandbox_.CopyFixture("findings.md", "findings.md");
-  const Outcome run = sandbox_.KorvaneMerged({"--log-level", "info", "-r", "report.pdf", "findings.md"});
+  const Outcome run = sandbox_.KorvaneTo(Stdout::kMergedWithStderr, {"--log-level", "info", "-r", "report.pdf", "findings.md"});
   const Messages m = locale::Get("en");
   EXPECT_EQ(run.exit_code, 0);
   const std::vector<std::string> order = {
@@ -359,6 +360,28 @@ TEST_F(ScanTest, HeldRecordsFollowTheirSpinnerLine) {
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece << "\noutput:\n" << run.out;
     at = found + piece.size();
   }
+}
+
+// On a terminal the badges, rule IDs and labels carry their colours, unless
+// NO_COLOR is set; a pipe never gets escape sequences (every exact-output
+// test above reads from one).
+TEST_F(ScanTest, TerminalGetsColoursUnlessNoColor) {
+  sandbox_.CopyFixture("findings.md", "findings.md");
+  const Messages m = locale::Get("en");
+  const Outcome coloured = sandbox_.KorvaneTo(Stdout::kTerminal, {"findings.md"}, {}, {"NO_COLOR"});
+  EXPECT_EQ(coloured.exit_code, 0);
+  EXPECT_THAT(coloured.out, AllOf(HasSubstr(term::Style("37;41;1").Render(m.BadgeHigh, true)),
+                                  HasSubstr(term::Style("30;43;1").Render(m.BadgeMedium, true)),
+                                  HasSubstr(term::Style("37;46").Render(m.BadgeLow, true)),
+                                  HasSubstr(term::Style("90").Render("em-dash", true)),
+                                  HasSubstr(term::Style("90").Render(m.LabelMatch, true)),
+                                  HasSubstr(term::Style("36").Render("Schluss", true)),
+                                  HasSubstr(term::Style("37;1").Render(m.BannerTitle, true))));
+
+  const Outcome plain = sandbox_.KorvaneTo(Stdout::kTerminal, {"findings.md"});
+  EXPECT_EQ(plain.exit_code, 0);
+  EXPECT_THAT(plain.out, Not(HasSubstr("\x1b[")));
+  EXPECT_THAT(plain.out, HasSubstr(m.BadgeHigh + "  em-dash"));
 }
 
 // ---------------------------------------------------------------------------
