@@ -6,6 +6,8 @@
 #include <latch>
 #include <mutex>
 #include <optional>
+#include <queue>
+#include <tuple>
 #include <thread>
 
 #include "internal/analysis/structure.h"
@@ -20,10 +22,56 @@ struct ScanResult {
   std::optional<Error> err;
 };
 
+void LocateAll(const Structure& structure, std::vector<scanner::Finding>& findings) {
+  for (scanner::Finding& f : findings) {
+    Location loc = structure.Locate(f.Offset);
+    f.Page = loc.Page;
+    f.Heading = std::move(loc.Heading);
+    f.HeadingLevel = loc.HeadingLevel;
+    f.SectionText = std::move(loc.SectionText);
+  }
+}
+
+// Findings are large records: sort their offsets and move each finding
+// once, instead of swapping records inside the sort.
+void SortByOffset(std::vector<scanner::Finding>& findings) {
+  std::vector<std::pair<std::int64_t, std::size_t>> order;
+  order.reserve(findings.size());
+  for (std::size_t i = 0; i < findings.size(); ++i) order.emplace_back(findings[i].Offset, i);
+  std::ranges::sort(order, {}, &std::pair<std::int64_t, std::size_t>::first);
+  std::vector<scanner::Finding> sorted;
+  sorted.reserve(findings.size());
+  for (const auto& [offset, i] : order) sorted.push_back(std::move(findings[i]));
+  findings = std::move(sorted);
+}
+
+// Merges lists that are each sorted by offset into one sorted list.
+std::vector<scanner::Finding> MergeByOffset(std::vector<std::vector<scanner::Finding>*> lists) {
+  std::size_t total = 0;
+  for (const auto* l : lists) total += l->size();
+  std::vector<scanner::Finding> out;
+  out.reserve(total);
+  // (offset, list, position) of each list's next finding, smallest first.
+  using Next = std::tuple<std::int64_t, std::size_t, std::size_t>;
+  std::priority_queue<Next, std::vector<Next>, std::greater<>> heap;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (!lists[i]->empty()) heap.emplace(lists[i]->front().Offset, i, 0);
+  }
+  while (!heap.empty()) {
+    auto [offset, list, pos] = heap.top();
+    heap.pop();
+    std::vector<scanner::Finding>& l = *lists[list];
+    out.push_back(std::move(l[pos]));
+    if (pos + 1 < l.size()) heap.emplace(l[pos + 1].Offset, list, pos + 1);
+  }
+  return out;
+}
+
 // One scanner's task body: the cancellation test, then the scan. A scanner
 // that throws fails with the exception's message instead of ending the
-// process.
-ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_view text) {
+// process. Each task locates and sorts its own findings, so the calling
+// task only has to merge them.
+ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_view text, const Structure& structure) {
   ScanResult r{std::string(s.ID()), {}, std::nullopt};
   if (auto err = ctx.Err()) {
     r.err = *err;
@@ -33,6 +81,8 @@ ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_vie
     auto found = s.Scan(ctx, text);
     if (found) {
       r.findings = std::move(*found);
+      LocateAll(structure, r.findings);
+      SortByOffset(r.findings);
     } else {
       r.err = found.error();
     }
@@ -45,7 +95,7 @@ ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_vie
 }
 
 std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::vector<scanner::ScannerPtr>& scanners,
-                                                std::string_view text) {
+                                                std::string_view text, const Structure& structure) {
   std::vector<ScanResult> results(scanners.size());
   std::latch running(static_cast<std::ptrdiff_t>(scanners.size()));
   std::vector<std::jthread> tasks;
@@ -53,7 +103,7 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
   for (std::size_t i = 0; i < scanners.size(); ++i) {
     try {
       tasks.emplace_back([&, i] {
-        results[i] = RunOne(ctx, *scanners[i], text);
+        results[i] = RunOne(ctx, *scanners[i], text, structure);
         running.count_down();
       });
     } catch (const std::system_error& e) {
@@ -88,19 +138,6 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
   return results;
 }
 
-// Findings are large records: sort their offsets and move each finding
-// once, instead of swapping records inside the sort.
-void SortByOffset(std::vector<scanner::Finding>& findings) {
-  std::vector<std::pair<std::int64_t, std::size_t>> order;
-  order.reserve(findings.size());
-  for (std::size_t i = 0; i < findings.size(); ++i) order.emplace_back(findings[i].Offset, i);
-  std::ranges::sort(order, {}, &std::pair<std::int64_t, std::size_t>::first);
-  std::vector<scanner::Finding> sorted;
-  sorted.reserve(findings.size());
-  for (const auto& [offset, i] : order) sorted.push_back(std::move(findings[i]));
-  findings = std::move(sorted);
-}
-
 }  // namespace
 
 korvane::Result<Result> Analyzer::Run(const Context& ctx, std::string_view text) const {
@@ -113,10 +150,8 @@ korvane::Result<Result> Analyzer::Run(const Context& ctx, std::string_view text)
   result.TotalScanners = static_cast<std::int64_t>(scanners_.size());
   slog::Debug("running scanners concurrently", {{"count", scanners_.size()}});
 
-  std::vector<ScanResult> results = RunScannersConcurrently(ctx, scanners_, text);
-  std::size_t total = 0;
-  for (const ScanResult& r : results) total += r.findings.size();
-  result.Findings.reserve(total);
+  std::vector<ScanResult> results = RunScannersConcurrently(ctx, scanners_, text, structure);
+  std::vector<std::vector<scanner::Finding>*> located;
   for (ScanResult& r : results) {
     if (r.err) {
       ++result.FailedScanners;
@@ -125,17 +160,9 @@ korvane::Result<Result> Analyzer::Run(const Context& ctx, std::string_view text)
       continue;
     }
     slog::Debug("scanner completed", {{"scanner", r.scannerID}, {"findings", r.findings.size()}});
-    std::ranges::move(r.findings, std::back_inserter(result.Findings));
+    located.push_back(&r.findings);
   }
-
-  for (scanner::Finding& f : result.Findings) {
-    Location loc = structure.Locate(f.Offset);
-    f.Page = loc.Page;
-    f.Heading = std::move(loc.Heading);
-    f.HeadingLevel = loc.HeadingLevel;
-    f.SectionText = std::move(loc.SectionText);
-  }
-  SortByOffset(result.Findings);
+  result.Findings = MergeByOffset(std::move(located));
   return result;
 }
 
