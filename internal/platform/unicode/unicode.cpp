@@ -169,8 +169,6 @@ bool IsSymbol(char32_t r) {
          c == UTF8PROC_CATEGORY_SO;
 }
 
-bool IsControl(char32_t r) { return Category(r) == UTF8PROC_CATEGORY_CC; }
-
 bool IsSpace(char32_t r) {
   switch (r) {
     case 0x0009: case 0x000A: case 0x000B: case 0x000C: case 0x000D:
@@ -192,13 +190,6 @@ bool IsPrint(char32_t r) {
 char32_t ToLower(char32_t r) {
   if (r > kMaxRune) return r;
   return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(r)));
-}
-
-char32_t ToUpper(char32_t r) {
-  // utf8proc maps ß to ẞ, which the simple mapping of the Unicode data
-  // does not do.
-  if (r > kMaxRune || r == U'ß') return r;
-  return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(r)));
 }
 
 std::string ToLower(std::string_view s) {

@@ -44,15 +44,13 @@ bool IsNumber(char32_t r);  // N
 bool IsMark(char32_t r);    // M
 bool IsPunct(char32_t r);   // P
 bool IsSymbol(char32_t r);  // S
-bool IsControl(char32_t r); // Cc
 // The White_Space property (25 code points).
 bool IsSpace(char32_t r);
 // Letters, marks, numbers, punctuation, symbols and U+0020.
 bool IsPrint(char32_t r);
 
-// Simple (one-to-one) case mappings.
+// Simple (one-to-one) lower-case mapping.
 char32_t ToLower(char32_t r);
-char32_t ToUpper(char32_t r);
 
 // `s` with every character lower-cased by the simple mapping; invalid bytes
 // are kept as they are.

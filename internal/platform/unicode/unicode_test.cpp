@@ -67,7 +67,6 @@ TEST(CategoryTest, Classes) {
   EXPECT_FALSE(IsSpace(0x200B));  // zero width space is not white space
   EXPECT_EQ(ToLower(U'Ä'), U'ä');
   EXPECT_EQ(ToLower(U'İ'), U'i');
-  EXPECT_EQ(ToUpper(U'ß'), U'ß');  // no simple upper-case form
 }
 
 TEST(StringTest, ToLowerKeepsInvalidBytes) {
