@@ -31,13 +31,11 @@ std::vector<testing::PdfPage> TextPages(int count) {
   std::vector<testing::PdfPage> pages;
   for (int p = 0; p < count; ++p) {
     testing::PdfPage page;
-    page.runs.push_back({.x = 60, .y = 70, .size = 18, .bold = true,
-                         .text = "Kapitel " + std::to_string(p + 1)});
+    page.runs.push_back({.x = 60, .y = 70, .size = 18, .bold = true, .text = "Kapitel " + std::to_string(p + 1)});
     double y = 110;
     for (int line = 0; line < 40; ++line, y += 16) {
       if (line % 8 == 7) y += 8;  // a paragraph gap
-      page.runs.push_back({.x = 60, .y = y, .size = 10, .bold = line % 11 == 3,
-                           .text = kSentences[(p + line) % 4]});
+      page.runs.push_back({.x = 60, .y = y, .size = 10, .bold = line % 11 == 3, .text = kSentences[(p + line) % 4]});
     }
     pages.push_back(std::move(page));
   }

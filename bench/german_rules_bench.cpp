@@ -1,7 +1,7 @@
+#include <benchmark/benchmark.h>
+
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "internal/platform/context/context.h"
 #include "internal/scanner/rules/german/all.h"

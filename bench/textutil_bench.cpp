@@ -1,6 +1,6 @@
-#include <string>
-
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "internal/scanner/textutil/textutil.h"
 

@@ -65,9 +65,11 @@ int main(int argc, char** argv) {
   std::printf("%d documents, %lld words\n\n", argc - first, static_cast<long long>(words));
   std::printf("%-38s %9s %9s %10s\n", "scanner", "findings", "documents", "per 1000 w");
   for (std::size_t s = 0; s < scanners.size(); ++s) {
-    const double per_thousand = words > 0 ? static_cast<double>(tallies[s].findings) * 1000.0 / static_cast<double>(words) : 0;
+    const double per_thousand =
+        words > 0 ? static_cast<double>(tallies[s].findings) * 1000.0 / static_cast<double>(words) : 0;
     std::printf("%-38s %9lld %9lld %10.3f\n", std::string(scanners[s]->ID()).c_str(),
-                static_cast<long long>(tallies[s].findings), static_cast<long long>(tallies[s].documents), per_thousand);
+                static_cast<long long>(tallies[s].findings), static_cast<long long>(tallies[s].documents),
+                per_thousand);
   }
   return 0;
 }

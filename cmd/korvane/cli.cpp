@@ -1,10 +1,9 @@
 #include "cmd/korvane/cli.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-
-#include <CLI/CLI.hpp>
 
 #include "cmd/korvane/build_info.h"
 #include "cmd/korvane/scan.h"

@@ -1,5 +1,8 @@
 #include "cmd/korvane/logging.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -7,9 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 namespace korvane::cli {
 namespace {
@@ -52,8 +52,7 @@ class Sink {
 };
 
 slog::Record MakeRecord(std::string message, std::vector<slog::Attr> attrs = {}) {
-  return slog::Record{std::chrono::system_clock::now(), slog::Level::kWarn, std::move(message),
-                      std::move(attrs)};
+  return slog::Record{std::chrono::system_clock::now(), slog::Level::kWarn, std::move(message), std::move(attrs)};
 }
 
 TEST(DeferredHandlerTest, PassingWritesAtOnce) {
@@ -221,8 +220,7 @@ TEST_F(SetupLoggingTest, InstallsTheHandlerWithTheConfiguredLevel) {
     ASSERT_TRUE(handler.has_value()) << c.log_level;
     EXPECT_EQ(slog::Default().handler(), *handler);
     EXPECT_TRUE((*handler)->Enabled(c.lowest_shown)) << c.log_level;
-    EXPECT_FALSE((*handler)->Enabled(static_cast<slog::Level>(static_cast<int>(c.lowest_shown) - 1)))
-        << c.log_level;
+    EXPECT_FALSE((*handler)->Enabled(static_cast<slog::Level>(static_cast<int>(c.lowest_shown) - 1))) << c.log_level;
   }
 }
 

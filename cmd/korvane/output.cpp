@@ -1,10 +1,10 @@
 #include "cmd/korvane/output.h"
 
+#include <re2/re2.h>
+
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
-
-#include <re2/re2.h>
 
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
@@ -51,40 +51,37 @@ std::string Sprintf(std::string_view tmpl, std::initializer_list<format::Arg> ar
   return format::Sprintf(tmpl, std::span(args.begin(), args.size()));
 }
 
-void Printf(std::string_view tmpl, std::initializer_list<format::Arg> args) {
-  term::Print(Sprintf(tmpl, args));
-}
+void Printf(std::string_view tmpl, std::initializer_list<format::Arg> args) { term::Print(Sprintf(tmpl, args)); }
 
 std::string Badge(Confidence c, const locale::Messages& m) {
   switch (c) {
-    case Confidence::kHigh: return Look().badge_high.Sprint(m.BadgeHigh);
-    case Confidence::kMedium: return Look().badge_medium.Sprint(m.BadgeMedium);
-    default: return Look().badge_low.Sprint(m.BadgeLow);
+    case Confidence::kHigh:
+      return Look().badge_high.Sprint(m.BadgeHigh);
+    case Confidence::kMedium:
+      return Look().badge_medium.Sprint(m.BadgeMedium);
+    default:
+      return Look().badge_low.Sprint(m.BadgeLow);
   }
 }
 
-void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose,
-                  const locale::Messages& m) {
+void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose, const locale::Messages& m) {
   const Styles& look = Look();
-  Printf("%s  %s  %s\n", {look.bold.Sprint("#" + std::to_string(index)), Badge(f.Confidence, m),
-                          look.grey.Sprint(f.RuleID)});
-  Printf("   %s\n",
-         {CleanContext(m.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs))});
+  Printf("%s  %s  %s\n",
+         {look.bold.Sprint("#" + std::to_string(index)), Badge(f.Confidence, m), look.grey.Sprint(f.RuleID)});
+  Printf("   %s\n", {CleanContext(m.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs))});
   if (!f.Heading.empty()) {
     Printf("   %s %s\n", {look.grey.Sprint(m.LabelSection), look.cyan.Sprint(CleanContext(f.Heading))});
   }
   const std::string match = CleanContext(f.TextFragment);
   Printf("   %s %s\n", {look.grey.Sprint(m.LabelMatch), look.bold.Sprint(match)});
   if (const std::string context = CleanContext(f.Context); !context.empty()) {
-    Printf("   %s ...%s...\n", {look.grey.Sprint(m.LabelContext),
-                                HighlightMatch(Truncate(context, kContextLimit), match)});
+    Printf("   %s ...%s...\n",
+           {look.grey.Sprint(m.LabelContext), HighlightMatch(Truncate(context, kContextLimit), match)});
   }
-  const std::string page = f.Page < 1 ? look.grey.Sprint(m.LabelUnknown)
-                                      : look.bold.Sprint(std::to_string(f.Page));
+  const std::string page = f.Page < 1 ? look.grey.Sprint(m.LabelUnknown) : look.bold.Sprint(std::to_string(f.Page));
   Printf("   %s %s\n", {look.grey.Sprint(m.LabelPage), page});
   if (verbose && !f.SectionText.empty()) {
-    Printf("   %s %s\n", {look.grey.Sprint(m.LabelFullSection),
-                          Truncate(CleanContext(f.SectionText), kSectionLimit)});
+    Printf("   %s %s\n", {look.grey.Sprint(m.LabelFullSection), Truncate(CleanContext(f.SectionText), kSectionLimit)});
   }
   term::Print("\n");
 }
@@ -92,8 +89,7 @@ void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose,
 }  // namespace
 
 void PrintBanner(const locale::Messages& messages) {
-  term::PrintHeader(messages.BannerTitle, {.background = Look().banner_background,
-                                           .text = Look().banner_text});
+  term::PrintHeader(messages.BannerTitle, {.background = Look().banner_background, .text = Look().banner_text});
   term::Print("\n");
 }
 
@@ -101,8 +97,7 @@ void PrintFindings(analysis::Result& result, bool verbose, const locale::Message
   term::PrintSection(messages.FindingsTitle);
   std::stable_sort(result.Findings.begin(), result.Findings.end(),
                    [](const scanner::Finding& a, const scanner::Finding& b) {
-                     return static_cast<std::int64_t>(a.Confidence) <
-                            static_cast<std::int64_t>(b.Confidence);
+                     return static_cast<std::int64_t>(a.Confidence) < static_cast<std::int64_t>(b.Confidence);
                    });
   for (std::size_t i = 0; i < result.Findings.size(); ++i) {
     PrintFinding(i + 1, result.Findings[i], verbose, messages);
@@ -113,22 +108,26 @@ void PrintSummary(const analysis::Result& result, const locale::Messages& m) {
   std::int64_t high = 0, medium = 0, low = 0;
   for (const scanner::Finding& f : result.Findings) {
     switch (f.Confidence) {
-      case Confidence::kHigh: ++high; break;
-      case Confidence::kMedium: ++medium; break;
-      case Confidence::kLow: ++low; break;
+      case Confidence::kHigh:
+        ++high;
+        break;
+      case Confidence::kMedium:
+        ++medium;
+        break;
+      case Confidence::kLow:
+        ++low;
+        break;
     }
   }
   const std::int64_t total = static_cast<std::int64_t>(result.Findings.size());
   const Styles& look = Look();
-  std::string text =
-      Sprintf("%s %s\n\n", {look.bold.Sprint(m.SummaryTotal), Sprintf(m.SummaryTotalCount, {total})});
+  std::string text = Sprintf("%s %s\n\n", {look.bold.Sprint(m.SummaryTotal), Sprintf(m.SummaryTotalCount, {total})});
   text += Sprintf("  %s  %s\n", {look.count_high.Sprint(std::to_string(high)), look.grey.Sprint(m.SummaryHigh)});
-  text += Sprintf("  %s  %s\n",
-                  {look.count_medium.Sprint(std::to_string(medium)), look.grey.Sprint(m.SummaryMedium)});
+  text += Sprintf("  %s  %s\n", {look.count_medium.Sprint(std::to_string(medium)), look.grey.Sprint(m.SummaryMedium)});
   text += Sprintf("  %s  %s", {look.count_low.Sprint(std::to_string(low)), look.grey.Sprint(m.SummaryLow)});
   if (result.FailedScanners > 0) {
-    text += Sprintf("\n\n%s %s", {look.warning.Sprint(m.SummaryWarning),
-                                  Sprintf(m.SummaryFailedScans, {result.FailedScanners})});
+    text += Sprintf("\n\n%s %s",
+                    {look.warning.Sprint(m.SummaryWarning), Sprintf(m.SummaryFailedScans, {result.FailedScanners})});
   }
   term::PrintBox(text, {.title = m.SummaryBoxTitle, .left_padding = 3, .right_padding = 3});
 }

@@ -31,8 +31,7 @@ void PrintSummary(const analysis::Result& result, const locale::Messages& messag
 // Writes the PDF report under a spinner, holding log records on `handler`
 // meanwhile. A failure reads "<ErrWrapGeneratingReport>: <cause>".
 Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding> findings,
-                      std::string_view document_path, const std::string& report_path,
-                      const locale::Messages& messages);
+                      std::string_view document_path, const std::string& report_path, const locale::Messages& messages);
 
 // Page markers and runs of white space become one blank each; the ends are
 // trimmed.

@@ -69,11 +69,13 @@ TEST(PrintFindingsTest, GermanLabelsAndDescription) {
   const locale::Messages de = locale::Get("de");
   EXPECT_EQ(Block(f, false, "de"),
             "#1   HOCH   em-dash\n"
-            "   " + de.FormatFinding("em-dash", "", {}) + "\n"
-            "   Treffer: hit\n"
-            "   Kontext: ...before hit after...\n"
-            "   Seite: unbekannt\n"
-            "\n");
+            "   " +
+                de.FormatFinding("em-dash", "", {}) +
+                "\n"
+                "   Treffer: hit\n"
+                "   Kontext: ...before hit after...\n"
+                "   Seite: unbekannt\n"
+                "\n");
 }
 
 TEST(PrintFindingsTest, SortsStablyLowFirstInPlace) {
@@ -97,34 +99,30 @@ TEST(PrintFindingsTest, LineByLineCases) {
     std::string name;
     void (*change)(Finding&);
     bool verbose;
-    std::string want;     // a line (or part) that must be printed
+    std::string want;      // a line (or part) that must be printed
     std::string not_want;  // and one that must not
   };
   const Case cases[] = {
       {"page 0 is unknown", [](Finding& f) { f.Page = 0; }, false, "   Page: unknown\n", ""},
       {"negative page is unknown", [](Finding& f) { f.Page = -2; }, false, "   Page: unknown\n", ""},
-      {"blank heading keeps the line", [](Finding& f) { f.Heading = " \t "; }, false,
-       "   Section: \n", ""},
+      {"blank heading keeps the line", [](Finding& f) { f.Heading = " \t "; }, false, "   Section: \n", ""},
       {"empty heading, no line", [](Finding& f) { f.Heading = ""; }, false, "", "Section:"},
-      {"heading cleaned", [](Finding& f) { f.Heading = "Teil\n\n 2 "; }, false,
-       "   Section: Teil 2\n", ""},
-      {"context whitespace collapses", [](Finding& f) { f.Context = "one\ntwo\n\n\tthree  hit"; },
-       false, "   Context: ...one two three hit...\n", ""},
-      {"page marker becomes a blank",
-       [](Finding& f) { f.Context = "end of page<!-- page 2 -->next hit"; }, false,
+      {"heading cleaned", [](Finding& f) { f.Heading = "Teil\n\n 2 "; }, false, "   Section: Teil 2\n", ""},
+      {"context whitespace collapses", [](Finding& f) { f.Context = "one\ntwo\n\n\tthree  hit"; }, false,
+       "   Context: ...one two three hit...\n", ""},
+      {"page marker becomes a blank", [](Finding& f) { f.Context = "end of page<!-- page 2 -->next hit"; }, false,
        "   Context: ...end of page next hit...\n", ""},
-      {"context of only a marker, no line", [](Finding& f) { f.Context = "\n<!-- Page 4 -->\n"; },
-       false, "", "Context:"},
+      {"context of only a marker, no line", [](Finding& f) { f.Context = "\n<!-- Page 4 -->\n"; }, false, "",
+       "Context:"},
       {"match cleaned", [](Finding& f) { f.TextFragment = "\nhit\n"; }, false, "   Match: hit\n", ""},
-      {"no verbose, no section text",
-       [](Finding& f) { f.SectionText = scanner::SharedString("text"); }, false, "", "Full section:"},
+      {"no verbose, no section text", [](Finding& f) { f.SectionText = scanner::SharedString("text"); }, false, "",
+       "Full section:"},
       {"verbose without section text", [](Finding& f) { f.SectionText = scanner::SharedString(); }, true, "",
        "Full section:"},
-      {"verbose section cut at 300",
-       [](Finding& f) { f.SectionText = scanner::SharedString(std::string(301, 's')); }, true,
-       "   Full section: " + std::string(300, 's') + "...\n", ""},
-      {"confidence out of range gets the low badge",
-       [](Finding& f) { f.Confidence = static_cast<Confidence>(5); }, false, "#1   LOW   x\n", ""},
+      {"verbose section cut at 300", [](Finding& f) { f.SectionText = scanner::SharedString(std::string(301, 's')); },
+       true, "   Full section: " + std::string(300, 's') + "...\n", ""},
+      {"confidence out of range gets the low badge", [](Finding& f) { f.Confidence = static_cast<Confidence>(5); },
+       false, "#1   LOW   x\n", ""},
   };
   for (const Case& c : cases) {
     Finding f = Make("x", Confidence::kLow);
@@ -142,8 +140,8 @@ TEST(PrintFindingsTest, LineByLineCases) {
 TEST(PrintFindingsTest, ContextCutAt200Characters) {
   Finding f = Make("x", Confidence::kLow);
   f.Context = std::string(150, 'a') + "äöü" + std::string(97, 'b');  // 250 characters
-  EXPECT_THAT(Block(f), HasSubstr("   Context: ..." + std::string(150, 'a') + "äöü" +
-                                  std::string(47, 'b') + "......\n"));
+  EXPECT_THAT(Block(f),
+              HasSubstr("   Context: ..." + std::string(150, 'a') + "äöü" + std::string(47, 'b') + "......\n"));
   f.Context = std::string(200, 'c');
   EXPECT_THAT(Block(f), HasSubstr("   Context: ..." + std::string(200, 'c') + "...\n"));
 }
@@ -176,8 +174,8 @@ TEST(PrintFindingsTest, StyledFirstLine) {
 
 TEST(PrintSummaryTest, BoxWithoutFailures) {
   analysis::Result result;
-  result.Findings = {Make("a", Confidence::kHigh), Make("b", Confidence::kLow),
-                     Make("c", Confidence::kLow), Make("d", static_cast<Confidence>(9))};
+  result.Findings = {Make("a", Confidence::kHigh), Make("b", Confidence::kLow), Make("c", Confidence::kLow),
+                     Make("d", static_cast<Confidence>(9))};
   term::CapturedOutput out;
   PrintSummary(result, locale::Get("en"));
   // The finding of confidence 9 counts in the total only.
@@ -259,9 +257,8 @@ class SharedStreamHandler : public slog::Handler {
 class GenerateReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("korvane-cli-report-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("korvane-cli-report-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     slog::SetDefault(slog::Logger(handler_));
   }
@@ -286,8 +283,10 @@ TEST_F(GenerateReportTest, SpinnerLineThenHeldRecords) {
   ASSERT_TRUE(s) << s.error().message();
   EXPECT_EQ(stream_.str(),
             "log: generating PDF report\n"
-            " SUCCESS  Bericht gespeichert: " + path + "\n"
-            "log: report saved\n");
+            " SUCCESS  Bericht gespeichert: " +
+                path +
+                "\n"
+                "log: report saved\n");
   EXPECT_TRUE(fs::exists(path));
 }
 
@@ -296,8 +295,8 @@ TEST_F(GenerateReportTest, FailureIsWrappedAndFlushed) {
   const std::vector<Finding> findings = {Make("em-dash", Confidence::kLow)};
   const Status s = GenerateReport(*handler_, findings, "essay.pdf", path, locale::Get("en"));
   ASSERT_FALSE(s);
-  EXPECT_EQ(s.error().message(), "generating report: generating PDF: saving PDF: " + path +
-                                     ": No such file or directory");
+  EXPECT_EQ(s.error().message(),
+            "generating report: generating PDF: saving PDF: " + path + ": No such file or directory");
   slog::Info("after");  // nothing stays held
   EXPECT_EQ(stream_.str(),
             "log: generating PDF report\n"
@@ -328,8 +327,10 @@ TEST(TruncateTest, Cases) {
       {"abcd", 3, "abc..."},
       {"äöüß", 2, "äö..."},
       {"😀😀", 1, "😀..."},
-      {"a\xff" "bc", 2, "a\xef\xbf\xbd..."},  // a bad byte is one character
-      {"a\xff", 5, "a\xff"},                   // kept as it is when not cut
+      {"a\xff"
+       "bc",
+       2, "a\xef\xbf\xbd..."},  // a bad byte is one character
+      {"a\xff", 5, "a\xff"},    // kept as it is when not cut
       {"", 0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Truncate(c.text, c.limit), c.want) << c.text;

@@ -119,8 +119,8 @@ Result<document::Document> LoadDocument(const Context& ctx, const config::Config
   return doc;
 }
 
-Result<analysis::Result> Analyse(const Context& ctx, std::vector<scanner::ScannerPtr> selection,
-                                 std::string_view text, const locale::Messages& m, DeferredHandler& log) {
+Result<analysis::Result> Analyse(const Context& ctx, std::vector<scanner::ScannerPtr> selection, std::string_view text,
+                                 const locale::Messages& m, DeferredHandler& log) {
   auto count = static_cast<std::int64_t>(selection.size());
   slog::Info("starting analysis", {{"scanners", count}});
   log.Hold();

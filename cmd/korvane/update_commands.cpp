@@ -22,10 +22,9 @@ std::string Fill(std::string_view tmpl, std::initializer_list<format::Arg> args)
 // when the manifest has one for this platform.
 std::string ReleaseSummary(const update::Info& info, const locale::Messages& m) {
   const term::Style gray("90"), bold("1"), green("32");
-  std::string text = Fill("%s %s\n%s %s\n%s %s",
-                          {gray.Sprint(m.UpdateLabelCurrent), bold.Sprint(info.CurrentVersion),
-                           gray.Sprint(m.UpdateLabelLatest), green.Sprint(info.LatestVersion),
-                           gray.Sprint(m.UpdateLabelReleased), info.Released.Date()});
+  std::string text = Fill("%s %s\n%s %s\n%s %s", {gray.Sprint(m.UpdateLabelCurrent), bold.Sprint(info.CurrentVersion),
+                                                  gray.Sprint(m.UpdateLabelLatest), green.Sprint(info.LatestVersion),
+                                                  gray.Sprint(m.UpdateLabelReleased), info.Released.Date()});
   if (!info.DownloadURL.empty()) text += Fill("\n%s %s", {gray.Sprint(m.UpdateLabelDownload), info.DownloadURL});
   return text;
 }

@@ -12,9 +12,9 @@
 namespace korvane::cli {
 namespace {
 
-using ::testing::HasSubstr;
 using term::Prefix;
 using term::PrefixLine;
+using ::testing::HasSubstr;
 using update::BinaryRelease;
 using update::BuildPlatform;
 using update::Config;
@@ -92,8 +92,8 @@ TEST_F(UpdateCommandsTest, CheckBoxWithoutEntryForThisPlatformOrReleaseDate) {
 TEST_F(UpdateCommandsTest, CheckWhenUpToDate) {
   term::CapturedOutput out;
   ASSERT_TRUE(RunUpdateCheck(Context::Background(), Checker(WriteManifest("v0.4.4", {})), en_));
-  EXPECT_EQ(out.text(),
-            Line(Prefix::kSuccess, "You are running the latest version") + Line(Prefix::kInfo, "Current version: v0.4.4"));
+  EXPECT_EQ(out.text(), Line(Prefix::kSuccess, "You are running the latest version") +
+                            Line(Prefix::kInfo, "Current version: v0.4.4"));
 }
 
 TEST_F(UpdateCommandsTest, CheckFailureJoinsTheLocalisedPrefix) {
@@ -125,9 +125,9 @@ TEST_F(UpdateCommandsTest, ApplyInstallsTheRelease) {
   std::string manifest = PublishRelease("new image", Sha256Hex("new image"));
   term::CapturedOutput out;
   ASSERT_TRUE(RunUpdateApply(Context::Background(), Checker(manifest), en_));
-  EXPECT_EQ(out.text(),
-            Line(Prefix::kSuccess, "Updated to v0.5.0!") + "\n" +
-                Line(Prefix::kSuccess, "Korvane has been updated from v0.4.4 to v0.5.0. Restart to use the new version."));
+  EXPECT_EQ(out.text(), Line(Prefix::kSuccess, "Updated to v0.5.0!") + "\n" +
+                            Line(Prefix::kSuccess,
+                                 "Korvane has been updated from v0.4.4 to v0.5.0. Restart to use the new version."));
   EXPECT_EQ(ReadFile(executable_), "new image");
 }
 
@@ -135,8 +135,8 @@ TEST_F(UpdateCommandsTest, ApplyWhenUpToDateDownloadsNothing) {
   std::string manifest = WriteManifest("v0.4.4", {{std::string(BuildPlatform()), {server_->Url("/files/x"), "ab"}}});
   term::CapturedOutput out;
   ASSERT_TRUE(RunUpdateApply(Context::Background(), Checker(manifest), en_));
-  EXPECT_EQ(out.text(),
-            Line(Prefix::kSuccess, "You are running the latest version") + Line(Prefix::kInfo, "Current version: v0.4.4"));
+  EXPECT_EQ(out.text(), Line(Prefix::kSuccess, "You are running the latest version") +
+                            Line(Prefix::kInfo, "Current version: v0.4.4"));
   EXPECT_EQ(RequestsTo("/files/x"), 0);
 }
 
@@ -193,8 +193,9 @@ TEST_F(UpdateCommandsTest, PassiveNoticeFromAFreshCacheWithoutARequest) {
   WriteFile(cache, R"({"checked_at":")" + now + R"(","latest_version":"v0.6.0","download_url":"","released":null})");
   term::CapturedOutput out;
   PassiveUpdateCheck(Context::Background(), CheckerFor(config), en_);
-  EXPECT_EQ(out.text(),
-            "\n" + Line(Prefix::kInfo, "Update available: v0.6.0 (current: v0.4.4). Run 'korvane update apply' to update."));
+  EXPECT_EQ(
+      out.text(),
+      "\n" + Line(Prefix::kInfo, "Update available: v0.6.0 (current: v0.4.4). Run 'korvane update apply' to update."));
 
   WriteFile(cache, R"({"checked_at":")" + now + R"(","latest_version":"v0.4.4"})");
   term::CapturedOutput quiet;
@@ -209,7 +210,7 @@ TEST_F(UpdateCommandsTest, PassiveNoticeAfterAFreshCheckInGerman) {
   term::CapturedOutput out;
   PassiveUpdateCheck(Context::Background(), Checker(manifest), de);
   EXPECT_EQ(out.text(), "\n" + Line(Prefix::kInfo, format::Sprintf(de.PassiveUpdateAvailable,
-                                                                     std::vector<format::Arg>{"v0.5.0", "v0.4.4"})));
+                                                                   std::vector<format::Arg>{"v0.5.0", "v0.4.4"})));
   EXPECT_EQ(RequestsTo("/files/" + manifest), 1);
 }
 

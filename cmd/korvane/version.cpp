@@ -1,6 +1,6 @@
-#include "cmd/korvane/build_info.h"
-
 #include "cmd/korvane/version.h"
+
+#include "cmd/korvane/build_info.h"
 
 namespace korvane::cli {
 

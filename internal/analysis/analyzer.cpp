@@ -7,8 +7,8 @@
 #include <mutex>
 #include <optional>
 #include <queue>
-#include <tuple>
 #include <thread>
+#include <tuple>
 
 #include "internal/analysis/structure.h"
 #include "internal/platform/slog/slog.h"

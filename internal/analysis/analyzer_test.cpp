@@ -1,10 +1,10 @@
 #include "internal/analysis/analyzer.h"
 
-#include <atomic>
-#include <stdexcept>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
 
 namespace korvane::analysis {
 namespace {

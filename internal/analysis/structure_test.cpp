@@ -5,9 +5,7 @@
 namespace korvane::analysis {
 namespace {
 
-std::int64_t At(std::string_view text, std::string_view needle) {
-  return static_cast<std::int64_t>(text.find(needle));
-}
+std::int64_t At(std::string_view text, std::string_view needle) { return static_cast<std::int64_t>(text.find(needle)); }
 
 TEST(StructureTest, PagesHeadingsAndSections) {
   const std::string text = "Vorwort hier\n<!-- page 1 -->\n# Title\nZweite Zeile\n## Sub\nDritte Zeile";

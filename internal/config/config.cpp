@@ -7,9 +7,7 @@ namespace korvane::config {
 namespace {
 
 // Surrounding white space and letter case carry no meaning in either setting.
-std::string Canonical(std::string_view value) {
-  return unicode::ToLower(unicode::TrimSpace(value));
-}
+std::string Canonical(std::string_view value) { return unicode::ToLower(unicode::TrimSpace(value)); }
 
 }  // namespace
 
@@ -19,8 +17,7 @@ Result<slog::Level> Config::SlogLevel() const {
   if (level == "debug") return slog::Level::kDebug;
   if (level == "info") return slog::Level::kInfo;
   if (level == "error") return slog::Level::kError;
-  return Fail("unknown log level: " + format::Quote(LogLevel) +
-              " (valid: debug, info, warn, error)");
+  return Fail("unknown log level: " + format::Quote(LogLevel) + " (valid: debug, info, warn, error)");
 }
 
 Result<std::string> NormalizeLocale(std::string_view value) {

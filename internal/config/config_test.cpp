@@ -1,9 +1,9 @@
 #include "internal/config/config.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace korvane::config {
 namespace {
@@ -14,9 +14,8 @@ TEST(SlogLevelTest, AcceptedValues) {
     slog::Level want;
   };
   const Case cases[] = {
-      {"debug", slog::Level::kDebug}, {"  DEBUG  ", slog::Level::kDebug},
-      {"Info", slog::Level::kInfo},   {"warn", slog::Level::kWarn},
-      {"\tError\n", slog::Level::kError}, {"", slog::Level::kWarn},
+      {"debug", slog::Level::kDebug}, {"  DEBUG  ", slog::Level::kDebug},       {"Info", slog::Level::kInfo},
+      {"warn", slog::Level::kWarn},   {"\tError\n", slog::Level::kError},       {"", slog::Level::kWarn},
       {"   ", slog::Level::kWarn},    {"\u00a0warn\u3000", slog::Level::kWarn},
   };
   for (const Case& c : cases) {
@@ -54,8 +53,14 @@ TEST(NormalizeLocaleTest, Table) {
     std::optional<std::string> want;  // nullopt: rejected
   };
   const Case cases[] = {
-      {"ch", "ch"},  {"CH", "ch"},  {"\tat", "at"},     {"De ", "de"},
-      {"", "ch"},    {"  ", "ch"},  {"de-CH", std::nullopt}, {"fr", std::nullopt},
+      {"ch", "ch"},
+      {"CH", "ch"},
+      {"\tat", "at"},
+      {"De ", "de"},
+      {"", "ch"},
+      {"  ", "ch"},
+      {"de-CH", std::nullopt},
+      {"fr", std::nullopt},
       {"c h", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -65,8 +70,7 @@ TEST(NormalizeLocaleTest, Table) {
       EXPECT_EQ(*locale, *c.want) << c.value;
     } else {
       ASSERT_FALSE(locale.has_value()) << c.value;
-      EXPECT_EQ(locale.error().message(),
-                "unknown locale: \"" + c.value + "\" (valid: ch, de, at)");
+      EXPECT_EQ(locale.error().message(), "unknown locale: \"" + c.value + "\" (valid: ch, de, at)");
     }
   }
 }

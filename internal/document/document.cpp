@@ -16,8 +16,7 @@ constexpr std::string_view kSpacingDiaeresis = "\u00A8";
 
 std::int64_t CountOf(std::string_view text, std::string_view needle) {
   std::int64_t n = 0;
-  for (std::size_t at = text.find(needle); at != std::string_view::npos;
-       at = text.find(needle, at + needle.size())) {
+  for (std::size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + needle.size())) {
     ++n;
   }
   return n;
@@ -34,20 +33,18 @@ Result<struct stat> Stat(const std::string& path) {
   return st;
 }
 
-Result<extract::ExtractionResult> extract(const Extractor& facility, const Context& ctx,
-                                          const std::string& path, const std::string& language,
-                                          bool force_ocr) {
+Result<extract::ExtractionResult> extract(const Extractor& facility, const Context& ctx, const std::string& path,
+                                          const std::string& language, bool force_ocr) {
   auto result = facility(ctx, path, extractionSettings(language, force_ocr));
   if (!result) return Fail(Wrap("extracting document text", result.error()));
   return result;
 }
 
-Result<Document> extractWithOCR(const Extractor& facility, const Context& ctx,
-                                const std::string& path, const std::string& language) {
+Result<Document> extractWithOCR(const Extractor& facility, const Context& ctx, const std::string& path,
+                                const std::string& language) {
   auto result = extract(facility, ctx, path, language, true);
   if (!result) return Fail(result.error());
-  slog::Debug("OCR extraction complete", {{"characters", result->content.size()},
-                                          {"mime_type", result->mime_type}});
+  slog::Debug("OCR extraction complete", {{"characters", result->content.size()}, {"mime_type", result->mime_type}});
   return Document{path, std::move(result->content), std::move(result->mime_type)};
 }
 
@@ -57,13 +54,12 @@ extract::Settings extractionSettings(const std::string& language, bool force_ocr
   extract::Settings s;
   s.output_format = "markdown";
   s.use_cache = false;
-  s.pages = extract::PageSettings{.insert_page_markers = true,
-                                  .marker_template = "<!-- page {page_num} -->"};
+  s.pages = extract::PageSettings{.insert_page_markers = true, .marker_template = "<!-- page {page_num} -->"};
   extract::OcrSettings ocr;
   ocr.language = language;
   ocr.backend = "paddleocr";
-  ocr.tesseract = extract::TesseractSettings{
-      .preprocessing = extract::ImagePreprocessing{.auto_rotate = true, .deskew = true}};
+  ocr.tesseract =
+      extract::TesseractSettings{.preprocessing = extract::ImagePreprocessing{.auto_rotate = true, .deskew = true}};
   s.ocr = std::move(ocr);
   s.post_processing = extract::PostProcessingSettings{.enabled = true};
   if (force_ocr) s.force_ocr = true;
@@ -81,8 +77,7 @@ Result<Document> LoadWith(const Extractor& facility, const Context& ctx, const s
   auto st = Stat(path);
   if (!st) return Fail(Wrap("cannot access document", st.error()));
   if (S_ISDIR(st->st_mode)) return Fail("path is a directory, not a file: " + path);
-  slog::Debug("extracting document text",
-              {{"path", path}, {"size", static_cast<std::int64_t>(st->st_size)}});
+  slog::Debug("extracting document text", {{"path", path}, {"size", static_cast<std::int64_t>(st->st_size)}});
 
   if (force_ocr) {
     slog::Info("force-OCR enabled, skipping embedded text layer");
@@ -94,8 +89,7 @@ Result<Document> LoadWith(const Extractor& facility, const Context& ctx, const s
   if (!result) return Fail(result.error());
 
   if (!textLayerIsBroken(result->content)) {
-    slog::Info("embedded text layer is intact, using it directly",
-               {{"characters", result->content.size()}});
+    slog::Info("embedded text layer is intact, using it directly", {{"characters", result->content.size()}});
     std::string text = injectPageMarkers(result->content, result->pages);
     return Document{path, std::move(text), std::move(result->mime_type)};
   }
@@ -106,8 +100,7 @@ Result<Document> LoadWith(const Extractor& facility, const Context& ctx, const s
   return extractWithOCR(facility, ctx, path, language);
 }
 
-Result<Document> Load(const Context& ctx, const std::string& path, const std::string& language,
-                      bool force_ocr) {
+Result<Document> Load(const Context& ctx, const std::string& path, const std::string& language, bool force_ocr) {
   return LoadWith(extract::Extract, ctx, path, language, force_ocr);
 }
 

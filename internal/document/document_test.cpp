@@ -1,35 +1,35 @@
 #include "internal/document/document.h"
 
-#include <filesystem>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "internal/document/internal.h"
-#include "internal/platform/extract/testing/log_capture.h"
 #include "internal/platform/extract/testing/fixtures.h"
+#include "internal/platform/extract/testing/log_capture.h"
 #include "internal/platform/extract/testing/pdf_writer.h"
 
 namespace korvane::document {
 namespace {
 
+using extract::testing::MakePdf;
+using extract::testing::PdfPage;
+using extract::testing::ScopedLogCapture;
+using extract::testing::ScratchDir;
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
-using extract::testing::MakePdf;
-using extract::testing::PdfPage;
-using extract::testing::ScratchDir;
-using extract::testing::ScopedLogCapture;
 
 // A facility that answers from a queue and records what it was asked.
 class FakeFacility {
  public:
   void Answer(Result<extract::ExtractionResult> r) { answers_.push_back(std::move(r)); }
   Extractor AsExtractor() {
-    return [this](const Context&, const std::string& path, const extract::Settings& s)
-               -> Result<extract::ExtractionResult> {
+    return [this](const Context&, const std::string& path,
+                  const extract::Settings& s) -> Result<extract::ExtractionResult> {
       calls_.push_back({path, s});
       if (answers_.empty()) return Fail("no answer left");
       auto r = answers_.front();
@@ -106,22 +106,21 @@ TEST_F(LoadTest, SettingsSentToTheFacility) {
 TEST_F(LoadTest, IntactLayerGetsOurMarkers) {
   std::string path = dir_.Write("a.pdf", "x");
   std::string relative = dir_.path() + "/../" + std::filesystem::path(dir_.path()).filename().string() + "/a.pdf";
-  fake_.Answer(Layer("<!-- page 1 -->\n\nEins\n\n<!-- page 2 -->\n\nZwei\n", {{1, "Eins"}, {2, "Zwei"}},
-                     "application/x-test"));
+  fake_.Answer(
+      Layer("<!-- page 1 -->\n\nEins\n\n<!-- page 2 -->\n\nZwei\n", {{1, "Eins"}, {2, "Zwei"}}, "application/x-test"));
   ScopedLogCapture log;
   auto r = LoadFake(relative, "deu", false);
   ASSERT_TRUE(r) << r.error().message();
   EXPECT_EQ(r->Path, relative);
   EXPECT_EQ(r->MimeType, "application/x-test");
   EXPECT_EQ(r->Text, "<!-- page 1 -->\n\n<!-- page 1 -->\nEins\n\n<!-- page 2 -->\n\n<!-- page 2 -->\nZwei\n");
-  EXPECT_THAT(log.lines(),
-              ElementsAre("DEBUG checking document path path=" + relative,
-                          "DEBUG extracting document text path=" + relative + " size=1",
-                          "INFO trying embedded text extraction",
-                          "INFO embedded text layer is intact, using it directly characters=45",
-                          "DEBUG page boundary found page=1 offset=17",
-                          "DEBUG page boundary found page=2 offset=40",
-                          "INFO injecting page markers into embedded text pages_total=2 pages_found=2"));
+  EXPECT_THAT(
+      log.lines(),
+      ElementsAre("DEBUG checking document path path=" + relative,
+                  "DEBUG extracting document text path=" + relative + " size=1", "INFO trying embedded text extraction",
+                  "INFO embedded text layer is intact, using it directly characters=45",
+                  "DEBUG page boundary found page=1 offset=17", "DEBUG page boundary found page=2 offset=40",
+                  "INFO injecting page markers into embedded text pages_total=2 pages_found=2"));
 }
 
 TEST_F(LoadTest, EmptyLayerIsIntact) {
@@ -162,9 +161,9 @@ TEST_F(LoadTest, DiaeresisCounts) {
   fake_.Answer(Layer("ok"));
   ScopedLogCapture log;
   ASSERT_TRUE(LoadFake(path, "deu", false));
-  EXPECT_THAT(log.lines(), testing::Contains(
-                               "INFO broken text layer detected (decomposed umlauts), re-extracting with OCR "
-                               "combining_diaeresis_count=2 standalone_diaeresis_count=1"));
+  EXPECT_THAT(log.lines(),
+              testing::Contains("INFO broken text layer detected (decomposed umlauts), re-extracting with OCR "
+                                "combining_diaeresis_count=2 standalone_diaeresis_count=1"));
 }
 
 TEST_F(LoadTest, ForcedOcrRunsOnceAndInsertsNothing) {
@@ -209,11 +208,10 @@ class LoadDocumentTest : public ::testing::Test {
 };
 
 TEST_F(LoadDocumentTest, TwoPagePdfHasMarkersAtPageStarts) {
-  std::string pdf = dir_.Write(
-      "two.pdf",
-      MakePdf({PdfPage{.runs = {{.y = 80, .size = 20, .bold = true, .text = "Kapitel eins"},
-                                {.y = 120, .text = "Erster Absatz über Bäume."}}},
-               PdfPage{.runs = {{.y = 80, .text = "Zweite Seite mit mehr Text."}}}}));
+  std::string pdf =
+      dir_.Write("two.pdf", MakePdf({PdfPage{.runs = {{.y = 80, .size = 20, .bold = true, .text = "Kapitel eins"},
+                                                      {.y = 120, .text = "Erster Absatz über Bäume."}}},
+                                     PdfPage{.runs = {{.y = 80, .text = "Zweite Seite mit mehr Text."}}}}));
   auto r = Load(Context::Background(), pdf, "deu", false);
   ASSERT_TRUE(r) << r.error().message();
   EXPECT_EQ(r->MimeType, "application/pdf");
@@ -225,13 +223,11 @@ TEST_F(LoadDocumentTest, TwoPagePdfHasMarkersAtPageStarts) {
 TEST_F(LoadDocumentTest, BrokenTextLayerIsReadAgainByOcr) {
   std::string pdf = dir_.Write(
       "broken.pdf",
-      MakePdf({PdfPage{.runs = {{.x = 30, .y = 60, .size = 30, .text = "Schöne Grüße"}},
-                       .width = 360, .height = 100}},
+      MakePdf({PdfPage{.runs = {{.x = 30, .y = 60, .size = 30, .text = "Schöne Grüße"}}, .width = 360, .height = 100}},
               {.decomposed_umlauts = true}));
   auto r = Load(Context::Background(), pdf, "deu", false);
   ASSERT_TRUE(r) << r.error().message();
-  EXPECT_THAT(r->Text, AllOf(StartsWith("<!-- page 1 -->\n\n"), HasSubstr("Schöne Grüße"),
-                             Not(HasSubstr("\u0308"))));
+  EXPECT_THAT(r->Text, AllOf(StartsWith("<!-- page 1 -->\n\n"), HasSubstr("Schöne Grüße"), Not(HasSubstr("\u0308"))));
 }
 
 TEST_F(LoadDocumentTest, DocxKeepsHeadingsBoldAndEmDash) {

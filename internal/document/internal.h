@@ -14,8 +14,8 @@
 namespace korvane::document {
 
 // The facility's one operation, replaceable in tests.
-using Extractor = std::function<Result<extract::ExtractionResult>(
-    const Context&, const std::string&, const extract::Settings&)>;
+using Extractor =
+    std::function<Result<extract::ExtractionResult>(const Context&, const std::string&, const extract::Settings&)>;
 
 // Load with the given facility.
 Result<Document> LoadWith(const Extractor& facility, const Context& ctx, const std::string& path,
@@ -32,8 +32,7 @@ std::string injectPageMarkers(std::string_view text, const std::vector<extract::
 
 // Byte offset in `text` where the page begins, searching from `search_start`;
 // -1 when it cannot be found.
-std::int64_t findPageBoundary(std::string_view text, std::string_view page_text,
-                              std::int64_t search_start);
+std::int64_t findPageBoundary(std::string_view text, std::string_view page_text, std::int64_t search_start);
 
 // The first non-blank of the page's first four lines, or else its trimmed
 // rest; "" when all are blank.

@@ -95,8 +95,7 @@ std::string injectPageMarkers(std::string_view text, const std::vector<extract::
   return out;
 }
 
-std::int64_t findPageBoundary(std::string_view text, std::string_view page_text,
-                              std::int64_t search_start) {
+std::int64_t findPageBoundary(std::string_view text, std::string_view page_text, std::int64_t search_start) {
   if (page_text.empty() || search_start >= static_cast<std::int64_t>(text.size())) return -1;
   std::string line = firstNonEmptyLine(page_text);
   if (line.empty()) return -1;

@@ -7,9 +7,9 @@
 namespace korvane::document {
 namespace {
 
+using extract::testing::ScopedLogCapture;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using extract::testing::ScopedLogCapture;
 
 std::vector<extract::Page> Pages(std::initializer_list<std::pair<std::uint64_t, const char*>> pages) {
   std::vector<extract::Page> out;
@@ -22,9 +22,9 @@ TEST(InjectPageMarkersTest, MarkersBeforeEachPageStart) {
   ScopedLogCapture log;
   EXPECT_EQ(injectPageMarkers(text, Pages({{1, "Erste Seite.\nNoch mehr."}, {2, "Zweite Seite beginnt.\nEnde."}})),
             "<!-- page 1 -->\nErste Seite.\nNoch mehr.\n<!-- page 2 -->\nZweite Seite beginnt.\nEnde.");
-  EXPECT_THAT(log.lines(), ElementsAre("DEBUG page boundary found page=1 offset=0",
-                                       "DEBUG page boundary found page=2 offset=24",
-                                       "INFO injecting page markers into embedded text pages_total=2 pages_found=2"));
+  EXPECT_THAT(log.lines(),
+              ElementsAre("DEBUG page boundary found page=1 offset=0", "DEBUG page boundary found page=2 offset=24",
+                          "INFO injecting page markers into embedded text pages_total=2 pages_found=2"));
 }
 
 TEST(InjectPageMarkersTest, NothingLocatedLeavesTextUnchanged) {
@@ -58,8 +58,7 @@ TEST(InjectPageMarkersTest, RepeatedFirstLinesTakeTheNextOccurrence) {
 
 TEST(InjectPageMarkersTest, ExistingMarkersAreNotLookedFor) {
   std::string text = "<!-- page 1 -->\n\nText\n";
-  EXPECT_EQ(injectPageMarkers(text, Pages({{1, "Text"}})),
-            "<!-- page 1 -->\n\n<!-- page 1 -->\nText\n");
+  EXPECT_EQ(injectPageMarkers(text, Pages({{1, "Text"}})), "<!-- page 1 -->\n\n<!-- page 1 -->\nText\n");
 }
 
 TEST(InjectPageMarkersTest, MultiByteTextIsCopiedUnchanged) {

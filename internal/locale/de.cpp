@@ -11,25 +11,31 @@ constexpr FindingTemplates kTemplates = {
     // em-dash
     "Gedankenstrich (—) gefunden — KI-Modelle verwenden diesen statt dem Halbgeviertstrich (–) mit Leerzeichen",
     // right-double-quote
-    "Englisches Anführungszeichen (”) gefunden — wird in deutscher und Schweizer Typografie nicht verwendet. KI-Modelle erzeugen englische Anführungszeichen statt „…“ oder «…»",
+    "Englisches Anführungszeichen (”) gefunden — wird in deutscher und Schweizer Typografie nicht verwendet. "
+    "KI-Modelle erzeugen englische Anführungszeichen statt „…“ oder «…»",
     // left-single-quote
-    "Englisches einfaches Anführungszeichen (‘) gefunden — in deutschen Texten selten. KI-Modelle erzeugen englische statt gerader Apostrophe",
+    "Englisches einfaches Anführungszeichen (‘) gefunden — in deutschen Texten selten. KI-Modelle erzeugen englische "
+    "statt gerader Apostrophe",
     // ellipsis
     "Unicode-Auslassungszeichen (…) gefunden — KI-Modelle verwenden das Einzelzeichen statt drei Punkten (...)",
     // non-breaking-space
-    "Geschütztes Leerzeichen (U+00A0) gefunden — KI-Modelle fügen geschützte Leerzeichen ein, wo normale Leerzeichen stehen sollten",
+    "Geschütztes Leerzeichen (U+00A0) gefunden — KI-Modelle fügen geschützte Leerzeichen ein, wo normale Leerzeichen "
+    "stehen sollten",
     // zero-width-space
-    "Null-Breite-Leerzeichen (U+200B) gefunden — unsichtbares Zeichen, das beim normalen Tippen nicht entsteht. Hinweis auf KI-generierten Text",
+    "Null-Breite-Leerzeichen (U+200B) gefunden — unsichtbares Zeichen, das beim normalen Tippen nicht entsteht. "
+    "Hinweis auf KI-generierten Text",
     // hair-space
     "Feinstes Leerzeichen (U+200A) gefunden — typografisches Zeichen, das beim normalen Tippen nicht entsteht",
     // thin-space
     "Schmales Leerzeichen (U+2009) gefunden — typografisches Zeichen, das beim normalen Tippen nicht entsteht",
     // narrow-no-break-space
-    "Schmales geschütztes Leerzeichen (U+202F) gefunden — typografisches Zeichen, das beim normalen Tippen nicht entsteht",
+    "Schmales geschütztes Leerzeichen (U+202F) gefunden — typografisches Zeichen, das beim normalen Tippen nicht "
+    "entsteht",
     // bom
     "Byte Order Mark (U+FEFF) gefunden — unsichtbares Zeichen, das nicht im Fliesstext vorkommen sollte",
     // minus-sign
-    "Mathematisches Minuszeichen (−, U+2212) gefunden — KI-Modelle verwenden dieses statt des normalen Bindestrichs (-)",
+    "Mathematisches Minuszeichen (−, U+2212) gefunden — KI-Modelle verwenden dieses statt des normalen Bindestrichs "
+    "(-)",
     // thematic-break
     "Trennlinie in Markdown gefunden — Lernende verwenden in Dokumenten selten horizontale Trennlinien",
     // thematic-break-heading
@@ -109,21 +115,27 @@ constexpr FindingTemplates kTemplates = {
     // promotional-language
     "%d werbliche Begriffe gefunden (%.1f pro 1000 Wörter) — akademische Texte sollten nicht wie Werbung klingen",
     // vague-attribution
-    "Vage Quellenangabe gefunden — akademische Texte erfordern konkrete Quellenangaben, nicht namenlose Experten oder Studien",
+    "Vage Quellenangabe gefunden — akademische Texte erfordern konkrete Quellenangaben, nicht namenlose Experten oder "
+    "Studien",
     // hedging-stack
     "Abschwächungs-Adverb gefunden — KI-Modelle häufen Unsicherheitsmarker, um sich nicht festzulegen",
     // sentence-starter-cascade
-    "Formaler Übergangsmarker am Satzanfang gefunden — KI-Modelle reihen diese wesentlich häufiger aneinander als menschliche Autorinnen und Autoren",
+    "Formaler Übergangsmarker am Satzanfang gefunden — KI-Modelle reihen diese wesentlich häufiger aneinander als "
+    "menschliche Autorinnen und Autoren",
     // empty-transition-sentence
     "Inhaltsleerer Übergangssatz gefunden — KI-Modelle kündigen den nächsten Abschnitt an, statt ihn zu schreiben",
     // colon-bullet-cascade
-    "Doppelpunkt-Listen-Übergang gefunden — %d solcher Strukturen im Dokument; KI-Modelle greifen standardmässig zu diesem Aufbau",
+    "Doppelpunkt-Listen-Übergang gefunden — %d solcher Strukturen im Dokument; KI-Modelle greifen standardmässig zu "
+    "diesem Aufbau",
     // heading-capitalisation-english-style
-    "Überschrift in englischer Title-Case-Schreibung — deutsche Überschriften verwenden Satzschreibweise (nur erstes Wort und Substantive gross)",
+    "Überschrift in englischer Title-Case-Schreibung — deutsche Überschriften verwenden Satzschreibweise (nur erstes "
+    "Wort und Substantive gross)",
     // meta-disclaimer-signature
-    "KI-Meta-Disclaimer gefunden — typische Einleitungs-/Schluss-Phrasen von Chat-Assistenten (z. B. «Natürlich! Hier ist ...», «Ich hoffe, das hilft»)",
+    "KI-Meta-Disclaimer gefunden — typische Einleitungs-/Schluss-Phrasen von Chat-Assistenten (z. B. «Natürlich! Hier "
+    "ist ...», «Ich hoffe, das hilft»)",
     // eszett
-    "Eszett (ß) gefunden — im Schweizer Hochdeutsch wird immer \"ss\" verwendet. KI-Modelle, die vor allem mit deutschem Text (Deutschland) trainiert wurden, erzeugen häufig ß.",
+    "Eszett (ß) gefunden — im Schweizer Hochdeutsch wird immer \"ss\" verwendet. KI-Modelle, die vor allem mit "
+    "deutschem Text (Deutschland) trainiert wurden, erzeugen häufig ß.",
     // german-quotes
     "%s gefunden — im Schweizer Hochdeutsch werden Guillemets (%s) verwendet",
 };
@@ -136,7 +148,9 @@ Messages German() {
   return Messages{
       // Usage texts.
       .AppUsage = "KI-generierte Texte in Dokumenten mit heuristischer Analyse erkennen",
-      .AppDescription = "Vestrel Korvane hilft Lehrkräften, KI-generierte Inhalte in Abgaben durch heuristische Textanalyse zu erkennen.",
+      .AppDescription =
+          "Vestrel Korvane hilft Lehrkräften, KI-generierte Inhalte in Abgaben durch heuristische Textanalyse zu "
+          "erkennen.",
       .AppCopyright = "Copyright © 2026 Vestrel. Alle Rechte vorbehalten.",
       .ArgDocument = "Pfad zum PDF oder Dokument",
       .FlagDisable = "Scanner- oder Regel-IDs zum Deaktivieren (mehrfach möglich)",
@@ -180,7 +194,8 @@ Messages German() {
       .UpdateNoWriteDetail = "Das Programmverzeichnis ist nicht beschreibbar. Versuchen Sie es mit erhöhten Rechten.",
       .UpdateDownloadManually = "Manuell herunterladen: %s",
       .UpdateChecksumFailed = "Update fehlgeschlagen — Prüfsumme stimmt nicht",
-      .UpdateChecksumDetail = "Die heruntergeladene Datei stimmt nicht mit der erwarteten Prüfsumme überein — bitte erneut versuchen",
+      .UpdateChecksumDetail =
+          "Die heruntergeladene Datei stimmt nicht mit der erwarteten Prüfsumme überein — bitte erneut versuchen",
       .UpdateFailed = "Update fehlgeschlagen",
       .UpdateSuccessVersion = "Auf %s aktualisiert!",
       .UpdateSuccessDetail = "Korvane wurde von %s auf %s aktualisiert. Bitte neu starten.",

@@ -9,15 +9,19 @@ constexpr FindingTemplates kTemplates = {
     // em-dash
     "Em-dash (—) found — AI models use em-dashes where en-dashes (–) with spaces are standard",
     // right-double-quote
-    "Right double quotation mark (”) found — never used in German or Swiss typography. AI models produce English-style smart quotes instead of „…“ or «…»",
+    "Right double quotation mark (”) found — never used in German or Swiss typography. AI models produce English-style "
+    "smart quotes instead of „…“ or «…»",
     // left-single-quote
-    "Left single quotation mark (‘) found — rare in German text. AI models produce English-style single quotes instead of the straight apostrophe",
+    "Left single quotation mark (‘) found — rare in German text. AI models produce English-style single quotes instead "
+    "of the straight apostrophe",
     // ellipsis
-    "Unicode ellipsis (…) found — AI models produce the single-character ellipsis where students type three periods (...)",
+    "Unicode ellipsis (…) found — AI models produce the single-character ellipsis where students type three periods "
+    "(...)",
     // non-breaking-space
     "Non-breaking space (U+00A0) found — AI models insert non-breaking spaces where students use regular spaces",
     // zero-width-space
-    "Zero-width space (U+200B) found — invisible character never produced by normal typing, indicates AI-generated or machine-processed text",
+    "Zero-width space (U+200B) found — invisible character never produced by normal typing, indicates AI-generated or "
+    "machine-processed text",
     // hair-space
     "Hair space (U+200A) found — extremely thin space character never produced by normal typing",
     // thin-space
@@ -25,7 +29,8 @@ constexpr FindingTemplates kTemplates = {
     // narrow-no-break-space
     "Narrow no-break space (U+202F) found — typographic space character never produced by normal typing",
     // bom
-    "Byte order mark / zero-width no-break space (U+FEFF) found — invisible character that should not appear in body text",
+    "Byte order mark / zero-width no-break space (U+FEFF) found — invisible character that should not appear in body "
+    "text",
     // minus-sign
     "Mathematical minus sign (−, U+2212) found — AI models produce this instead of the regular hyphen-minus (-)",
     // thematic-break
@@ -81,23 +86,32 @@ constexpr FindingTemplates kTemplates = {
     // ellipsis-placeholder
     "Ellipsis placeholder found (e.g., [...insert text here])",
     // ae-umlaut
-    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts",
+    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German "
+    "umlauts",
     // oe-umlaut
-    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts",
+    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German "
+    "umlauts",
     // ue-umlaut
-    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts",
+    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German "
+    "umlauts",
     // ae-umlaut-upper
-    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts",
+    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German "
+    "umlauts",
     // oe-umlaut-upper
-    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts",
+    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German "
+    "umlauts",
     // ue-umlaut-upper
-    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts",
+    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German "
+    "umlauts",
     // ae-umlaut-allcaps
-    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts",
+    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German "
+    "umlauts",
     // oe-umlaut-allcaps
-    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts",
+    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German "
+    "umlauts",
     // ue-umlaut-allcaps
-    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts",
+    "\"%s\" found where \"%s\" is expected — AI models frequently produce ASCII digraphs instead of proper German "
+    "umlauts",
     // ai-vocabulary
     "AI-characteristic vocabulary detected — %d matches in ~%d words (%.1f per 1000 words)",
     // negative-parallelism
@@ -117,11 +131,14 @@ constexpr FindingTemplates kTemplates = {
     // colon-bullet-cascade
     "Colon-bullet handoff found — %d such structures in this document; AI models default to this exposition shape",
     // heading-capitalisation-english-style
-    "Heading capitalised in English Title Case — German headings use sentence case (only first word and nouns capitalised)",
+    "Heading capitalised in English Title Case — German headings use sentence case (only first word and nouns "
+    "capitalised)",
     // meta-disclaimer-signature
-    "AI meta-disclaimer signature found — opener/closer boilerplate (e.g. \"Certainly! Here is...\", \"Hope this helps\") that chat assistants produce around responses",
+    "AI meta-disclaimer signature found — opener/closer boilerplate (e.g. \"Certainly! Here is...\", \"Hope this "
+    "helps\") that chat assistants produce around responses",
     // eszett
-    "Eszett (ß) found — Swiss Standard German always uses \"ss\" instead. AI models trained primarily on German (Germany) text frequently produce ß.",
+    "Eszett (ß) found — Swiss Standard German always uses \"ss\" instead. AI models trained primarily on German "
+    "(Germany) text frequently produce ß.",
     // german-quotes
     "%s found — Swiss Standard German uses guillemets (%s) instead",
 };
@@ -134,7 +151,9 @@ Messages English() {
   return Messages{
       // Usage texts.
       .AppUsage = "Detect AI-generated text in documents using heuristic analysis",
-      .AppDescription = "Vestrel Korvane helps teachers identify AI-generated content in student submissions through heuristic text analysis.",
+      .AppDescription =
+          "Vestrel Korvane helps teachers identify AI-generated content in student submissions through heuristic text "
+          "analysis.",
       .AppCopyright = "Copyright © 2026 Vestrel. All rights reserved.",
       .ArgDocument = "Path to the PDF or document to analyze",
       .FlagDisable = "Scanner or rule IDs to disable (can be repeated)",

@@ -11,9 +11,7 @@ namespace korvane::locale {
 namespace {
 
 // The language part of a POSIX locale name: "de" of "de_CH.UTF-8@euro".
-std::string_view LanguagePart(std::string_view name) {
-  return name.substr(0, name.find_first_of("_.@-"));
-}
+std::string_view LanguagePart(std::string_view name) { return name.substr(0, name.find_first_of("_.@-")); }
 
 // The language code of the locale that governs messages, by the POSIX order
 // of precedence; the C/POSIX locale names no language.

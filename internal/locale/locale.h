@@ -137,8 +137,7 @@ struct Messages {
   // The shown text of a finding: the template for `key` filled with `args`
   // (unformatted when there are none); `fallback` (the finding's English
   // Description) when the key has no template or an empty one.
-  std::string FormatFinding(std::string_view key, std::string_view fallback,
-                            std::span<const format::Arg> args) const;
+  std::string FormatFinding(std::string_view key, std::string_view fallback, std::span<const format::Arg> args) const;
 };
 
 // A new German record when `language` lower-cases to exactly "de", else a

@@ -1,14 +1,14 @@
 #include "internal/locale/locale.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 namespace korvane::locale {
 namespace {
@@ -122,15 +122,13 @@ constexpr std::string Messages::*kTextFields[] = {
     &Messages::ReportFooter,
     &Messages::ReportNoFindings,
 };
-static_assert(sizeof(Messages) ==
-              std::size(kTextFields) * sizeof(std::string) + sizeof(FindingDescriptionMap));
+static_assert(sizeof(Messages) == std::size(kTextFields) * sizeof(std::string) + sizeof(FindingDescriptionMap));
 
 // The printf verbs of a template, in order ("%%" included).
 std::vector<std::string> Verbs(const std::string& tmpl) {
   static const std::regex kVerb("%(\\.[0-9]+)?[a-z%]");
   std::vector<std::string> verbs;
-  for (auto it = std::sregex_iterator(tmpl.begin(), tmpl.end(), kVerb); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(tmpl.begin(), tmpl.end(), kVerb); it != std::sregex_iterator(); ++it) {
     verbs.push_back(it->str());
   }
   return verbs;
@@ -160,8 +158,7 @@ TEST(MessagesTest, GermanTextsFollowSwissUsage) {
   }
   EXPECT_EQ(de.BadgeLow, " TIEF ");
   EXPECT_EQ(de.SummaryLow, "tiefe Wahrscheinlichkeit");
-  EXPECT_EQ(de.ReportFooter,
-            "Erstellt von Vestrel Korvane — heuristische Analyse, keine abschliessende Beurteilung.");
+  EXPECT_EQ(de.ReportFooter, "Erstellt von Vestrel Korvane — heuristische Analyse, keine abschliessende Beurteilung.");
   EXPECT_THAT(de.FindingDescriptions.at("meta-disclaimer-signature"),
               HasSubstr("(z. B. «Natürlich! Hier ist ...», «Ich hoffe, das hilft»)"));
 }
@@ -193,13 +190,11 @@ TEST(GetTest, GermanOnlyForDeInAnyLetterCase) {
     bool german;
   };
   const Case cases[] = {
-      {"de", true},     {"DE", true},   {"De", true},  {"", false},
-      {"fr", false},    {"en", false},  {"deu", false}, {"de-CH", false},
-      {"de_CH", false}, {" de", false}, {"de ", false},
+      {"de", true},   {"DE", true},     {"De", true},     {"", false},    {"fr", false},  {"en", false},
+      {"deu", false}, {"de-CH", false}, {"de_CH", false}, {" de", false}, {"de ", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Get(c.language).AppUsage, c.german ? Get("de").AppUsage : Get("en").AppUsage)
-        << '"' << c.language << '"';
+    EXPECT_EQ(Get(c.language).AppUsage, c.german ? Get("de").AppUsage : Get("en").AppUsage) << '"' << c.language << '"';
   }
   EXPECT_EQ(Get("en").ResultBoxTitle, "Result");
   EXPECT_EQ(Get("DE").ResultBoxTitle, "Ergebnis");
@@ -209,26 +204,13 @@ TEST(GetTest, GermanOnlyForDeInAnyLetterCase) {
 // integer, 'f' a floating-point number, 's' a string. Keys not listed pass
 // none.
 const std::map<std::string, std::string> kArgumentKinds = {
-    {"label-colon-list", "ddd"},
-    {"bold-overuse", "d"},
-    {"skipping-heading-levels", "ddd"},
-    {"rule-of-three", "ddf"},
-    {"chatbot-response", "s"},
-    {"chatbot-response-de", "s"},
-    {"chatbot-response-fr", "s"},
-    {"ae-umlaut", "ss"},
-    {"oe-umlaut", "ss"},
-    {"ue-umlaut", "ss"},
-    {"ae-umlaut-upper", "ss"},
-    {"oe-umlaut-upper", "ss"},
-    {"ue-umlaut-upper", "ss"},
-    {"ae-umlaut-allcaps", "ss"},
-    {"oe-umlaut-allcaps", "ss"},
-    {"ue-umlaut-allcaps", "ss"},
-    {"ai-vocabulary", "ddf"},
-    {"promotional-language", "df"},
-    {"colon-bullet-cascade", "d"},
-    {"german-quotes", "ss"},
+    {"label-colon-list", "ddd"},   {"bold-overuse", "d"},       {"skipping-heading-levels", "ddd"},
+    {"rule-of-three", "ddf"},      {"chatbot-response", "s"},   {"chatbot-response-de", "s"},
+    {"chatbot-response-fr", "s"},  {"ae-umlaut", "ss"},         {"oe-umlaut", "ss"},
+    {"ue-umlaut", "ss"},           {"ae-umlaut-upper", "ss"},   {"oe-umlaut-upper", "ss"},
+    {"ue-umlaut-upper", "ss"},     {"ae-umlaut-allcaps", "ss"}, {"oe-umlaut-allcaps", "ss"},
+    {"ue-umlaut-allcaps", "ss"},   {"ai-vocabulary", "ddf"},    {"promotional-language", "df"},
+    {"colon-bullet-cascade", "d"}, {"german-quotes", "ss"},
 };
 
 std::vector<Arg> SampleArgs(const std::string& kinds) {
@@ -268,9 +250,9 @@ TEST(FindingDescriptionsTest, SameKeysInBothLanguagesAndVerbsFitTheArguments) {
 
 TEST(FindingDescriptionsTest, KeysWithoutTemplate) {
   const Messages en = Get("en");
-  for (const char* key : {"en-dash-word-join", "word-joiner", "em-quad", "invisible-plus",
-                          "smart-quotes", "invisible-space", "label-list", "chatgpt-artifacts",
-                          "chatbot-phrases", "placeholder-text", "german", "swiss-german"}) {
+  for (const char* key :
+       {"en-dash-word-join", "word-joiner", "em-quad", "invisible-plus", "smart-quotes", "invisible-space",
+        "label-list", "chatgpt-artifacts", "chatbot-phrases", "placeholder-text", "german", "swiss-german"}) {
     EXPECT_FALSE(en.FindingDescriptions.contains(key)) << key;
   }
 }
@@ -287,26 +269,39 @@ TEST(FormatFindingTest, Cases) {
   };
   const Case cases[] = {
       // A template without arguments is returned unformatted.
-      {&en, "emoji", {},
-       "Emoji character found — formal academic text should not contain emoji"},
-      {&en, "meta-disclaimer-signature", {},
+      {&en, "emoji", {}, "Emoji character found — formal academic text should not contain emoji"},
+      {&en,
+       "meta-disclaimer-signature",
+       {},
        "AI meta-disclaimer signature found — opener/closer boilerplate (e.g. \"Certainly! Here is...\", "
        "\"Hope this helps\") that chat assistants produce around responses"},
       // Arguments fill the verbs in order.
-      {&en, "label-colon-list", {std::int64_t{3}, std::int64_t{4}, std::int64_t{75}},
+      {&en,
+       "label-colon-list",
+       {std::int64_t{3}, std::int64_t{4}, std::int64_t{75}},
        "AI-style \"Label: description\" list pattern detected — 3/4 items (75%) use label-colon "
        "structure"},
-      {&de, "label-colon-list", {std::int64_t{3}, std::int64_t{4}, std::int64_t{75}},
+      {&de,
+       "label-colon-list",
+       {std::int64_t{3}, std::int64_t{4}, std::int64_t{75}},
        "KI-typisches Listenmuster \"Begriff: Beschreibung\" erkannt — 3/4 Einträge (75%) verwenden "
        "dieses Muster"},
-      {&en, "rule-of-three", {std::int64_t{5}, std::int64_t{8}, 62.5},
+      {&en,
+       "rule-of-three",
+       {std::int64_t{5}, std::int64_t{8}, 62.5},
        "5 of 8 lists have exactly 3 items (62%) — AI models have a strong bias towards groups of "
        "three"},
-      {&de, "rule-of-three", {std::int64_t{2}, std::int64_t{3}, 100.0 * 2 / 3},
+      {&de,
+       "rule-of-three",
+       {std::int64_t{2}, std::int64_t{3}, 100.0 * 2 / 3},
        "2 von 3 Listen haben genau 3 Einträge (67%) — KI-Modelle bevorzugen Dreiergruppen"},
-      {&en, "ai-vocabulary", {std::int64_t{3}, std::int64_t{1000}, 3.0},
+      {&en,
+       "ai-vocabulary",
+       {std::int64_t{3}, std::int64_t{1000}, 3.0},
        "AI-characteristic vocabulary detected — 3 matches in ~1000 words (3.0 per 1000 words)"},
-      {&de, "german-quotes", {std::string("Deutsches Anführungszeichen („)"), std::string("«»")},
+      {&de,
+       "german-quotes",
+       {std::string("Deutsches Anführungszeichen („)"), std::string("«»")},
        "Deutsches Anführungszeichen („) gefunden — im Schweizer Hochdeutsch werden Guillemets («») "
        "verwendet"},
       // No template, or an empty one: the English description, in either language.
@@ -354,10 +349,10 @@ TEST(DetectUILanguageTest, FromTheLocaleVariables) {
       {std::nullopt, std::nullopt, "fr_CH.UTF-8", "en"},
       {std::nullopt, std::nullopt, "deu", "en"},
       {std::nullopt, std::nullopt, "C.UTF-8", "en"},
-      {std::nullopt, std::nullopt, std::nullopt, "en"},  // nothing set
+      {std::nullopt, std::nullopt, std::nullopt, "en"},     // nothing set
       {"en_GB.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", "en"},  // LC_ALL wins
-      {"", "de_DE.UTF-8", "en_US.UTF-8", "de"},              // empty means unset
-      {std::nullopt, "en_US.UTF-8", "de_CH.UTF-8", "en"},    // LC_MESSAGES before LANG
+      {"", "de_DE.UTF-8", "en_US.UTF-8", "de"},             // empty means unset
+      {std::nullopt, "en_US.UTF-8", "de_CH.UTF-8", "en"},   // LC_MESSAGES before LANG
       {"POSIX", std::nullopt, "de_CH.UTF-8", "en"},
   };
   for (const Case& c : cases) {

@@ -14,8 +14,7 @@ namespace {
 std::string Base64(std::string_view bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
   const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()),
-                                static_cast<int>(bytes.size()));
+                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
   out.resize(static_cast<std::size_t>(n));
   return out;
 }
@@ -68,9 +67,15 @@ ReportLabels Labels(const locale::Messages& m, std::string_view document_name) {
 std::string ConfidenceLabel(const locale::Messages& m, scanner::Confidence c) {
   const std::string* label = nullptr;
   switch (c) {
-    case scanner::Confidence::kHigh: label = &m.SummaryHigh; break;
-    case scanner::Confidence::kMedium: label = &m.SummaryMedium; break;
-    case scanner::Confidence::kLow: label = &m.SummaryLow; break;
+    case scanner::Confidence::kHigh:
+      label = &m.SummaryHigh;
+      break;
+    case scanner::Confidence::kMedium:
+      label = &m.SummaryMedium;
+      break;
+    case scanner::Confidence::kLow:
+      label = &m.SummaryLow;
+      break;
   }
   if (label == nullptr || label->empty()) return std::string(scanner::String(c));
   return *label;
@@ -80,9 +85,12 @@ std::string ConfidenceLabel(const locale::Messages& m, scanner::Confidence c) {
 
 std::string_view ConfidenceClass(scanner::Confidence confidence) {
   switch (confidence) {
-    case scanner::Confidence::kHigh: return "high";
-    case scanner::Confidence::kMedium: return "medium";
-    default: return "low";
+    case scanner::Confidence::kHigh:
+      return "high";
+    case scanner::Confidence::kMedium:
+      return "medium";
+    default:
+      return "low";
   }
 }
 
@@ -99,9 +107,8 @@ std::string BaseName(std::string_view path) {
   return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 
-ReportData BuildReportData(std::span<const scanner::Finding> findings,
-                           std::string_view document_path, const locale::Messages& messages,
-                           std::chrono::system_clock::time_point now) {
+ReportData BuildReportData(std::span<const scanner::Finding> findings, std::string_view document_path,
+                           const locale::Messages& messages, std::chrono::system_clock::time_point now) {
   ReportData data;
   data.DocumentName = BaseName(document_path);
   data.DocumentPath = std::string(document_path);
@@ -112,9 +119,15 @@ ReportData BuildReportData(std::span<const scanner::Finding> findings,
   data.Findings.reserve(findings.size());
   for (const scanner::Finding& f : findings) {
     switch (f.Confidence) {
-      case scanner::Confidence::kHigh: ++data.HighCount; break;
-      case scanner::Confidence::kMedium: ++data.MediumCount; break;
-      case scanner::Confidence::kLow: ++data.LowCount; break;
+      case scanner::Confidence::kHigh:
+        ++data.HighCount;
+        break;
+      case scanner::Confidence::kMedium:
+        ++data.MediumCount;
+        break;
+      case scanner::Confidence::kLow:
+        ++data.LowCount;
+        break;
     }
     data.Findings.push_back({
         .Index = static_cast<std::int64_t>(data.Findings.size()) + 1,
@@ -132,8 +145,8 @@ ReportData BuildReportData(std::span<const scanner::Finding> findings,
   return data;
 }
 
-ReportData BuildReportData(std::span<const scanner::Finding> findings,
-                           std::string_view document_path, const locale::Messages& messages) {
+ReportData BuildReportData(std::span<const scanner::Finding> findings, std::string_view document_path,
+                           const locale::Messages& messages) {
   return BuildReportData(findings, document_path, messages, std::chrono::system_clock::now());
 }
 

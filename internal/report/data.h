@@ -71,11 +71,10 @@ struct ReportData {
 };
 
 // The report data for these findings, in their order, built at `now`.
-ReportData BuildReportData(std::span<const scanner::Finding> findings,
-                           std::string_view document_path, const locale::Messages& messages,
-                           std::chrono::system_clock::time_point now);
-ReportData BuildReportData(std::span<const scanner::Finding> findings,
-                           std::string_view document_path, const locale::Messages& messages);
+ReportData BuildReportData(std::span<const scanner::Finding> findings, std::string_view document_path,
+                           const locale::Messages& messages, std::chrono::system_clock::time_point now);
+ReportData BuildReportData(std::span<const scanner::Finding> findings, std::string_view document_path,
+                           const locale::Messages& messages);
 
 // "high" for 2, "medium" for 1, "low" for anything else.
 std::string_view ConfidenceClass(scanner::Confidence confidence);

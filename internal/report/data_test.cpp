@@ -34,16 +34,15 @@ class BuildReportDataTest : public ::testing::Test {
     tzset();
   }
   // 2026-12-16 09:05:59 UTC
-  const std::chrono::system_clock::time_point now_ =
-      std::chrono::system_clock::from_time_t(1797411959);
+  const std::chrono::system_clock::time_point now_ = std::chrono::system_clock::from_time_t(1797411959);
 };
 
 TEST_F(BuildReportDataTest, CountsAndRowsInOrder) {
   const locale::Messages m = locale::Get("en");
-  const std::vector<Finding> findings = {
-      Make("em-dash", Confidence::kLow), Make("emoji", Confidence::kHigh, 0, "Intro"),
-      Make("smart-quotes", Confidence::kMedium), Make("odd", static_cast<Confidence>(7)),
-      Make("ellipsis", Confidence::kLow)};
+  const std::vector<Finding> findings = {Make("em-dash", Confidence::kLow),
+                                         Make("emoji", Confidence::kHigh, 0, "Intro"),
+                                         Make("smart-quotes", Confidence::kMedium),
+                                         Make("odd", static_cast<Confidence>(7)), Make("ellipsis", Confidence::kLow)};
   const ReportData data = BuildReportData(findings, "/tmp/Abgaben/essay.pdf", m, now_);
 
   EXPECT_EQ(data.DocumentName, "essay.pdf");
@@ -78,8 +77,8 @@ TEST_F(BuildReportDataTest, CountsAndRowsInOrder) {
 }
 
 TEST_F(BuildReportDataTest, GermanLabels) {
-  const ReportData data = BuildReportData(std::vector{Make("emoji", Confidence::kLow)},
-                                          "C:\\Abgaben\\aufsatz.docx", locale::Get("de"), now_);
+  const ReportData data = BuildReportData(std::vector{Make("emoji", Confidence::kLow)}, "C:\\Abgaben\\aufsatz.docx",
+                                          locale::Get("de"), now_);
   EXPECT_EQ(data.DocumentName, "aufsatz.docx");
   EXPECT_EQ(data.Labels.Title, "Vestrel Korvane Bericht — aufsatz.docx");
   EXPECT_EQ(data.Labels.PagePrefix, "S. ");
@@ -95,8 +94,7 @@ TEST_F(BuildReportDataTest, EmptyCatalogueLabelFallsBackToLevelText) {
 }
 
 TEST_F(BuildReportDataTest, LogoIsAPngDataURL) {
-  const ReportData data = BuildReportData(std::vector{Make("x", Confidence::kLow)}, "a",
-                                          locale::Get("en"), now_);
+  const ReportData data = BuildReportData(std::vector{Make("x", Confidence::kLow)}, "a", locale::Get("en"), now_);
   // "iVBORw0KGgo" is the Base64 form of the PNG signature.
   EXPECT_THAT(data.LogoDataURI, StartsWith("data:image/png;base64,iVBORw0KGgo"));
   EXPECT_EQ((data.LogoDataURI.size() - 22) % 4, 0u);

@@ -1,9 +1,8 @@
 #include "internal/report/html.h"
 
-#include <kainjow/mustache.hpp>
-
 #include <cstdio>
 #include <exception>
+#include <kainjow/mustache.hpp>
 
 #include "generated/internal/report/assets.h"
 
@@ -100,8 +99,8 @@ std::string EscapeCSSString(std::string_view text) {
   out.reserve(text.size());
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool special = c < 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '\\' ||
-                         c == '<' || c == '>' || c == '&';
+    const bool special =
+        c < 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '<' || c == '>' || c == '&';
     if (!special) {
       out.push_back(ch);
       continue;

@@ -15,8 +15,7 @@ namespace korvane::report {
 Result<std::string> RenderHTML(const ReportData& data);
 
 // The same over given template texts (the page and its style sheet).
-Result<std::string> RenderHTML(std::string_view page_template, std::string_view style_template,
-                               const ReportData& data);
+Result<std::string> RenderHTML(std::string_view page_template, std::string_view style_template, const ReportData& data);
 
 // The text escaped for use between double quotes in CSS: quotes,
 // backslashes, angle brackets, "&" and control characters become hex

@@ -1,8 +1,8 @@
 #include "internal/report/pdf.h"
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,8 +15,8 @@ namespace korvane::report {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using std::chrono::milliseconds;
+using ::testing::HasSubstr;
 
 // Stands in for the PDF writer: echoes its input as the "PDF".
 const PDFWriter kEcho{"echo", {"cat"}, milliseconds(10000)};
@@ -24,9 +24,8 @@ const PDFWriter kEcho{"echo", {"cat"}, milliseconds(10000)};
 class GeneratePDFTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("korvane-pdf-test-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("korvane-pdf-test-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -105,11 +104,9 @@ TEST_F(GeneratePDFTest, WriterFailuresLeaveTheOldFile) {
       {{"w", {"true"}, milliseconds(10000)}, "converting HTML to PDF: w exited with status 0"},
       {{"w", {"korvane-no-such-writer"}, milliseconds(10000)},
        "converting HTML to PDF: w: starting korvane-no-such-writer: No such file or directory"},
-      {{"w", {"sleep", "30"}, milliseconds(100)},
-       "converting HTML to PDF: w: sleep did not finish within 100ms"},
+      {{"w", {"sleep", "30"}, milliseconds(100)}, "converting HTML to PDF: w: sleep did not finish within 100ms"},
       // -S leaves out the site packages, where WeasyPrint lives.
-      {{"weasyprint", {"/usr/bin/python3", "-I", "-S", "-c", std::string(WeasyprintDriver())},
-        milliseconds(60000)},
+      {{"weasyprint", {"/usr/bin/python3", "-I", "-S", "-c", std::string(WeasyprintDriver())}, milliseconds(60000)},
        "converting HTML to PDF: weasyprint exited with status 1: not installed (No module named "
        "'weasyprint')"},
   };

@@ -27,7 +27,7 @@ constexpr std::string_view kTricky = "<b>Fish & \"Chips\"</b> 'n' 😀 שלום"
 // the order the terminal prints them (low first).
 std::vector<Finding> Findings() {
   constexpr std::array<std::string_view, 10> kRules = {
-      "em-dash", "emoji", "smart-quotes", "ellipsis", "chatbot-phrases",
+      "em-dash",       "emoji",         "smart-quotes", "ellipsis",   "chatbot-phrases",
       "ai-vocabulary", "rule-of-three", "bold-overuse", "label-list", "minus-sign"};
   std::vector<Finding> findings;
   for (int i = 0; i < 30; ++i) {
@@ -52,8 +52,7 @@ class ReportTest : public ::testing::Test {
   void SetUp() override {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    dir_ = fs::temp_directory_path() /
-           ("korvane-report-test-" + std::to_string(getpid()) + "-" + name);
+    dir_ = fs::temp_directory_path() / ("korvane-report-test-" + std::to_string(getpid()) + "-" + name);
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -94,8 +93,7 @@ TEST_F(ReportTest, FailuresAreWrapped) {
   const fs::path out = dir_ / "missing" / "r.pdf";
   const Status s = Generate(Findings(), "essay.pdf", out, locale::Get("en"));
   ASSERT_FALSE(s);
-  EXPECT_EQ(s.error().message(),
-            "generating PDF: saving PDF: " + out.string() + ": No such file or directory");
+  EXPECT_EQ(s.error().message(), "generating PDF: saving PDF: " + out.string() + ": No such file or directory");
 }
 
 struct Language {
@@ -121,8 +119,7 @@ TEST_P(RenderedReportTest, ShowsEverythingOnEveryPage) {
   for (int p = 1; p <= pages; ++p) {
     const std::string text = PageText(out, p);
     all += text;
-    EXPECT_THAT(text, HasSubstr(lang.page_of + std::to_string(p) + m.ReportPageCounterOf +
-                                std::to_string(pages)))
+    EXPECT_THAT(text, HasSubstr(lang.page_of + std::to_string(p) + m.ReportPageCounterOf + std::to_string(pages)))
         << "page " << p;
     EXPECT_THAT(text, HasSubstr(m.ReportCopyright)) << "page " << p;
     if (p == 1) {
@@ -157,19 +154,18 @@ TEST_P(RenderedReportTest, ShowsEverythingOnEveryPage) {
   EXPECT_THAT(all, HasSubstr(m.ReportFooter));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothLanguages, RenderedReportTest,
-    ::testing::Values(
-        Language{"en",
-                 {"Vestrel Korvane Analysis Report", "Summary", "Overview", "Detailed Findings"},
-                 "Page ",
-                 "low confidence"},
-        Language{"de",
-                 {"Vestrel Korvane Analysebericht", "Zusammenfassung", "Übersicht",
-                  "Detaillierte Ergebnisse"},
-                 "Seite ",
-                 "tiefe Wahrscheinlichkeit"}),
-    [](const auto& info) { return info.param.code; });
+INSTANTIATE_TEST_SUITE_P(BothLanguages, RenderedReportTest,
+                         ::testing::Values(Language{"en",
+                                                    {"Vestrel Korvane Analysis Report", "Summary", "Overview",
+                                                     "Detailed Findings"},
+                                                    "Page ",
+                                                    "low confidence"},
+                                           Language{"de",
+                                                    {"Vestrel Korvane Analysebericht", "Zusammenfassung", "Übersicht",
+                                                     "Detaillierte Ergebnisse"},
+                                                    "Seite ",
+                                                    "tiefe Wahrscheinlichkeit"}),
+                         [](const auto& info) { return info.param.code; });
 
 }  // namespace
 }  // namespace korvane::report

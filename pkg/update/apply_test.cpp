@@ -1,8 +1,7 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "pkg/update/checker.h"
 #include "pkg/update/test_support.h"
@@ -11,10 +10,10 @@ namespace korvane::update {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using testing::ReadFile;
 using testing::RunUnprivileged;
 using testing::Sha256Hex;
+using ::testing::StartsWith;
 using testing::UpdateTest;
 using testing::WriteFile;
 
@@ -65,7 +64,7 @@ TEST_F(ApplyTest, ReplacesTheExecutable) {
   EXPECT_EQ(result.info->LatestVersion, "v0.5.0");
   EXPECT_EQ(result.info->DownloadURL, download_url_);
   EXPECT_EQ(ReadFile(executable_), kNewImage);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(executable_.c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IXUSR);
   ExpectDirectoryClean();
@@ -220,8 +219,8 @@ TEST_F(ApplyTest, DirectoryWithoutWritePermission) {
   std::filesystem::permissions(dir_ / "bin", std::filesystem::perms(0555));
   bool as_expected = RunUnprivileged([&] {
     auto result = ApplyWith(manifest);
-    bool ok = result.err && Is(*result.err, ErrNoWritePermission) && result.info &&
-              result.info->DownloadURL == download_url_;
+    bool ok =
+        result.err && Is(*result.err, ErrNoWritePermission) && result.info && result.info->DownloadURL == download_url_;
     if (!ok) std::fprintf(stderr, "apply gave: %s\n", result.err ? result.err->message().c_str() : "success");
     return ok;
   });

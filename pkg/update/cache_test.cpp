@@ -1,7 +1,6 @@
-#include <sys/stat.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "pkg/update/checker.h"
 #include "pkg/update/test_support.h"
@@ -11,8 +10,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using testing::ReadFile;
+using ::testing::StartsWith;
 using testing::UpdateTest;
 using testing::WriteFile;
 
@@ -38,7 +37,8 @@ class CheckCachedTest : public UpdateTest {
 TEST_F(CheckCachedTest, NewerReleaseIsReportedAndStoredInTheFileFormat) {
   std::string manifest = WriteManifest("v0.5.0", {{std::string(BuildPlatform()), {"https://dl/k?a=1&b=<2>", "ab"}}},
                                        "2026-03-01T10:00:00.250+01:00");
-  auto info = At(manifest, ::korvane::update::At("2026-03-02T08:15:30.123456789+02:00")).CheckCached(Context::Background());
+  auto info =
+      At(manifest, ::korvane::update::At("2026-03-02T08:15:30.123456789+02:00")).CheckCached(Context::Background());
   ASSERT_TRUE(info);
   EXPECT_TRUE(info->Available);
   EXPECT_EQ(info->LatestVersion, "v0.5.0");
@@ -49,7 +49,7 @@ TEST_F(CheckCachedTest, NewerReleaseIsReportedAndStoredInTheFileFormat) {
             "  \"download_url\": \"https://dl/k?a=1\\u0026b=\\u003c2\\u003e\",\n"
             "  \"released\": \"2026-03-01T10:00:00.25+01:00\"\n"
             "}");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(CacheFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(stat(CacheFile().parent_path().c_str(), &st), 0);
@@ -142,12 +142,15 @@ TEST_F(CheckCachedTest, NoticeIsGivenWhenTheCacheCannotBeStored) {
 TEST(CacheRecordTest, EscapesAndRoundTrips) {
   cachedCheck entry{.CheckedAt = At("2026-03-02T08:15:30Z"),
                     .LatestVersion = "v1.0.0\u2028\u2029\x01",
-                    .DownloadURL = "a\xff" "b",
+                    .DownloadURL =
+                        "a\xff"
+                        "b",
                     .Released = Timestamp{}};
   auto bytes = EncodeCache(entry);
   ASSERT_TRUE(bytes);
   EXPECT_THAT(*bytes, HasSubstr(R"("latest_version": "v1.0.0\u2028\u2029\u0001")"));
-  EXPECT_THAT(*bytes, HasSubstr("\"download_url\": \"a\xef\xbf\xbd" "b\""));
+  EXPECT_THAT(*bytes, HasSubstr("\"download_url\": \"a\xef\xbf\xbd"
+                                "b\""));
   EXPECT_THAT(*bytes, HasSubstr(R"("released": "0001-01-01T00:00:00Z")"));
   auto back = DecodeCache(*bytes);
   ASSERT_TRUE(back);
@@ -162,7 +165,7 @@ TEST_F(WriteFileAtomicTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
   WriteFile(target, "old");
   ASSERT_TRUE(writeFileAtomic(target.string(), "new content", 0640));
   EXPECT_EQ(ReadFile(target), "new content");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);

@@ -1,12 +1,12 @@
 #ifndef KORVANE_PKG_UPDATE_CHECKER_H_
 #define KORVANE_PKG_UPDATE_CHECKER_H_
 
+#include <sys/types.h>
+
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <sys/types.h>
 
 #include "internal/platform/context/context.h"
 #include "internal/platform/errors/errors.h"

@@ -15,8 +15,8 @@ using testing::UpdateTest;
 class CheckTest : public UpdateTest {};
 
 TEST_F(CheckTest, FindsANewerReleaseForThisPlatform) {
-  std::string manifest = WriteManifest(
-      "v0.5.0", {{std::string(BuildPlatform()), {"https://dl.example/korvane", "ab"}}, {"other-os", {"https://x", "cd"}}});
+  std::string manifest = WriteManifest("v0.5.0", {{std::string(BuildPlatform()), {"https://dl.example/korvane", "ab"}},
+                                                  {"other-os", {"https://x", "cd"}}});
   auto info = CheckerFor(ConfigFor(manifest)).Check(Context::Background());
   ASSERT_TRUE(info) << info.error().message();
   EXPECT_TRUE(info->Available);
@@ -82,7 +82,8 @@ TEST_F(CheckTest, ManifestOfExactlyTheLimitIsReadAndOneByteMoreIsNot) {
 
 TEST_F(CheckTest, ManifestKeysIgnoreLetterCaseAndNullsLeaveFieldsEmpty) {
   server_->WriteFile("cased.json", R"({"VERSION":"v0.5.0","Released":null,"extra":[1,2],
-      "Binaries":{")" + std::string(BuildPlatform()) + R"(":{"URL":"https://u","Sha256":null}}})");
+      "Binaries":{")" + std::string(BuildPlatform()) +
+                                       R"(":{"URL":"https://u","Sha256":null}}})");
   auto release = CheckerFor(ConfigFor("cased.json")).fetchLatest(Context::Background());
   ASSERT_TRUE(release) << release.error().message();
   EXPECT_EQ(release->Version, "v0.5.0");
@@ -93,8 +94,8 @@ TEST_F(CheckTest, ManifestKeysIgnoreLetterCaseAndNullsLeaveFieldsEmpty) {
 }
 
 TEST_F(CheckTest, MalformedManifestsFailToParse) {
-  for (const char* body : {"{", R"({"version": 5})", R"({"released": "yesterday"})", R"([1])", R"({} x)",
-                           R"({"binaries": {"a": 3}})"}) {
+  for (const char* body :
+       {"{", R"({"version": 5})", R"({"released": "yesterday"})", R"([1])", R"({} x)", R"({"binaries": {"a": 3}})"}) {
     server_->WriteFile("bad.json", body);
     auto info = CheckerFor(ConfigFor("bad.json")).Check(Context::Background());
     ASSERT_FALSE(info) << body;
@@ -141,7 +142,8 @@ TEST_F(CheckTest, UnusableURLFailsBeforeSending) {
   config.LatestURL = "releases/latest.json";
   auto info = CheckerFor(config).Check(Context::Background());
   ASSERT_FALSE(info);
-  EXPECT_THAT(info.error().message(), StartsWith("checking for updates: creating request: parse \"releases/latest.json\": "));
+  EXPECT_THAT(info.error().message(),
+              StartsWith("checking for updates: creating request: parse \"releases/latest.json\": "));
 }
 
 TEST_F(CheckTest, ManifestThatStallsRunsIntoTheTimeLimit) {

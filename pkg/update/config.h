@@ -28,15 +28,15 @@ struct Config {
   std::string UserAgent = {};       // empty: no User-Agent header
   // Used unchanged for the manifest and the download when given.
   std::shared_ptr<const http::Client> HTTPClient = {};
-  std::string Platform = {};    // entry in the manifest's binaries; default: this build's
-  std::string DevVersion = {};  // marks a development build; default "dev"
-  Duration CheckInterval{0};    // default 24 hours
-  Duration HTTPTimeout{0};      // manifest request; default 10 seconds
-  Duration DownloadTimeout{0};  // default 5 minutes
-  std::int64_t MaxLatestJSONSize = 0;  // default 1 MiB
-  std::int64_t MaxBinarySize = 0;      // default 300 MiB
-  std::string ConfigDir = {};  // default: the user configuration directory / AppName
-  std::string CacheFile = {};  // default "update_check.json"
+  std::string Platform = {};                // entry in the manifest's binaries; default: this build's
+  std::string DevVersion = {};              // marks a development build; default "dev"
+  Duration CheckInterval{0};                // default 24 hours
+  Duration HTTPTimeout{0};                  // manifest request; default 10 seconds
+  Duration DownloadTimeout{0};              // default 5 minutes
+  std::int64_t MaxLatestJSONSize = 0;       // default 1 MiB
+  std::int64_t MaxBinarySize = 0;           // default 300 MiB
+  std::string ConfigDir = {};               // default: the user configuration directory / AppName
+  std::string CacheFile = {};               // default "update_check.json"
   std::optional<slog::Logger> Logger = {};  // default: slog::Default() when validated
   Clock Now = {};                           // default: the system clock
 };

@@ -1,14 +1,12 @@
 #include "pkg/update/config.h"
 
-#include <unistd.h>
-
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "internal/platform/format/format.h"
 
@@ -168,7 +166,7 @@ TEST(EnsureConfigDirTest, CreatesPrivateDirectoriesAndAcceptsExistingOnes) {
   resolved r;
   r.configDir = (base / "a" / "korvane").string();
   ASSERT_TRUE(r.ensureConfigDir());
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(r.configDir.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_TRUE(r.ensureConfigDir());  // already there

@@ -9,21 +9,25 @@ namespace korvane::update::json {
 namespace {
 
 bool EqualFold(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string KindName(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::boolean: return "bool";
+    case Json::value_t::boolean:
+      return "bool";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "number";
-    case Json::value_t::string: return "string";
-    case Json::value_t::array: return "array";
-    case Json::value_t::object: return "object";
-    default: return "value";
+    case Json::value_t::number_float:
+      return "number";
+    case Json::value_t::string:
+      return "string";
+    case Json::value_t::array:
+      return "array";
+    case Json::value_t::object:
+      return "object";
+    default:
+      return "value";
   }
 }
 
@@ -50,8 +54,8 @@ Status DecodeObject(const Json& value, std::string_view type, std::initializer_l
     for (const Field& field : fields) {
       if (!EqualFold(key, field.name)) continue;
       if (auto ok = field.decode(member); !ok) {
-        return Fail(Error("json: field " + std::string(type) + "." + std::string(field.name) + ": " +
-                          ok.error().message()));
+        return Fail(
+            Error("json: field " + std::string(type) + "." + std::string(field.name) + ": " + ok.error().message()));
       }
       break;
     }

@@ -3,10 +3,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "internal/platform/errors/errors.h"
 #include "pkg/update/timestamp.h"

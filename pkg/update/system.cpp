@@ -23,7 +23,7 @@ Error SystemError(std::string_view op, std::string_view path, int errnum) {
 }
 
 Status MkdirAll(const std::string& path, mode_t mode) {
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return {};
     return Fail(SystemError("mkdir", path, ENOTDIR));

@@ -1,10 +1,10 @@
 #ifndef KORVANE_PKG_UPDATE_SYSTEM_H_
 #define KORVANE_PKG_UPDATE_SYSTEM_H_
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-
-#include <sys/types.h>
 
 #include "internal/platform/errors/errors.h"
 

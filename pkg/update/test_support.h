@@ -4,13 +4,13 @@
 // Shared pieces of the update package's tests: one local HTTPS server per
 // test binary and a Config that trusts only its certificate.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "internal/platform/http/test_server.h"
 #include "pkg/update/checker.h"

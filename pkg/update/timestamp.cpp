@@ -54,9 +54,9 @@ std::optional<Timestamp> Timestamp::ParseRFC3339(std::string_view s) {
   if (s.size() < 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':') {
     return std::nullopt;
   }
-  if (!ReadNumber(s, 0, 4, 0, 9999, year) || !ReadNumber(s, 5, 2, 1, 12, month) ||
-      !ReadNumber(s, 8, 2, 1, 31, day) || !ReadNumber(s, 11, 2, 0, 23, hour) ||
-      !ReadNumber(s, 14, 2, 0, 59, minute) || !ReadNumber(s, 17, 2, 0, 59, second)) {
+  if (!ReadNumber(s, 0, 4, 0, 9999, year) || !ReadNumber(s, 5, 2, 1, 12, month) || !ReadNumber(s, 8, 2, 1, 31, day) ||
+      !ReadNumber(s, 11, 2, 0, 23, hour) || !ReadNumber(s, 14, 2, 0, 59, minute) ||
+      !ReadNumber(s, 17, 2, 0, 59, second)) {
     return std::nullopt;
   }
   year_month_day date{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
@@ -84,8 +84,8 @@ std::optional<Timestamp> Timestamp::ParseRFC3339(std::string_view s) {
     offset = (oh * 60 + om) * 60 * (s[0] == '-' ? -1 : 1);
   }
   Timestamp t;
-  std::int64_t local = static_cast<std::int64_t>(sys_days(date).time_since_epoch().count()) * kDay +
-                       hour * 3600 + minute * 60 + second;
+  std::int64_t local =
+      static_cast<std::int64_t>(sys_days(date).time_since_epoch().count()) * kDay + hour * 3600 + minute * 60 + second;
   t.seconds = local - offset;
   t.nanos = nanos;
   t.offset = offset;

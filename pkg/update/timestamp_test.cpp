@@ -23,9 +23,9 @@ TEST(TimestampTest, ParsesAndFormatsRFC3339) {
 }
 
 TEST(TimestampTest, RefusesTextsThatAreNotRFC3339) {
-  for (const char* in : {"2026-03-01", "2026-03-01 12:30:45Z", "2026-02-30T12:30:45Z", "2026-03-01T24:00:00Z",
-                         "2026-03-01T12:30:45", "2026-03-01T12:30:45+0100", "2026-03-01T12:30:45.Z",
-                         "2026-03-01T12:30:45Zjunk"}) {
+  for (const char* in :
+       {"2026-03-01", "2026-03-01 12:30:45Z", "2026-02-30T12:30:45Z", "2026-03-01T24:00:00Z", "2026-03-01T12:30:45",
+        "2026-03-01T12:30:45+0100", "2026-03-01T12:30:45.Z", "2026-03-01T12:30:45Zjunk"}) {
     EXPECT_FALSE(Timestamp::ParseRFC3339(in)) << in;
   }
 }
@@ -54,7 +54,10 @@ TEST(TimestampTest, NowCarriesTheLocalOffset) {
   setenv("TZ", "UTC-3", 1);  // POSIX sign: three hours east
   EXPECT_EQ(Timestamp::Now().offset, 3 * 3600);
   EXPECT_TRUE(Timestamp::Now().FormatRFC3339Nano()->ends_with("+03:00"));
-  if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

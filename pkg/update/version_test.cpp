@@ -54,9 +54,9 @@ TEST(CompareVersionsTest, Table) {
 
 TEST(IsValidVersionTest, Table) {
   const std::pair<const char*, bool> cases[] = {
-      {"v1.2.3", true},      {"v0.4.4", true},  {"v001.02.3", true}, {"1.2.3", false},  {"v1.2.3-rc1", false},
-      {"v1..3", false},      {"v1.2.3.", false}, {"v1.2", false},     {"v1.2.3.4", false}, {"v", false},
-      {"V1.2.3", false},     {"v1.2.x", false},  {"", false},         {"v.1.2", false},
+      {"v1.2.3", true},  {"v0.4.4", true},   {"v001.02.3", true}, {"1.2.3", false},    {"v1.2.3-rc1", false},
+      {"v1..3", false},  {"v1.2.3.", false}, {"v1.2", false},     {"v1.2.3.4", false}, {"v", false},
+      {"V1.2.3", false}, {"v1.2.x", false},  {"", false},         {"v.1.2", false},
   };
   for (auto [text, valid] : cases) EXPECT_EQ(IsValidVersion(text), valid) << text;
 }

@@ -1,13 +1,13 @@
 // End-to-end tests of start-up and the command line: version, help,
 // commands versus documents, and the errors that end a run before a scan.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "internal/locale/locale.h"
 #include "tests/e2e/expect.h"
@@ -78,20 +78,20 @@ TEST_P(HelpTest, PrintsHelpAndRunsNothing) {
     EXPECT_THAT(run.out, AllOf(HasSubstr("check"), HasSubstr("apply"), HasSubstr(m.UpdateCheckUsage),
                                HasSubstr(m.UpdateApplyUsage)));
   } else {
-    EXPECT_THAT(run.out, AllOf(HasSubstr("korvane"), HasSubstr(m.AppUsage), HasSubstr("<document>"),
-                               HasSubstr(m.ArgDocument), HasSubstr("update"), HasSubstr(m.UpdateCmdUsage),
-                               HasSubstr(m.AppCopyright)));
-    for (const auto& [flag, usage] : std::vector<std::pair<std::string, std::string>>{
-             {"--disable", m.FlagDisable},
-             {"--report", m.FlagReport},
-             {"--force-ocr", m.FlagForceOCR},
-             {"--verbose", m.FlagVerbose},
-             {"--log-level", m.FlagLogLevel},
-             {"--language", m.FlagLanguage},
-             {"--ui-language", m.FlagUILanguage},
-             {"--locale", m.FlagLocale},
-             {"--version", "print the version"},
-             {"--help", "show help"}}) {
+    EXPECT_THAT(run.out,
+                AllOf(HasSubstr("korvane"), HasSubstr(m.AppUsage), HasSubstr("<document>"), HasSubstr(m.ArgDocument),
+                      HasSubstr("update"), HasSubstr(m.UpdateCmdUsage), HasSubstr(m.AppCopyright)));
+    for (const auto& [flag, usage] :
+         std::vector<std::pair<std::string, std::string>>{{"--disable", m.FlagDisable},
+                                                          {"--report", m.FlagReport},
+                                                          {"--force-ocr", m.FlagForceOCR},
+                                                          {"--verbose", m.FlagVerbose},
+                                                          {"--log-level", m.FlagLogLevel},
+                                                          {"--language", m.FlagLanguage},
+                                                          {"--ui-language", m.FlagUILanguage},
+                                                          {"--locale", m.FlagLocale},
+                                                          {"--version", "print the version"},
+                                                          {"--help", "show help"}}) {
       EXPECT_THAT(run.out, AllOf(HasSubstr(flag), HasSubstr(usage))) << flag;
     }
   }
@@ -101,13 +101,12 @@ TEST_P(HelpTest, PrintsHelpAndRunsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     E2E, HelpTest,
     ::testing::Values(HelpCase{"LongOption", {"--help"}, {}, "en", false},
-                      HelpCase{"ShortOption", {"-h"}, {}, "en", false},
-                      HelpCase{"Command", {"help"}, {}, "en", false},
+                      HelpCase{"ShortOption", {"-h"}, {}, "en", false}, HelpCase{"Command", {"help"}, {}, "en", false},
                       HelpCase{"ShortCommand", {"h"}, {}, "en", false},
                       HelpCase{"GermanFromEnvironment", {"--help"}, {{"KORVANE_UI_LANGUAGE", "DE"}}, "de", false},
                       HelpCase{"GermanFromSystem", {"help"}, {{"LANG", "de_AT.UTF-8"}}, "de", false},
-                      HelpCase{"UiLanguageFlagKeepsStartupLanguage", {"--ui-language", "de", "--help"}, {}, "en",
-                               false},
+                      HelpCase{
+                          "UiLanguageFlagKeepsStartupLanguage", {"--ui-language", "de", "--help"}, {}, "en", false},
                       HelpCase{"UpdateAlone", {"update"}, {}, "en", true},
                       HelpCase{"UpdateGerman", {"update"}, {{"KORVANE_UI_LANGUAGE", "de"}}, "de", true},
                       HelpCase{"UpdateHelpOption", {"update", "--help"}, {}, "en", true},
@@ -179,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UpdateCase{"Check", {"update", "check"}, {}, "en", false},
                       UpdateCase{"Apply", {"update", "apply"}, {}, "en", true},
                       UpdateCase{"CheckGerman", {"update", "check"}, {{"KORVANE_UI_LANGUAGE", "de"}}, "de", false},
-                      UpdateCase{"ApplyIgnoresUiLanguageFlag", {"--ui-language", "de", "update", "apply"}, {}, "en",
-                                 true}),
+                      UpdateCase{
+                          "ApplyIgnoresUiLanguageFlag", {"--ui-language", "de", "update", "apply"}, {}, "en", true}),
     [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -193,8 +192,8 @@ struct ErrorCase {
   std::string name;
   std::vector<std::string> args;
   std::map<std::string, std::string> env;
-  std::string ui;       // language of the prefixes
-  std::string message;  // after the prefixes; "MissingDocument" for that text
+  std::string ui;                     // language of the prefixes
+  std::string message;                // after the prefixes; "MissingDocument" for that text
   std::vector<std::string> prefixes;  // Messages fields, joined with ": "
 };
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
@@ -235,10 +234,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoDocumentUiLanguageFlag", {"--ui-language", "de"}, {}, "de", "MissingDocument", {}},
         ErrorCase{"BadLocale", {"--locale", "fr", "findings.md"}, {}, "en", kBadLocale, {}},
         ErrorCase{"BadLocaleFromEnvironment", {"findings.md"}, {{"KORVANE_LOCALE", "fr"}}, "en", kBadLocale, {}},
-        ErrorCase{"BadLocaleStaysEnglishInGerman", {"--ui-language", "de", "--locale", "fr", "findings.md"}, {}, "de",
-                  kBadLocale, {}},
-        ErrorCase{"LocaleWithCountry", {"--locale", "de-CH", "findings.md"}, {}, "en",
-                  "invalid --locale value: unknown locale: \"de-CH\" (valid: ch, de, at)", {}},
+        ErrorCase{"BadLocaleStaysEnglishInGerman",
+                  {"--ui-language", "de", "--locale", "fr", "findings.md"},
+                  {},
+                  "de",
+                  kBadLocale,
+                  {}},
+        ErrorCase{"LocaleWithCountry",
+                  {"--locale", "de-CH", "findings.md"},
+                  {},
+                  "en",
+                  "invalid --locale value: unknown locale: \"de-CH\" (valid: ch, de, at)",
+                  {}},
         ErrorCase{"BadLogLevel",
                   {"--log-level", "WARNING", "findings.md"},
                   {},
@@ -251,8 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "de",
                   "unknown log level: \" Verbose \" (valid: debug, info, warn, error)",
                   {"ErrWrapConfiguringLogging", "ErrWrapInvalidLogLevel"}},
-        ErrorCase{"BadLocaleReportedBeforeBadLogLevel", {"--log-level", "loud", "--locale", "fr", "findings.md"}, {},
-                  "en", kBadLocale, {}}),
+        ErrorCase{"BadLocaleReportedBeforeBadLogLevel",
+                  {"--log-level", "loud", "--locale", "fr", "findings.md"},
+                  {},
+                  "en",
+                  kBadLocale,
+                  {}}),
     [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -286,13 +297,12 @@ TEST_P(UsageErrorTest, EndsWithErrorLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     E2E, UsageErrorTest,
-    ::testing::Values(
-        UsageCase{"UnknownLongOption", {"--bogus", "findings.md"}, {}, "Incorrect Usage: ", "bogus"},
-        UsageCase{"UnknownShortOption", {"-x", "findings.md"}, {}, "Incorrect Usage: ", "-x"},
-        UsageCase{"OptionWithoutValue", {"--report"}, {}, "Incorrect Usage: ", "report"},
-        UsageCase{"VerboseNotABoolean", {"findings.md"}, {{"KORVANE_VERBOSE", "maybe"}}, "", "maybe"},
-        UsageCase{"VerboseMixedCase", {"findings.md"}, {{"KORVANE_VERBOSE", "tRuE"}}, "", "tRuE"},
-        UsageCase{"ForceOcrNotABoolean", {"findings.md"}, {{"KORVANE_FORCE_OCR", "yes"}}, "", "yes"}),
+    ::testing::Values(UsageCase{"UnknownLongOption", {"--bogus", "findings.md"}, {}, "Incorrect Usage: ", "bogus"},
+                      UsageCase{"UnknownShortOption", {"-x", "findings.md"}, {}, "Incorrect Usage: ", "-x"},
+                      UsageCase{"OptionWithoutValue", {"--report"}, {}, "Incorrect Usage: ", "report"},
+                      UsageCase{"VerboseNotABoolean", {"findings.md"}, {{"KORVANE_VERBOSE", "maybe"}}, "", "maybe"},
+                      UsageCase{"VerboseMixedCase", {"findings.md"}, {{"KORVANE_VERBOSE", "tRuE"}}, "", "tRuE"},
+                      UsageCase{"ForceOcrNotABoolean", {"findings.md"}, {{"KORVANE_FORCE_OCR", "yes"}}, "", "yes"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -99,10 +99,10 @@ std::string SummaryBox(const Messages& m, const std::vector<ShownFinding>& findi
     if (f.confidence >= 0 && f.confidence <= 2) ++counts[f.confidence];
   }
   const std::string text = m.SummaryTotal + " " +
-                           Fill(m.SummaryTotalCount, {static_cast<std::int64_t>(findings.size())}) + "\n\n" +
-                           "  " + std::to_string(counts[2]) + "  " + m.SummaryHigh + "\n" +  //
-                           "  " + std::to_string(counts[1]) + "  " + m.SummaryMedium + "\n" +
-                           "  " + std::to_string(counts[0]) + "  " + m.SummaryLow;
+                           Fill(m.SummaryTotalCount, {static_cast<std::int64_t>(findings.size())}) + "\n\n" + "  " +
+                           std::to_string(counts[2]) + "  " + m.SummaryHigh + "\n" +  //
+                           "  " + std::to_string(counts[1]) + "  " + m.SummaryMedium + "\n" + "  " +
+                           std::to_string(counts[0]) + "  " + m.SummaryLow;
   return term::RenderBox(text, {.title = m.SummaryBoxTitle, .left_padding = 3, .right_padding = 3});
 }
 

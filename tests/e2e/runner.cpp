@@ -1,6 +1,7 @@
 #include "tests/e2e/runner.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -14,8 +15,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 namespace korvane::e2e {
 namespace {
@@ -70,7 +69,8 @@ bool Drain(Pipe& out, Pipe& err, Outcome& run, std::chrono::steady_clock::time_p
   std::array<std::string*, 2> sinks = {&run.out, &run.err};
   int open = 2;
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     if (poll(fds.data(), fds.size(), static_cast<int>(left.count())) < 0) {
       if (errno == EINTR) continue;
@@ -151,7 +151,8 @@ Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string
   if (!finished) {
     ADD_FAILURE() << argv[0] << " ran longer than five minutes and was killed";
   } else if (WIFSIGNALED(status)) {
-    ADD_FAILURE() << argv[0] << " died by signal " << WTERMSIG(status) << "\nstdout:\n" << run.out << "\nstderr:\n"
+    ADD_FAILURE() << argv[0] << " died by signal " << WTERMSIG(status) << "\nstdout:\n"
+                  << run.out << "\nstderr:\n"
                   << run.err;
   } else {
     run.exit_code = WEXITSTATUS(status);
@@ -198,8 +199,7 @@ Outcome Sandbox::Korvane(const std::vector<std::string>& args, const std::map<st
 }
 
 Outcome Sandbox::KorvaneTo(Stdout stdout_to, const std::vector<std::string>& args,
-                           const std::map<std::string, std::string>& env,
-                           const std::vector<std::string>& unset) const {
+                           const std::map<std::string, std::string>& env, const std::vector<std::string>& unset) const {
   std::vector<std::string> argv = {KorvaneBinary().string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::map<std::string, std::string> full = BaseEnv();

@@ -1,13 +1,13 @@
 #ifndef KORVANE_TESTS_E2E_RUNNER_H_
 #define KORVANE_TESTS_E2E_RUNNER_H_
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 // Runs the built korvane binary the way a user would, in a sandbox of its
 // own: fresh HOME, XDG_CONFIG_HOME and TMPDIR, colour off, no inherited

@@ -1,5 +1,8 @@
 // End-to-end tests of a scan: what korvane prints for a document, with the
 // options that change it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "internal/locale/locale.h"
 #include "internal/platform/term/style.h"
@@ -46,8 +46,8 @@ std::string ReadFile(const fs::path& path) {
 struct FindingsFixture {
   std::string text = ReadFile(Fixture("findings.md"));
 
-  ShownFinding At(std::string_view needle, std::size_t from, int confidence, std::string rule_id,
-                  std::string heading, std::string_view section_from, std::string_view section_to) const {
+  ShownFinding At(std::string_view needle, std::size_t from, int confidence, std::string rule_id, std::string heading,
+                  std::string_view section_from, std::string_view section_to) const {
     const std::size_t offset = text.find(needle, from);
     const std::size_t start = section_from.empty() ? 0 : text.find(section_from);
     const std::size_t end = section_to.empty() ? text.size() : text.find(section_to);
@@ -168,8 +168,8 @@ struct DisableCase {
   std::string name;
   std::vector<std::string> args;  // before the document
   std::map<std::string, std::string> env;
-  std::set<std::string> dropped;   // rule IDs no longer printed
-  std::int64_t analysed;           // the analysis spinner's count
+  std::set<std::string> dropped;     // rule IDs no longer printed
+  std::int64_t analysed;             // the analysis spinner's count
   std::vector<std::string> records;  // in the info log, in this order
 };
 void PrintTo(const DisableCase& c, std::ostream* os) { *os << c.name; }
@@ -235,20 +235,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     5,
                     {"msg=\"disabled rule\" id=swiss-german"}},
-        DisableCase{"UnknownIDChangesNothing", {"-d", "no-such-rule"}, {}, {}, 5,
-                    {"msg=\"disabled rule\" id=no-such-rule"}}),
+        DisableCase{
+            "UnknownIDChangesNothing", {"-d", "no-such-rule"}, {}, {}, 5, {"msg=\"disabled rule\" id=no-such-rule"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanTest, EveryFindingDisabledAsRuleGivesCleanBoxAndNoReport) {
   sandbox_.CopyFixture("findings.md", "findings.md");
-  const Outcome run = sandbox_.Korvane(
-      {"-d", "left-single-quote,right-double-quote,em-dash,emoji", "-r", "report.pdf", "findings.md"});
+  const Outcome run =
+      sandbox_.Korvane({"-d", "left-single-quote,right-double-quote,em-dash,emoji", "-r", "report.pdf", "findings.md"});
   const Messages m = locale::Get("en");
   EXPECT_EQ(run.exit_code, 0);
   // The em-dash and emoji entries name scanners, so only the smart-quote
   // findings are counted.
-  EXPECT_EQ(run.out, Banner(m) + LoadAndAnalysis(m, static_cast<std::int64_t>(fixture_.text.size()),
-                                                 "text/markdown", 3) +
+  EXPECT_EQ(run.out, Banner(m) +
+                         LoadAndAnalysis(m, static_cast<std::int64_t>(fixture_.text.size()), "text/markdown", 3) +
                          "\n" + CleanBox(m));
   EXPECT_FALSE(fs::exists(sandbox_.work() / "report.pdf"));
 }
@@ -298,20 +298,25 @@ TEST_P(SelectionTest, SelectsScannersByLanguageAndRegion) {
 INSTANTIATE_TEST_SUITE_P(
     E2E, SelectionTest,
     ::testing::Values(
-        SelectionCase{"DefaultGermanSwiss", {}, {}, "msg=\"selected scanners for language\" language=deu scanners=29",
-                      true},
+        SelectionCase{
+            "DefaultGermanSwiss", {}, {}, "msg=\"selected scanners for language\" language=deu scanners=29", true},
         SelectionCase{"RegionGermany", {"--locale", "de"}, {}, "language=deu scanners=28", false},
-        SelectionCase{"RegionAustriaFromEnvironment", {}, {{"KORVANE_LOCALE", "at"}}, "language=deu scanners=28",
-                      false},
+        SelectionCase{
+            "RegionAustriaFromEnvironment", {}, {{"KORVANE_LOCALE", "at"}}, "language=deu scanners=28", false},
         SelectionCase{"RegionCapitalsWithBlanks", {"--locale", " CH "}, {}, "language=deu scanners=29", true},
         SelectionCase{"RegionEmptyIsSwiss", {"--locale", ""}, {}, "language=deu scanners=29", true},
-        SelectionCase{"EnglishSelectsIndependentRules", {"--language", "eng"}, {},
-                      "msg=\"selected scanners for language\" language=eng scanners=18", false},
+        SelectionCase{"EnglishSelectsIndependentRules",
+                      {"--language", "eng"},
+                      {},
+                      "msg=\"selected scanners for language\" language=eng scanners=18",
+                      false},
         SelectionCase{"LanguageKeepsItsCase", {"-l", "DEU"}, {}, "language=DEU scanners=18", false},
-        SelectionCase{"LanguageFlagOverEnvironment", {"--language", "deu"}, {{"KORVANE_LANGUAGE", "eng"}},
-                      "language=deu scanners=29", true},
-        SelectionCase{"LanguageFromEnvironment", {}, {{"KORVANE_LANGUAGE", "eng"}}, "language=eng scanners=18",
-                      false}),
+        SelectionCase{"LanguageFlagOverEnvironment",
+                      {"--language", "deu"},
+                      {{"KORVANE_LANGUAGE", "eng"}},
+                      "language=deu scanners=29",
+                      true},
+        SelectionCase{"LanguageFromEnvironment", {}, {{"KORVANE_LANGUAGE", "eng"}}, "language=eng scanners=18", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanTest, AnalysisRecordsCountSelectedScanners) {
@@ -337,7 +342,8 @@ TEST_F(ScanTest, AnalysisRecordsCountSelectedScanners) {
 // line; the records before each spinner come out at once.
 TEST_F(ScanTest, HeldRecordsFollowTheirSpinnerLine) {
   sandbox_.CopyFixture("findings.md", "findings.md");
-  const Outcome run = sandbox_.KorvaneTo(Stdout::kMergedWithStderr, {"--log-level", "info", "-r", "report.pdf", "findings.md"});
+  const Outcome run =
+      sandbox_.KorvaneTo(Stdout::kMergedWithStderr, {"--log-level", "info", "-r", "report.pdf", "findings.md"});
   const Messages m = locale::Get("en");
   EXPECT_EQ(run.exit_code, 0);
   const std::vector<std::string> order = {
@@ -429,8 +435,7 @@ TEST_P(ReportTest, IsWrittenAfterTheSummary) {
                               HasSubstr("right-double-quote"), HasSubstr("em-dash"), HasSubstr("emoji")));
 }
 
-INSTANTIATE_TEST_SUITE_P(E2E, ReportTest, ::testing::Values("en", "de"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(E2E, ReportTest, ::testing::Values("en", "de"), [](const auto& info) { return info.param; });
 
 TEST_F(ScanTest, ReportPathFromEnvironment) {
   sandbox_.CopyFixture("findings.md", "findings.md");
@@ -538,11 +543,29 @@ TEST_F(ScanTest, NoNoticeWithoutACompletedScanOrANewerRelease) {
 
 // Rules the sample essay is written to trigger, in every form it ships in.
 const std::vector<std::string> kSampleRules = {
-    "em-dash", "en-dash-word-join", "right-double-quote", "ellipsis", "emoji", "bold-overuse",
-    "colon-bullet-cascade", "rule-of-three", "chatbot-response-de", "meta-disclaimer-signature",
-    "bracketed-placeholder", "ai-vocabulary", "promotional-language", "negative-parallelism", "vague-attribution",
-    "hedging-stack", "sentence-starter-cascade", "superficial-analysis", "empty-transition-sentence",
-    "heading-capitalisation-english-style", "ue-umlaut", "eszett", "german-quotes",
+    "em-dash",
+    "en-dash-word-join",
+    "right-double-quote",
+    "ellipsis",
+    "emoji",
+    "bold-overuse",
+    "colon-bullet-cascade",
+    "rule-of-three",
+    "chatbot-response-de",
+    "meta-disclaimer-signature",
+    "bracketed-placeholder",
+    "ai-vocabulary",
+    "promotional-language",
+    "negative-parallelism",
+    "vague-attribution",
+    "hedging-stack",
+    "sentence-starter-cascade",
+    "superficial-analysis",
+    "empty-transition-sentence",
+    "heading-capitalisation-english-style",
+    "ue-umlaut",
+    "eszett",
+    "german-quotes",
 };
 
 // What the PDF's text layer loses: the no-break space (a plain space there),
@@ -560,7 +583,8 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 TEST_F(ScanTest, SampleMarkdownTriggersTheRulesItShows) {
   const Outcome run = sandbox_.Korvane({(SourceDir() / "samples/aufsatz.md").string()});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_THAT(PrintedRuleIDs(run.out), IsSupersetOf(Concat(Concat(kSampleRules, kSampleMarkupRules), {"thematic-break"})))
+  EXPECT_THAT(PrintedRuleIDs(run.out),
+              IsSupersetOf(Concat(Concat(kSampleRules, kSampleMarkupRules), {"thematic-break"})))
       << run.out;
 }
 

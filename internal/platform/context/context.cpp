@@ -57,16 +57,16 @@ Context::WithCancelResult Context::WithCancel(const Context& parent) {
   std::weak_ptr<State> weak = state;
   std::weak_ptr<State> weak_parent = parent.state_;
   state->from_parent.emplace(parent.state_->source.get_token(), std::function<void()>([weak, weak_parent] {
-    auto self = weak.lock();
-    auto up = weak_parent.lock();
-    if (!self || !up) return;
-    std::optional<Error> why;
-    {
-      std::lock_guard lock(up->mu);
-      why = up->err;
-    }
-    self->Cancel(why.value_or(kCanceled));
-  }));
+                               auto self = weak.lock();
+                               auto up = weak_parent.lock();
+                               if (!self || !up) return;
+                               std::optional<Error> why;
+                               {
+                                 std::lock_guard lock(up->mu);
+                                 why = up->err;
+                               }
+                               self->Cancel(why.value_or(kCanceled));
+                             }));
   return {Context(state), [weak] {
             if (auto self = weak.lock()) self->Cancel(kCanceled);
           }};

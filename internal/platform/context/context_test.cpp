@@ -1,10 +1,10 @@
 #include "internal/platform/context/context.h"
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 namespace korvane {
 namespace {

@@ -2,12 +2,10 @@
 
 namespace korvane {
 
-Error::Error(std::string message)
-    : rep_(std::make_shared<const Rep>(Rep{std::move(message), nullptr, nullptr})) {}
+Error::Error(std::string message) : rep_(std::make_shared<const Rep>(Rep{std::move(message), nullptr, nullptr})) {}
 
 Error::Error(std::string message, const Error& cause)
-    : rep_(std::make_shared<const Rep>(
-          Rep{std::move(message), std::make_shared<const Error>(cause), nullptr})) {}
+    : rep_(std::make_shared<const Rep>(Rep{std::move(message), std::make_shared<const Error>(cause), nullptr})) {}
 
 Error Error::Sentinel(std::string message) {
   Error err(std::move(message));

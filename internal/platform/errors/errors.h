@@ -48,12 +48,8 @@ template <typename T>
 using Result = std::expected<T, Error>;
 using Status = std::expected<void, Error>;
 
-inline std::unexpected<Error> Fail(std::string message) {
-  return std::unexpected<Error>(Error(std::move(message)));
-}
-inline std::unexpected<Error> Fail(const Error& err) {
-  return std::unexpected<Error>(err);
-}
+inline std::unexpected<Error> Fail(std::string message) { return std::unexpected<Error>(Error(std::move(message))); }
+inline std::unexpected<Error> Fail(const Error& err) { return std::unexpected<Error>(err); }
 
 }  // namespace korvane
 

@@ -33,8 +33,7 @@ constexpr std::array kFormats = {
     Format{"image/x-ms-bmp", Reader::kImage, ""},
     Format{"image/gif", Reader::kImage, ""},
     Format{"image/webp", Reader::kImage, ""},
-    Format{"application/vnd.openxmlformats-officedocument.wordprocessingml.document",
-           Reader::kPandoc, "docx"},
+    Format{"application/vnd.openxmlformats-officedocument.wordprocessingml.document", Reader::kPandoc, "docx"},
     Format{"application/vnd.oasis.opendocument.text", Reader::kPandoc, "odt"},
     Format{"text/rtf", Reader::kPandoc, "rtf"},
     Format{"application/rtf", Reader::kPandoc, "rtf"},
@@ -57,8 +56,7 @@ constexpr std::array<LegacyExtension, 3> kLegacyByExtension = {{
     {"xls", "application/vnd.ms-excel"},
     {"ppt", "application/vnd.ms-powerpoint"},
 }};
-constexpr std::array<std::string_view, 2> kContainerTypes = {"application/CDFV2",
-                                                             "application/x-ole-storage"};
+constexpr std::array<std::string_view, 2> kContainerTypes = {"application/CDFV2", "application/x-ole-storage"};
 constexpr std::array<std::string_view, 5> kTextExtensions = {"", "txt", "text", "md", "markdown"};
 
 std::optional<Format> FindFormat(std::string_view media_type) {

@@ -62,8 +62,8 @@ struct Page {
 };
 
 struct ExtractionResult {
-  std::string content;    // the whole document, valid UTF-8
-  std::string mime_type;  // the file's media type
+  std::string content;      // the whole document, valid UTF-8
+  std::string mime_type;    // the file's media type
   std::vector<Page> pages;  // empty for formats without pages
 };
 
@@ -71,8 +71,7 @@ struct ExtractionResult {
 // already cancelled; otherwise with an error that names the file and the
 // cause. Extractions in one process never overlap: a call waits for the one
 // running.
-Result<ExtractionResult> Extract(const Context& ctx, const std::string& path,
-                                 const Settings& settings);
+Result<ExtractionResult> Extract(const Context& ctx, const std::string& path, const Settings& settings);
 
 }  // namespace korvane::extract
 

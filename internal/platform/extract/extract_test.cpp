@@ -1,13 +1,11 @@
 #include "internal/platform/extract/extract.h"
 
-#include <sys/stat.h>
-
-#include <leptonica/allheaders.h>
-
-#include <thread>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <leptonica/allheaders.h>
+#include <sys/stat.h>
+
+#include <thread>
 
 #include "internal/platform/extract/testing/fixtures.h"
 #include "internal/platform/extract/testing/pdf_writer.h"
@@ -18,12 +16,12 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
-using ::testing::Not;
-using ::testing::StartsWith;
 using testing::MakePdf;
+using ::testing::Not;
 using testing::PdfOptions;
 using testing::PdfPage;
 using testing::ScratchDir;
+using ::testing::StartsWith;
 using testing::TextRun;
 
 Settings MarkdownWithMarkers() {
@@ -80,10 +78,10 @@ TEST_F(ExtractTest, MarkersOnlyWhenAskedAndAfterTheTemplate) {
 }
 
 TEST_F(ExtractTest, DecomposedUmlautsStayInTheTextLayerAndOcrReadsThemWhole) {
-  std::vector<PdfPage> pages = {PdfPage{
-      .runs = {{.x = 40, .y = 60, .size = 28, .text = "Schöne Grüße"},
-               {.x = 40, .y = 110, .size = 28, .text = "für Mütter und Väter"}},
-      .width = 420, .height = 150}};
+  std::vector<PdfPage> pages = {PdfPage{.runs = {{.x = 40, .y = 60, .size = 28, .text = "Schöne Grüße"},
+                                                 {.x = 40, .y = 110, .size = 28, .text = "für Mütter und Väter"}},
+                                        .width = 420,
+                                        .height = 150}};
   std::string pdf = dir_.Write("broken.pdf", MakePdf(pages, PdfOptions{.decomposed_umlauts = true}));
   Settings s = MarkdownWithMarkers();
   auto layer = Extract(Context::Background(), pdf, s);
@@ -93,22 +91,22 @@ TEST_F(ExtractTest, DecomposedUmlautsStayInTheTextLayerAndOcrReadsThemWhole) {
   s.force_ocr = true;
   auto ocr = Extract(Context::Background(), pdf, s);
   ASSERT_TRUE(ocr) << ocr.error().message();
-  EXPECT_THAT(ocr->content, AllOf(StartsWith("<!-- page 1 -->\n\n"), HasSubstr("Schöne Grüße"),
-                                  HasSubstr("Mütter"), Not(HasSubstr("\u0308"))));
+  EXPECT_THAT(ocr->content, AllOf(StartsWith("<!-- page 1 -->\n\n"), HasSubstr("Schöne Grüße"), HasSubstr("Mütter"),
+                                  Not(HasSubstr("\u0308"))));
 }
 
 TEST_F(ExtractTest, ScannedPdfPagesGoToOcr) {
   // A page with only an image: rendered from a text page and embedded.
   std::string text_pdf = dir_.Write(
-      "text.pdf", MakePdf({PdfPage{.runs = {{.x = 30, .y = 60, .size = 30, .text = "Eingescannte Seite"}},
-                                   .width = 400, .height = 100}}));
+      "text.pdf",
+      MakePdf({PdfPage{
+          .runs = {{.x = 30, .y = 60, .size = 30, .text = "Eingescannte Seite"}}, .width = 400, .height = 100}}));
   auto jpeg = testing::RenderFirstPage(text_pdf, dir_.File("scan"), 150, "jpeg");
   ASSERT_TRUE(jpeg) << jpeg.error().message();
   auto image = testing::ReadJpeg(*jpeg);
   ASSERT_TRUE(image) << image.error().message();
-  std::string scanned = dir_.Write(
-      "scanned.pdf", MakePdf({PdfPage{.image = *image, .width = 400, .height = 100},
-                              PdfPage{.runs = {{.text = "Seite mit Text"}}}}));
+  std::string scanned = dir_.Write("scanned.pdf", MakePdf({PdfPage{.image = *image, .width = 400, .height = 100},
+                                                           PdfPage{.runs = {{.text = "Seite mit Text"}}}}));
   auto r = Extract(Context::Background(), scanned, MarkdownWithMarkers());
   ASSERT_TRUE(r) << r.error().message();
   ASSERT_EQ(r->pages.size(), 2u);
@@ -123,8 +121,8 @@ TEST_F(ExtractTest, DocxThroughPandocKeepsHeadingsBoldAndEmDash) {
   for (const char* name : {"doc.docx", "doc.odt"}) {
     auto r = Extract(Context::Background(), dir_.File(name), MarkdownWithMarkers());
     ASSERT_TRUE(r) << r.error().message();
-    EXPECT_THAT(r->content, AllOf(HasSubstr("# Überschrift"), HasSubstr("**fetter**"),
-                                  HasSubstr("Satz — mit"), HasSubstr("## Teil zwei")))
+    EXPECT_THAT(r->content, AllOf(HasSubstr("# Überschrift"), HasSubstr("**fetter**"), HasSubstr("Satz — mit"),
+                                  HasSubstr("## Teil zwei")))
         << name;
     EXPECT_TRUE(r->pages.empty());
   }
@@ -137,7 +135,9 @@ TEST_F(ExtractTest, MarkdownAndTextAreReadAsTheyAre) {
   EXPECT_EQ(r->mime_type, "text/markdown");
   EXPECT_EQ(r->content, "# Titel\n\n<b>html</b> im **Markdown**\n");
 
-  std::string txt = dir_.Write("latin.txt", "Gr\xFC\xDF" "e aus Z\xFCrich\n");
+  std::string txt = dir_.Write("latin.txt",
+                               "Gr\xFC\xDF"
+                               "e aus Z\xFCrich\n");
   r = Extract(Context::Background(), txt, MarkdownWithMarkers());
   ASSERT_TRUE(r) << r.error().message();
   EXPECT_TRUE(r->mime_type.starts_with("text/")) << r->mime_type;
@@ -196,7 +196,8 @@ TEST_F(ExtractTest, BadInputGivesAnErrorNamingFileAndCause) {
       {dir_.Write("random.docx", random), "unsupported document format"},
       {dir_.Write("cut.docx", docx.substr(0, docx.size() / 2)), "pandoc failed"},
       {dir_.File("huge.png"), "too large"},
-      {dir_.Write("old.doc", testing::EmptyCompoundFile()), "Word 97-2003 (.doc) files can only be read with LibreOffice"},
+      {dir_.Write("old.doc", testing::EmptyCompoundFile()),
+       "Word 97-2003 (.doc) files can only be read with LibreOffice"},
   };
   for (const Case& c : cases) {
     auto r = Extract(Context::Background(), c.file, MarkdownWithMarkers());

@@ -12,8 +12,14 @@ struct FileCloser {
 
 bool IsTiff(l_int32 format) {
   switch (format) {
-    case IFF_TIFF: case IFF_TIFF_PACKBITS: case IFF_TIFF_RLE: case IFF_TIFF_G3:
-    case IFF_TIFF_G4: case IFF_TIFF_LZW: case IFF_TIFF_ZIP: case IFF_TIFF_JPEG:
+    case IFF_TIFF:
+    case IFF_TIFF_PACKBITS:
+    case IFF_TIFF_RLE:
+    case IFF_TIFF_G3:
+    case IFF_TIFF_G4:
+    case IFF_TIFF_LZW:
+    case IFF_TIFF_ZIP:
+    case IFF_TIFF_JPEG:
       return true;
     default:
       return false;
@@ -43,8 +49,7 @@ Result<Extracted> ExtractImage(const std::string& path, const BackendOptions& op
     return Fail("cannot read the image header (damaged or unsupported)");
   }
   if (static_cast<double>(w) * h > kMaxImagePixels) {
-    return Fail("the image is too large for OCR (" + std::to_string(w) + "x" + std::to_string(h) +
-                " pixels)");
+    return Fail("the image is too large for OCR (" + std::to_string(w) + "x" + std::to_string(h) + " pixels)");
   }
   auto frames = FrameCount(path, format);
   if (!frames) return Fail(frames.error());

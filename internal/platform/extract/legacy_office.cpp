@@ -56,9 +56,8 @@ Result<Extracted> ExtractLegacyOffice(const std::string& path, const std::string
   // Its own profile, so that a LibreOffice the user has open is not
   // disturbed; an absolute input path can never be taken for an option.
   std::string source = fs::absolute(path).string();
-  auto converted = RunProgram({*soffice, "-env:UserInstallation=file://" + dir->path() + "/profile",
-                               "--headless", "--norestore", "--convert-to", "pdf", "--outdir",
-                               dir->path(), source},
+  auto converted = RunProgram({*soffice, "-env:UserInstallation=file://" + dir->path() + "/profile", "--headless",
+                               "--norestore", "--convert-to", "pdf", "--outdir", dir->path(), source},
                               kLibreOfficeTimeLimit);
   if (!converted) return Fail(converted.error());
   std::string pdf = (fs::path(dir->path()) / fs::path(source).stem()).string() + ".pdf";

@@ -4,13 +4,12 @@
 #include <tesseract/baseapi.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
-
 
 namespace korvane::extract {
 namespace {
@@ -78,8 +77,8 @@ class Engine {
       names.push_back(name);
       values.push_back(value);
     }
-    if (api.Init(TessdataDir().c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0,
-                 &names, &values, false) != 0) {
+    if (api.Init(TessdataDir().c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) !=
+        0) {
       return Fail("Tesseract cannot load language \"" + language + "\" from " + TessdataDir());
     }
     return {};
@@ -122,21 +121,19 @@ Status CheckLanguage(const std::string& language) {
     std::size_t end = std::min(language.find('+', start), language.size());
     std::string part = language.substr(start, end - start);
     // Only plain names: the value becomes part of a file path.
-    bool plain = !part.empty() && std::all_of(part.begin(), part.end(), [](unsigned char c) {
-      return std::isalnum(c) || c == '_';
-    });
+    bool plain = !part.empty() &&
+                 std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
     if (!plain) return Fail("invalid OCR language \"" + language + "\"");
     if (!std::filesystem::exists(TessdataDir() + "/" + part + ".traineddata")) {
-      return Fail("OCR language \"" + part + "\" is not installed (no " + part +
-                  ".traineddata in " + TessdataDir() + ")");
+      return Fail("OCR language \"" + part + "\" is not installed (no " + part + ".traineddata in " + TessdataDir() +
+                  ")");
     }
     start = end + 1;
   }
   return {};
 }
 
-Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices,
-                                                const PageImagesFactory& images,
+Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
                                                 const OcrOptions& options) {
   SilenceLeptonica();
   if (auto s = CheckLanguage(options.language); !s) return Fail(s.error());

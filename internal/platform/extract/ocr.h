@@ -32,8 +32,7 @@ using PageImagesFactory = std::function<Result<PageImages>()>;
 // Recognises the pages `indices` on parallel worker threads, each with its
 // own Tesseract instance, and returns their texts in the order of
 // `indices`. The first failing page (in that order) fails the whole call.
-Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices,
-                                                const PageImagesFactory& images,
+Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
                                                 const OcrOptions& options);
 
 }  // namespace korvane::extract

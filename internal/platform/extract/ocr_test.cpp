@@ -1,9 +1,8 @@
 #include "internal/platform/extract/ocr.h"
 
-#include <leptonica/allheaders.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <leptonica/allheaders.h>
 
 #include "internal/platform/extract/extract.h"
 #include "internal/platform/extract/testing/fixtures.h"
@@ -16,8 +15,8 @@ namespace {
 using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::MakePdf;
+using ::testing::Not;
 using testing::PdfPage;
 using testing::ScratchDir;
 
@@ -35,14 +34,14 @@ class OcrTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pdf = dir_.Write(
-        "greeting.pdf",
-        MakePdf({PdfPage{.runs = {{.x = 20, .y = 30, .size = 14, .text = "Grüße aus Zürich"},
-                                  {.x = 20, .y = 50, .size = 14, .text = "und schöne Tage am See,"},
-                                  {.x = 20, .y = 70, .size = 14, .text = "wir kommen bald wieder."},
-                                  {.x = 20, .y = 90, .size = 14, .text = "Das Wetter war herrlich,"},
-                                  {.x = 20, .y = 110, .size = 14, .text = "die Berge klar und nah."},
-                                  {.x = 20, .y = 130, .size = 14, .text = "Viele liebe Grüße"}},
-                         .width = 220, .height = 150}}));
+        "greeting.pdf", MakePdf({PdfPage{.runs = {{.x = 20, .y = 30, .size = 14, .text = "Grüße aus Zürich"},
+                                                  {.x = 20, .y = 50, .size = 14, .text = "und schöne Tage am See,"},
+                                                  {.x = 20, .y = 70, .size = 14, .text = "wir kommen bald wieder."},
+                                                  {.x = 20, .y = 90, .size = 14, .text = "Das Wetter war herrlich,"},
+                                                  {.x = 20, .y = 110, .size = 14, .text = "die Berge klar und nah."},
+                                                  {.x = 20, .y = 130, .size = 14, .text = "Viele liebe Grüße"}},
+                                         .width = 220,
+                                         .height = 150}}));
     auto png = testing::RenderFirstPage(pdf, dir_.File("greeting"), 300, "png");
     ASSERT_TRUE(png) << png.error().message();
     png_ = *png;
@@ -74,9 +73,9 @@ TEST_F(OcrTest, GermanTextInEveryImageFormat) {
     const char* file;
     l_int32 format;
     const char* mime;
-  } formats[] = {{"g.png", IFF_PNG, "image/png"},    {"g.jpg", IFF_JFIF_JPEG, "image/jpeg"},
+  } formats[] = {{"g.png", IFF_PNG, "image/png"},       {"g.jpg", IFF_JFIF_JPEG, "image/jpeg"},
                  {"g.tif", IFF_TIFF_ZIP, "image/tiff"}, {"g.bmp", IFF_BMP, "image/bmp"},
-                 {"g.gif", IFF_GIF, "image/gif"},    {"g.webp", IFF_WEBP, "image/webp"}};
+                 {"g.gif", IFF_GIF, "image/gif"},       {"g.webp", IFF_WEBP, "image/webp"}};
   for (const Format& f : formats) {
     std::string path = dir_.File(f.file);
     ASSERT_EQ(pixWrite(path.c_str(), pix, f.format), 0) << f.file;
@@ -112,17 +111,16 @@ TEST_F(OcrTest, AutomaticRotationTurnsThePageUpright) {
 }
 
 TEST_F(OcrTest, DeskewStraightensATiltedScan) {
-  std::string tilted = Transformed("tilted.png", [](PIX* p) {
-    return pixRotate(p, 0.05, L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0);
-  });
+  std::string tilted =
+      Transformed("tilted.png", [](PIX* p) { return pixRotate(p, 0.05, L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0); });
   EXPECT_THAT(Ocr(tilted, OcrSettingsFor("deu", false, /*deskew=*/true)), HasSubstr("Grüße aus Zürich"));
 }
 
 TEST_F(OcrTest, PagesKeepTheirOrderWhenRecognisedInParallel) {
   std::vector<PdfPage> pages;
   const char* words[] = {"Apfel", "Birne", "Kirsche", "Pflaume", "Traube"};
-  for (const char* w : words) pages.push_back(PdfPage{.runs = {{.x = 20, .y = 50, .size = 30, .text = w}},
-                                                      .width = 250, .height = 80});
+  for (const char* w : words)
+    pages.push_back(PdfPage{.runs = {{.x = 20, .y = 50, .size = 30, .text = w}}, .width = 250, .height = 80});
   std::string pdf = dir_.Write("fruit.pdf", MakePdf(pages));
   Settings s = OcrSettingsFor("deu");
   s.force_ocr = true;

@@ -16,9 +16,8 @@ Result<Extracted> ExtractWithPandoc(const std::string& path, const std::string& 
   // "---". Without raw HTML, so that anchors and spans the writer cannot
   // express do not clutter the text. --sandbox keeps a document from
   // pulling in other local files.
-  auto markdown = RunProgram({"pandoc", "--sandbox", "-f", pandoc_format, "-t", "gfm-raw_html",
-                              "--wrap=none", "--", path},
-                             kPandocTimeLimit);
+  auto markdown = RunProgram(
+      {"pandoc", "--sandbox", "-f", pandoc_format, "-t", "gfm-raw_html", "--wrap=none", "--", path}, kPandocTimeLimit);
   if (!markdown) return Fail(markdown.error());
   Extracted out;
   out.text = std::move(*markdown);

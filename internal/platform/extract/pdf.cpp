@@ -62,8 +62,7 @@ Result<PageWords> PdfDocument::Words(int index) const {
     poppler::rectf r = box.bbox();
     words.push_back({Utf8(box.text()), r.left(), r.top(), r.right(), r.bottom(),
                      box.has_font_info() ? box.get_font_size() : r.height(),
-                     box.has_font_info() && IsBoldFont(box.get_font_name()),
-                     box.has_space_after()});
+                     box.has_font_info() && IsBoldFont(box.get_font_name()), box.has_space_after()});
   }
   return words;
 }
@@ -88,7 +87,8 @@ Result<PixPtr> PdfDocument::Render(int index, int dpi) const {
   l_uint32* data = pixGetData(pix.get());
   int wpl = pixGetWpl(pix.get());
   for (int y = 0; y < h; ++y) {
-    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * wpl, image.const_data() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row(),
+    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * wpl,
+                image.const_data() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row(),
                 static_cast<std::size_t>(w));
   }
   // leptonica keeps bytes in big-endian order within each 32-bit word.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -64,8 +64,7 @@ std::vector<Line> GroupLines(const PageWords& words) {
   for (Line& line : lines) {
     line.font_size = DominantSize(line.words);
     const std::string& first = line.words.front()->text;
-    line.bullet = line.words.size() > 1 &&
-                  std::find(kBullets.begin(), kBullets.end(), first) != kBullets.end();
+    line.bullet = line.words.size() > 1 && std::find(kBullets.begin(), kBullets.end(), first) != kBullets.end();
   }
   return lines;
 }
@@ -82,13 +81,11 @@ double BodySize(const std::vector<std::vector<Line>>& pages) {
 }
 
 // Heading level by font size: the largest heading size is level 1.
-std::map<double, int, std::greater<>> HeadingLevels(const std::vector<std::vector<Line>>& pages,
-                                                    double body) {
+std::map<double, int, std::greater<>> HeadingLevels(const std::vector<std::vector<Line>>& pages, double body) {
   std::map<double, int, std::greater<>> levels;
   for (const auto& lines : pages)
     for (const Line& line : lines)
-      if (line.font_size >= body * kHeadingRatio && line.bytes <= kMaxHeadingBytes)
-        levels[line.font_size] = 0;
+      if (line.font_size >= body * kHeadingRatio && line.bytes <= kMaxHeadingBytes) levels[line.font_size] = 0;
   int level = 0;
   for (auto& [size, lvl] : levels) lvl = std::min(++level, kMaxHeadingLevel);
   return levels;

@@ -42,8 +42,7 @@ TEST(RenderPagesTest, BoldRunsAndParagraphGaps) {
                        .Line(140, 11, {{"New", true}})
                        .Line(153, 11, {{"paragraph", true}, {"here.", false}})
                        .Build();
-  EXPECT_EQ(RenderPages({page})[0],
-            "A **very bold** claim. Still the same.\n\n**New paragraph** here.");
+  EXPECT_EQ(RenderPages({page})[0], "A **very bold** claim. Still the same.\n\n**New paragraph** here.");
 }
 
 TEST(RenderPagesTest, BulletsBecomeListItems) {
@@ -59,9 +58,8 @@ TEST(RenderPagesTest, BulletsBecomeListItems) {
 TEST(RenderPagesTest, BodySizeIsTakenOverTheWholeDocument) {
   // Page 2 holds only large text; it is a heading because page 1 sets the
   // body size.
-  PageWords first = PageBuilder()
-                        .Line(100, 10, {{"plenty", false}, {"of", false}, {"body", false}, {"text", false}})
-                        .Build();
+  PageWords first =
+      PageBuilder().Line(100, 10, {{"plenty", false}, {"of", false}, {"body", false}, {"text", false}}).Build();
   PageWords second = PageBuilder().Line(100, 18, {{"Chapter", false}}).Build();
   auto pages = RenderPages({first, second, {}});
   EXPECT_EQ(pages[1], "# Chapter");
@@ -69,10 +67,8 @@ TEST(RenderPagesTest, BodySizeIsTakenOverTheWholeDocument) {
 }
 
 TEST(RenderPagesTest, HyphenatedLineEndJoinsTheWord) {
-  PageWords page = PageBuilder()
-                       .Line(100, 11, {{"Zusammen-", false}})
-                       .Line(113, 11, {{"arbeit", false}, {"und", false}})
-                       .Build();
+  PageWords page =
+      PageBuilder().Line(100, 11, {{"Zusammen-", false}}).Line(113, 11, {{"arbeit", false}, {"und", false}}).Build();
   EXPECT_EQ(RenderPages({page})[0], "Zusammen-arbeit und");
 }
 

@@ -37,8 +37,7 @@ std::optional<std::string> FindProgram(const std::string& program) {
   return std::nullopt;
 }
 
-Result<std::string> RunProgram(const std::vector<std::string>& argv,
-                               std::chrono::milliseconds time_limit) {
+Result<std::string> RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit) {
   auto outcome = process::Run(argv, "", time_limit);
   if (!outcome) return Fail(outcome.error());
   if (outcome->exit_code != 0) {

@@ -18,8 +18,7 @@ std::optional<std::string> FindProgram(const std::string& program);
 // input) and returns its standard output. Fails when it cannot start,
 // outlives `time_limit`, or exits with a non-zero status; that error
 // carries the first line of its standard error.
-Result<std::string> RunProgram(const std::vector<std::string>& argv,
-                               std::chrono::milliseconds time_limit);
+Result<std::string> RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit);
 
 }  // namespace korvane::extract
 

@@ -13,9 +13,12 @@ constexpr char kHex[] = "0123456789abcdef";
 
 std::string TypeName(const Arg& a) {
   switch (a.index()) {
-    case 0: return "int64";
-    case 1: return "float64";
-    default: return "string";
+    case 0:
+      return "int64";
+    case 1:
+      return "float64";
+    default:
+      return "string";
   }
 }
 
@@ -25,9 +28,7 @@ std::string Plain(const Arg& a) {
   return std::get<std::string>(a);
 }
 
-std::string Bad(char verb, const Arg& a) {
-  return std::string("%!") + verb + "(" + TypeName(a) + "=" + Plain(a) + ")";
-}
+std::string Bad(char verb, const Arg& a) { return std::string("%!") + verb + "(" + TypeName(a) + "=" + Plain(a) + ")"; }
 
 std::string Fixed(double v, int precision) {
   char buf[512];
@@ -135,15 +136,33 @@ std::string Quote(std::string_view s) {
     }
     char32_t r = d.rune;
     switch (r) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\a': out += "\\a"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\v': out += "\\v"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\a':
+        out += "\\a";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\v':
+        out += "\\v";
+        break;
       default:
         if (unicode::IsPrint(r)) {
           out.append(s.substr(i, static_cast<std::size_t>(d.size)));

@@ -1,8 +1,8 @@
 #include "internal/platform/format/format.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace korvane::format {
 namespace {

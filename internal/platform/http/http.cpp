@@ -18,9 +18,7 @@ void GlobalInit() {
 }
 
 bool EqualFold(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 bool IsRedirectStatus(int status) {
@@ -41,10 +39,10 @@ struct Exchange {
 
   Head head;
   std::string body;
-  bool head_done = false;     // the head of the final response was judged
-  bool redirect = false;      // the response is a redirect to follow
-  bool want_body = true;      // the head check allowed the body
-  bool stopped_by_us = false; // we ended the transfer on purpose
+  bool head_done = false;      // the head of the final response was judged
+  bool redirect = false;       // the response is a redirect to follow
+  bool want_body = true;       // the head check allowed the body
+  bool stopped_by_us = false;  // we ended the transfer on purpose
   bool canceled = false;
 
   // Called once the final response's head is complete: at the blank line
@@ -158,9 +156,7 @@ std::optional<std::string> ResolveReference(const std::string& base, const std::
   return resolved;
 }
 
-Error RequestError(const std::string& url, const Error& cause) {
-  return Wrap("Get \"" + url + "\"", cause);
-}
+Error RequestError(const std::string& url, const Error& cause) { return Wrap("Get \"" + url + "\"", cause); }
 
 }  // namespace
 

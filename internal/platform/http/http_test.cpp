@@ -22,8 +22,8 @@ class HttpTest : public ::testing::Test {
   static void TearDownTestSuite() { delete server_; }
 
   Client Trusting(RedirectPolicy policy = nullptr) const {
-    return Client({.timeout = std::chrono::seconds(10), .check_redirect = std::move(policy),
-                   .ca_file = server_->ca_file()});
+    return Client(
+        {.timeout = std::chrono::seconds(10), .check_redirect = std::move(policy), .ca_file = server_->ca_file()});
   }
 
   static TestServer* server_;
@@ -74,11 +74,10 @@ TEST_F(HttpTest, BodyIsCutAtTheLimitWithAndWithoutDeclaredLength) {
 TEST_F(HttpTest, HeadCheckCanRefuseTheBody) {
   server_->WriteFile("ten.bin", "0123456789");
   Head seen;
-  auto res = Trusting().Get(Context::Background(), {.url = server_->Url("/files/ten.bin")}, 100,
-                            [&](const Head& head) {
-                              seen = head;
-                              return false;
-                            });
+  auto res = Trusting().Get(Context::Background(), {.url = server_->Url("/files/ten.bin")}, 100, [&](const Head& head) {
+    seen = head;
+    return false;
+  });
   ASSERT_TRUE(res);
   EXPECT_EQ(seen.content_length, 10);
   EXPECT_EQ(res->body, "");
@@ -97,15 +96,16 @@ TEST_F(HttpTest, RedirectsAreFollowedUnderThePolicy) {
   ASSERT_TRUE(res) << res.error().message();
   EXPECT_EQ(res->body, "hello");
   ASSERT_EQ(chains.size(), 2u);
-  EXPECT_THAT(chains[1], ElementsAre(server_->Url("/redirect/2/files/hello.txt"),
-                                     server_->Url("/redirect/1/files/hello.txt"),
-                                     server_->Url("/redirect/0/files/hello.txt")));
+  EXPECT_THAT(chains[1],
+              ElementsAre(server_->Url("/redirect/2/files/hello.txt"), server_->Url("/redirect/1/files/hello.txt"),
+                          server_->Url("/redirect/0/files/hello.txt")));
 }
 
 TEST_F(HttpTest, RefusedRedirectKeepsThePolicyErrorAsCause) {
   const Error refusal = Error::Sentinel("not there");
-  auto res = Trusting([&](const std::string&, std::span<const std::string>) -> Status { return Fail(refusal); })
-                 .Get(Context::Background(), {.url = server_->Url("/to-http/files/hello.txt")}, 100);
+  auto res = Trusting([&](const std::string&, std::span<const std::string>) -> Status {
+               return Fail(refusal);
+             }).Get(Context::Background(), {.url = server_->Url("/to-http/files/hello.txt")}, 100);
   ASSERT_FALSE(res);
   EXPECT_TRUE(Is(res.error(), refusal));
   EXPECT_EQ(res.error().message(), "Get \"" + server_->PlainUrl("/files/hello.txt") + "\": not there");

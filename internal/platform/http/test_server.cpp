@@ -44,9 +44,9 @@ Result<std::unique_ptr<TestServer>> TestServer::Start() {
   std::filesystem::permissions(tmpl, std::filesystem::perms(0755));  // readable by a dropped-privilege child
   server->ca_file_ = tmpl + "/cert.pem";
   std::string key = tmpl + "/key.pem";
-  if (!RunQuietly({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                   "-nodes", "-keyout", key, "-out", server->ca_file_, "-days", "1", "-subj", "/CN=127.0.0.1",
-                   "-addext", "subjectAltName=IP:127.0.0.1"})) {
+  if (!RunQuietly({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                   "-keyout", key, "-out", server->ca_file_, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1"})) {
     return Fail("openssl could not make a test certificate");
   }
   std::string root = tmpl + "/root";

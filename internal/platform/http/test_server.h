@@ -1,12 +1,12 @@
 #ifndef KORVANE_INTERNAL_PLATFORM_HTTP_TEST_SERVER_H_
 #define KORVANE_INTERNAL_PLATFORM_HTTP_TEST_SERVER_H_
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "internal/platform/errors/errors.h"
 

@@ -100,14 +100,12 @@ pid_t WaitUntil(pid_t pid, int& status, Clock::time_point deadline) {
 }
 
 std::string Describe(std::chrono::milliseconds d) {
-  return d.count() % 1000 == 0 ? std::to_string(d.count() / 1000) + "s"
-                               : std::to_string(d.count()) + "ms";
+  return d.count() % 1000 == 0 ? std::to_string(d.count() / 1000) + "s" : std::to_string(d.count()) + "ms";
 }
 
 }  // namespace
 
-Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input,
-                    std::chrono::milliseconds timeout) {
+Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, std::chrono::milliseconds timeout) {
   if (argv.empty()) return Fail("running a program: empty argument vector");
   const std::string& name = argv[0];
   Pipe in, out, err;

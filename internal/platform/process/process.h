@@ -22,8 +22,7 @@ struct Outcome {
 // A child that has not ended within `timeout` is killed. Fails when the
 // program cannot be started, times out or dies by a signal; a non-zero exit
 // code is not a failure here but is reported in the outcome.
-Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input,
-                    std::chrono::milliseconds timeout);
+Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, std::chrono::milliseconds timeout);
 
 }  // namespace korvane::process
 

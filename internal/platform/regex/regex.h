@@ -1,13 +1,13 @@
 #ifndef KORVANE_INTERNAL_PLATFORM_REGEX_REGEX_H_
 #define KORVANE_INTERNAL_PLATFORM_REGEX_REGEX_H_
 
+#include <re2/re2.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <re2/re2.h>
 
 namespace korvane::regex {
 

@@ -1,8 +1,8 @@
 #include "internal/platform/regex/regex.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace korvane::regex {
 namespace {

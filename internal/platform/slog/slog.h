@@ -30,8 +30,7 @@ using Time = std::chrono::system_clock::time_point;
 // An attribute value.
 class Value {
  public:
-  using Rep = std::variant<std::string, std::int64_t, std::uint64_t, double, bool, Duration, Time,
-                           korvane::Error>;
+  using Rep = std::variant<std::string, std::int64_t, std::uint64_t, double, bool, Duration, Time, korvane::Error>;
 
   Value(std::string v) : rep_(std::move(v)) {}
   Value(std::string_view v) : rep_(std::string(v)) {}
@@ -40,8 +39,7 @@ class Value {
   template <std::signed_integral T>
   Value(T v) : rep_(static_cast<std::int64_t>(v)) {}
   template <std::unsigned_integral T>
-    requires(!std::same_as<T, bool>)
-  Value(T v) : rep_(static_cast<std::uint64_t>(v)) {}
+  requires(!std::same_as<T, bool>) Value(T v) : rep_(static_cast<std::uint64_t>(v)) {}
   Value(double v) : rep_(v) {}
   template <typename R, typename P>
   Value(std::chrono::duration<R, P> v) : rep_(std::chrono::duration_cast<Duration>(v)) {}
@@ -116,18 +114,10 @@ class Logger {
   explicit Logger(std::shared_ptr<Handler> handler) : handler_(std::move(handler)) {}
 
   void Log(Level level, std::string_view msg, std::initializer_list<Attr> attrs = {}) const;
-  void Debug(std::string_view msg, std::initializer_list<Attr> attrs = {}) const {
-    Log(Level::kDebug, msg, attrs);
-  }
-  void Info(std::string_view msg, std::initializer_list<Attr> attrs = {}) const {
-    Log(Level::kInfo, msg, attrs);
-  }
-  void Warn(std::string_view msg, std::initializer_list<Attr> attrs = {}) const {
-    Log(Level::kWarn, msg, attrs);
-  }
-  void Error(std::string_view msg, std::initializer_list<Attr> attrs = {}) const {
-    Log(Level::kError, msg, attrs);
-  }
+  void Debug(std::string_view msg, std::initializer_list<Attr> attrs = {}) const { Log(Level::kDebug, msg, attrs); }
+  void Info(std::string_view msg, std::initializer_list<Attr> attrs = {}) const { Log(Level::kInfo, msg, attrs); }
+  void Warn(std::string_view msg, std::initializer_list<Attr> attrs = {}) const { Log(Level::kWarn, msg, attrs); }
+  void Error(std::string_view msg, std::initializer_list<Attr> attrs = {}) const { Log(Level::kError, msg, attrs); }
   bool Enabled(Level level) const { return handler_->Enabled(level); }
 
   Logger With(std::vector<Attr> attrs) const { return Logger(handler_->WithAttrs(std::move(attrs))); }
@@ -143,18 +133,10 @@ class Logger {
 Logger Default();
 void SetDefault(Logger logger);
 
-inline void Debug(std::string_view msg, std::initializer_list<Attr> attrs = {}) {
-  Default().Debug(msg, attrs);
-}
-inline void Info(std::string_view msg, std::initializer_list<Attr> attrs = {}) {
-  Default().Info(msg, attrs);
-}
-inline void Warn(std::string_view msg, std::initializer_list<Attr> attrs = {}) {
-  Default().Warn(msg, attrs);
-}
-inline void Error(std::string_view msg, std::initializer_list<Attr> attrs = {}) {
-  Default().Error(msg, attrs);
-}
+inline void Debug(std::string_view msg, std::initializer_list<Attr> attrs = {}) { Default().Debug(msg, attrs); }
+inline void Info(std::string_view msg, std::initializer_list<Attr> attrs = {}) { Default().Info(msg, attrs); }
+inline void Warn(std::string_view msg, std::initializer_list<Attr> attrs = {}) { Default().Warn(msg, attrs); }
+inline void Error(std::string_view msg, std::initializer_list<Attr> attrs = {}) { Default().Error(msg, attrs); }
 
 }  // namespace korvane::slog
 

@@ -1,9 +1,9 @@
 #include "internal/platform/slog/slog.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace korvane::slog {
 namespace {
@@ -31,7 +31,9 @@ TEST(LevelTest, Names) {
 
 TEST(TextHandlerTest, QuotesOnlyWhereNeeded) {
   TextHandler h(stderr, {});
-  Record r{std::chrono::system_clock::now(), Level::kWarn, "scanner failed",
+  Record r{std::chrono::system_clock::now(),
+           Level::kWarn,
+           "scanner failed",
            {{"scanner", "em-dash"},
             {"error", korvane::Error("boom: x=1")},
             {"count", 3},

@@ -17,8 +17,7 @@ bool NeedsQuoting(std::string_view s) {
       continue;
     }
     unicode::Decoded d = unicode::DecodeRune(s, i);
-    if ((d.rune == unicode::kReplacement && d.size == 1) || unicode::IsSpace(d.rune) ||
-        !unicode::IsPrint(d.rune)) {
+    if ((d.rune == unicode::kReplacement && d.size == 1) || unicode::IsSpace(d.rune) || !unicode::IsPrint(d.rune)) {
       return true;
     }
     i += static_cast<std::size_t>(d.size);
@@ -52,9 +51,7 @@ void AppendAttr(std::string& out, std::string_view prefix, const Attr& attr) {
 TextHandler::TextHandler(std::FILE* out, HandlerOptions options)
     : writer_(std::make_shared<Writer>(out)), options_(options) {}
 
-bool TextHandler::Enabled(Level level) const {
-  return static_cast<int>(level) >= static_cast<int>(options_.level);
-}
+bool TextHandler::Enabled(Level level) const { return static_cast<int>(level) >= static_cast<int>(options_.level); }
 
 std::string TextHandler::FormatLine(const Record& record) const {
   std::string line;

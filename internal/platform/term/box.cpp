@@ -35,12 +35,11 @@ std::string RenderBox(std::string_view text, const BoxOptions& options) {
   const std::string title = options.title.empty() ? "" : " " + options.title + " ";
   const int title_width = DisplayWidth(title);
   // The inner width leaves at least one "─" on either side of the title.
-  const int inner = std::max(text_width + options.left_padding + options.right_padding,
-                             title.empty() ? 0 : title_width + 2);
+  const int inner =
+      std::max(text_width + options.left_padding + options.right_padding, title.empty() ? 0 : title_width + 2);
 
   const int before_title = (inner - title_width) / 2;
-  std::string out = "┌" + Repeat("─", before_title) + title +
-                    Repeat("─", inner - title_width - before_title) + "┐\n";
+  std::string out = "┌" + Repeat("─", before_title) + title + Repeat("─", inner - title_width - before_title) + "┐\n";
   const std::string left(static_cast<std::size_t>(options.left_padding), ' ');
   for (std::string_view line : lines) {
     const int fill = inner - options.left_padding - DisplayWidth(line);
@@ -50,8 +49,6 @@ std::string RenderBox(std::string_view text, const BoxOptions& options) {
   return out;
 }
 
-void PrintBox(std::string_view text, const BoxOptions& options) {
-  Print(RenderBox(text, options));
-}
+void PrintBox(std::string_view text, const BoxOptions& options) { Print(RenderBox(text, options)); }
 
 }  // namespace korvane::term

@@ -9,8 +9,7 @@ namespace korvane::term {
 namespace {
 
 TEST(BoxTest, CentredTitleAndPaddings) {
-  EXPECT_EQ(RenderBox("Total: 3\n\n  1  high", {.title = "Summary", .left_padding = 3,
-                                                 .right_padding = 3}),
+  EXPECT_EQ(RenderBox("Total: 3\n\n  1  high", {.title = "Summary", .left_padding = 3, .right_padding = 3}),
             "┌─── Summary ───┐\n"
             "|   Total: 3    |\n"
             "|               |\n"
@@ -25,9 +24,7 @@ TEST(BoxTest, WidensForLongTitle) {
             "└────────────┘\n");
 }
 
-TEST(BoxTest, WithoutTitle) {
-  EXPECT_EQ(RenderBox("x"), "┌───┐\n| x |\n└───┘\n");
-}
+TEST(BoxTest, WithoutTitle) { EXPECT_EQ(RenderBox("x"), "┌───┐\n| x |\n└───┘\n"); }
 
 TEST(BoxTest, MeasuresDisplayColumns) {
   const std::string styled = Style("31;1").Render("2", true) + " hohe";
@@ -35,8 +32,10 @@ TEST(BoxTest, MeasuresDisplayColumns) {
             "┌────────┐\n"
             "| Übel   |\n"
             "| \xf0\x9f\x98\x80!    |\n"
-            "| " + styled + " |\n"
-            "└────────┘\n");
+            "| " +
+                styled +
+                " |\n"
+                "└────────┘\n");
 }
 
 TEST(BoxTest, PrintWritesToCurrentOutput) {

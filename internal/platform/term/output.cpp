@@ -10,9 +10,7 @@
 namespace korvane::term {
 namespace {
 
-bool StdoutIsStyled() {
-  return isatty(STDOUT_FILENO) == 1 && std::getenv("NO_COLOR") == nullptr;
-}
+bool StdoutIsStyled() { return isatty(STDOUT_FILENO) == 1 && std::getenv("NO_COLOR") == nullptr; }
 
 Output& Stdout() {
   static Output out(std::cout, StdoutIsStyled(), STDOUT_FILENO);

@@ -16,8 +16,7 @@ class Output {
  public:
   // `fd` is the terminal behind the stream, when there is one; it tells
   // the width.
-  Output(std::ostream& stream, bool styled, int fd = -1)
-      : stream_(stream), styled_(styled), fd_(fd) {}
+  Output(std::ostream& stream, bool styled, int fd = -1) : stream_(stream), styled_(styled), fd_(fd) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 

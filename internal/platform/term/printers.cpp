@@ -47,8 +47,6 @@ void PrintHeader(std::string_view title, const HeaderOptions& options) {
         options.background.Sprint(blank) + "\n");
 }
 
-void PrintSection(std::string_view title) {
-  Print("\n" + Style("1;33").Sprint("# " + std::string(title)) + "\n\n");
-}
+void PrintSection(std::string_view title) { Print("\n" + Style("1;33").Sprint("# " + std::string(title)) + "\n\n"); }
 
 }  // namespace korvane::term

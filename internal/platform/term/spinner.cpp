@@ -9,8 +9,7 @@
 namespace korvane::term {
 namespace {
 
-constexpr std::array<std::string_view, 10> kFrames = {"⠋", "⠙", "⠹", "⠸", "⠼",
-                                                      "⠴", "⠦", "⠧", "⠇", "⠏"};
+constexpr std::array<std::string_view, 10> kFrames = {"⠋", "⠙", "⠹", "⠸", "⠼", "⠴", "⠦", "⠧", "⠇", "⠏"};
 constexpr auto kFrameInterval = std::chrono::milliseconds(80);
 // Carriage return and "erase the whole line".
 constexpr std::string_view kClearLine = "\r\x1b[2K";
@@ -33,8 +32,7 @@ void Spinner::Animate(std::stop_token stop) {
     // to what fits beside the frame.
     const int columns = out_.columns();
     const std::string text = columns > 2 ? FitWidth(text_, columns - 3) : text_;
-    out_.Write(std::string(kClearLine) + frame_style.Render(kFrames[i % kFrames.size()], true) +
-               " " + text);
+    out_.Write(std::string(kClearLine) + frame_style.Render(kFrames[i % kFrames.size()], true) + " " + text);
     wake_.wait_for(lock, stop, kFrameInterval, [] { return false; });
   }
 }

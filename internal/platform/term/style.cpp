@@ -7,9 +7,7 @@ namespace {
 constexpr std::string_view kReset = "\x1b[0m";
 }  // namespace
 
-std::string Style::Sprint(std::string_view text) const {
-  return Render(text, Current().styled());
-}
+std::string Style::Sprint(std::string_view text) const { return Render(text, Current().styled()); }
 
 std::string Style::Render(std::string_view text, bool styled) const {
   if (!styled || text.empty()) return std::string(text);

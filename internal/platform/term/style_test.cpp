@@ -18,8 +18,7 @@ TEST(StyleTest, PlainLeavesTextAlone) {
 
 TEST(StyleTest, OuterStyleResumesAfterNestedReset) {
   const std::string inner = Style("1").Render("b", true);
-  EXPECT_EQ(Style("100").Render("a" + inner + "c", true),
-            "\x1b[100ma\x1b[1mb\x1b[0m\x1b[100mc\x1b[0m");
+  EXPECT_EQ(Style("100").Render("a" + inner + "c", true), "\x1b[100ma\x1b[1mb\x1b[0m\x1b[100mc\x1b[0m");
 }
 
 TEST(StyleTest, SprintFollowsCurrentOutput) {

@@ -25,9 +25,7 @@ std::string StripEscapes(std::string_view text) {
 }
 
 namespace {
-int RuneWidth(char32_t r) {
-  return std::max(0, utf8proc_charwidth(static_cast<utf8proc_int32_t>(r)));
-}
+int RuneWidth(char32_t r) { return std::max(0, utf8proc_charwidth(static_cast<utf8proc_int32_t>(r))); }
 }  // namespace
 
 int DisplayWidth(std::string_view text) {

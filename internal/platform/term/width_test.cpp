@@ -28,8 +28,14 @@ TEST(FitWidthTest, WholeCharactersThatFit) {
   EXPECT_EQ(FitWidth("Loading document: essay.pdf", 7), "Loading");
   EXPECT_EQ(FitWidth("short", 80), "short");
   EXPECT_EQ(FitWidth("Käse", 2), "Kä");
-  EXPECT_EQ(FitWidth("a\xf0\x9f\x98\x80" "b", 2), "a");  // the emoji needs two
-  EXPECT_EQ(FitWidth("a\xcc\x88" "b", 1), "a\xcc\x88");    // marks take no column
+  EXPECT_EQ(FitWidth("a\xf0\x9f\x98\x80"
+                     "b",
+                     2),
+            "a");  // the emoji needs two
+  EXPECT_EQ(FitWidth("a\xcc\x88"
+                     "b",
+                     1),
+            "a\xcc\x88");  // marks take no column
   EXPECT_EQ(FitWidth("x", 0), "");
 }
 

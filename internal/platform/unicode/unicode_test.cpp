@@ -72,7 +72,10 @@ TEST(CategoryTest, Classes) {
 TEST(StringTest, ToLowerKeepsInvalidBytes) {
   EXPECT_EQ(ToLower("DE-CH"), "de-ch");
   EXPECT_EQ(ToLower("ÄRGER İ"), "ärger i");
-  EXPECT_EQ(ToLower("A\xff" "B"), "a\xff" "b");
+  EXPECT_EQ(ToLower("A\xff"
+                    "B"),
+            "a\xff"
+            "b");
 }
 
 TEST(StringTest, TrimSpace) {

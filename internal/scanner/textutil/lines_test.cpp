@@ -30,7 +30,9 @@ TEST(CountFieldsTest, RunsOfNonSpace) {
   EXPECT_EQ(CountFields(""), 0);
   EXPECT_EQ(CountFields("  "), 0);
   EXPECT_EQ(CountFields("Die Schritt-für-Schritt Anleitung"), 3);
-  EXPECT_EQ(CountFields("a\xc2\xa0" "b\tc"), 3);
+  EXPECT_EQ(CountFields("a\xc2\xa0"
+                        "b\tc"),
+            3);
 }
 
 TEST(CutTest, BytesAndRunes) {

@@ -23,8 +23,7 @@ struct PatMatch {
 
 // Matches of every pattern, one per start (the earlier pattern wins a
 // start); a match that starts in a code span neither counts nor reserves.
-std::vector<PatMatch> AcceptedMatches(const BoldStripped& stripped, const PatternRule& rule,
-                                      const SpanSet* code) {
+std::vector<PatMatch> AcceptedMatches(const BoldStripped& stripped, const PatternRule& rule, const SpanSet* code) {
   std::vector<PatMatch> accepted;
   std::unordered_set<std::int64_t> starts;
   for (const RE2* re : rule.Patterns) {

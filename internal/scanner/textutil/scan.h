@@ -1,14 +1,14 @@
 #ifndef KORVANE_INTERNAL_SCANNER_TEXTUTIL_SCAN_H_
 #define KORVANE_INTERNAL_SCANNER_TEXTUTIL_SCAN_H_
 
+#include <re2/re2.h>
+
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <re2/re2.h>
 
 #include "internal/scanner/scanner.h"
 

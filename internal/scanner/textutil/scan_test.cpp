@@ -49,8 +49,8 @@ TEST(ScanRunesTest, GroupsByRowThenTextOrder) {
 
 TEST(ScanRunesTest, ContextReaches120BytesEachSideInWholeCharacters) {
   // "—" at 200: the window [80, 320) has both edges inside an umlaut.
-  std::string text = std::string(79, 'x') + "ä" + std::string(119, 'y') + "—" + std::string(116, 'z') + "ü" +
-                     std::string(50, 'w');
+  std::string text =
+      std::string(79, 'x') + "ä" + std::string(119, 'y') + "—" + std::string(116, 'z') + "ü" + std::string(50, 'w');
   ASSERT_EQ(text.substr(200, 3), "—");
   auto fs = ScanRunes(text, std::span(kTable, 1));
   ASSERT_EQ(fs.size(), 1u);

@@ -84,8 +84,8 @@ void AddFencedBlocks(std::string_view text, std::vector<Span>& spans) {
                       return c == open->ch || c == ' ' || c == '\t';
                     });
       if (closes) {
-        std::int64_t end = nl == std::string_view::npos ? static_cast<std::int64_t>(text.size())
-                                                        : static_cast<std::int64_t>(nl + 1);
+        std::int64_t end =
+            nl == std::string_view::npos ? static_cast<std::int64_t>(text.size()) : static_cast<std::int64_t>(nl + 1);
         spans.push_back({open_start, end});
         open.reset();
       }
@@ -159,9 +159,8 @@ SpanSet BuildCodeSpans(std::string_view text) {
   AddLinkTargets(text, spans);
   AddBareUrls(text, spans);
   if (spans.empty()) return SpanSet();
-  std::ranges::sort(spans, [](const Span& a, const Span& b) {
-    return a.Start != b.Start ? a.Start < b.Start : a.End > b.End;
-  });
+  std::ranges::sort(
+      spans, [](const Span& a, const Span& b) { return a.Start != b.Start ? a.Start < b.Start : a.End > b.End; });
   std::vector<Span> merged{spans.front()};
   for (std::size_t i = 1; i < spans.size(); ++i) {
     if (spans[i].Start <= merged.back().End) {

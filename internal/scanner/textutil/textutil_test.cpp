@@ -88,7 +88,10 @@ TEST(ExtractWordTest, Words) {
   EXPECT_EQ(ExtractWord(text, 10), "Grün-Über-Fläche");
   EXPECT_EQ(ExtractWord("geht's gut", 2), "geht's");
   EXPECT_EQ(ExtractWord("a , b", 2), "");
-  EXPECT_EQ(ExtractWord("ab\xff" "cd", 1), "ab");  // invalid byte ends a word
+  EXPECT_EQ(ExtractWord("ab\xff"
+                        "cd",
+                        1),
+            "ab");  // invalid byte ends a word
   EXPECT_EQ(ExtractWord("", 0), "");
 }
 
@@ -128,7 +131,7 @@ TEST(FilterContainedSpansTest, KeepsOuterSpans) {
 
 TEST(ExtractContextTest, WindowsWidenToWholeCharacters) {
   EXPECT_EQ(ExtractContext("abcdef", 1, 3), "abcd");
-  std::string text = "xü" + std::string(10, 'a') + "üy";  // ü at 1..3 and 13..15
+  std::string text = "xü" + std::string(10, 'a') + "üy";        // ü at 1..3 and 13..15
   EXPECT_EQ(ExtractContext(text, 12, 10), text.substr(1, 15));  // left edge 2 -> 1
   EXPECT_EQ(ExtractContext(text, 4, 10), text.substr(0, 15));   // right edge 14 -> 15
   EXPECT_EQ(ExtractContext("", 0, 120), "");

@@ -1,8 +1,7 @@
 #include "internal/platform/extract/testing/fixtures.h"
 
-#include <stdlib.h>
-
 #include <leptonica/allheaders.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -50,8 +49,8 @@ std::string ReadFile(const std::string& path) {
 
 Result<std::string> RenderFirstPage(const std::string& pdf, const std::string& out_base, int dpi,
                                     const std::string& format) {
-  auto run = RunProgram({"pdftoppm", "-f", "1", "-l", "1", "-singlefile", "-gray", "-r",
-                         std::to_string(dpi), "-" + format, pdf, out_base},
+  auto run = RunProgram({"pdftoppm", "-f", "1", "-l", "1", "-singlefile", "-gray", "-r", std::to_string(dpi),
+                         "-" + format, pdf, out_base},
                         std::chrono::seconds(60));
   if (!run) return Fail(run.error());
   std::string ext = format == "jpeg" ? ".jpg" : format == "tiff" ? ".tif" : ".png";
@@ -78,17 +77,17 @@ std::string EmptyCompoundFile() {
   // Header, one directory sector, one FAT sector; 512-byte sectors.
   std::string f(1536, '\0');
   f.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
-  PutLe(f, 24, 0x3E, 2);      // minor version
-  PutLe(f, 26, 3, 2);         // major version
-  PutLe(f, 28, 0xFFFE, 2);    // byte order
-  PutLe(f, 30, 9, 2);         // sector shift
-  PutLe(f, 32, 6, 2);         // mini sector shift
-  PutLe(f, 44, 1, 4);         // FAT sectors
-  PutLe(f, 48, 0, 4);         // first directory sector
-  PutLe(f, 56, 0x1000, 4);    // mini stream cutoff
+  PutLe(f, 24, 0x3E, 2);    // minor version
+  PutLe(f, 26, 3, 2);       // major version
+  PutLe(f, 28, 0xFFFE, 2);  // byte order
+  PutLe(f, 30, 9, 2);       // sector shift
+  PutLe(f, 32, 6, 2);       // mini sector shift
+  PutLe(f, 44, 1, 4);       // FAT sectors
+  PutLe(f, 48, 0, 4);       // first directory sector
+  PutLe(f, 56, 0x1000, 4);  // mini stream cutoff
   PutLe(f, 60, 0xFFFFFFFE, 4);
   PutLe(f, 68, 0xFFFFFFFE, 4);
-  PutLe(f, 76, 1, 4);         // the FAT is sector 1
+  PutLe(f, 76, 1, 4);  // the FAT is sector 1
   for (std::size_t at = 80; at < 512; at += 4) PutLe(f, at, 0xFFFFFFFF, 4);
   const char16_t root[] = u"Root Entry";
   for (std::size_t i = 0; i < 10; ++i) PutLe(f, 512 + 2 * i, root[i], 2);

@@ -10,9 +10,9 @@ namespace {
 
 // Windows-1252 codes of the characters above U+00FF that tests use.
 const std::map<char32_t, char>& Cp1252Extras() {
-  static const std::map<char32_t, char> m = {
-      {0x20AC, '\x80'}, {0x2026, '\x85'}, {0x2018, '\x91'}, {0x2019, '\x92'}, {0x201C, '\x93'},
-      {0x201D, '\x94'}, {0x2022, '\x95'}, {0x2013, '\x96'}, {0x2014, '\x97'}};
+  static const std::map<char32_t, char> m = {{0x20AC, '\x80'}, {0x2026, '\x85'}, {0x2018, '\x91'},
+                                             {0x2019, '\x92'}, {0x201C, '\x93'}, {0x201D, '\x94'},
+                                             {0x2022, '\x95'}, {0x2013, '\x96'}, {0x2014, '\x97'}};
   return m;
 }
 
@@ -66,8 +66,7 @@ class Writer {
     return id;
   }
   static std::string Stream(const std::string& dict, const std::string& data) {
-    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-           "\nendstream";
+    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
   }
   std::string Finish(int root, const std::string& trailer_extra) {
     std::size_t xref = out_.size();
@@ -77,9 +76,8 @@ class Writer {
       std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", off);
       out_ += buf;
     }
-    out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " +
-            std::to_string(root) + " 0 R " + trailer_extra + " >>\nstartxref\n" +
-            std::to_string(xref) + "\n%%EOF\n";
+    out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " + std::to_string(root) + " 0 R " +
+            trailer_extra + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return std::move(out_);
   }
 
@@ -91,8 +89,8 @@ class Writer {
 std::string TextContent(const PdfPage& page) {
   std::string s;
   for (const TextRun& run : page.runs) {
-    s += "BT /" + std::string(run.bold ? "F2" : "F1") + " " + Num(run.size) + " Tf " +
-         Num(run.x) + " " + Num(page.height - run.y) + " Td " + PdfString(run.text) + " Tj ET\n";
+    s += "BT /" + std::string(run.bold ? "F2" : "F1") + " " + Num(run.size) + " Tf " + Num(run.x) + " " +
+         Num(page.height - run.y) + " Td " + PdfString(run.text) + " Tj ET\n";
   }
   return s;
 }
@@ -107,30 +105,28 @@ std::string MakePdf(const std::vector<PdfPage>& pages, const PdfOptions& options
   if (options.decomposed_umlauts) {
     font_extra = " /ToUnicode " + std::to_string(w.Add(Writer::Stream("", kDecomposingCMap))) + " 0 R";
   }
-  int regular = w.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding" +
-                      font_extra + " >>");
-  int bold = w.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding" +
-                   font_extra + " >>");
+  int regular =
+      w.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding" + font_extra + " >>");
+  int bold =
+      w.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding" + font_extra + " >>");
   std::string kids;
   for (const PdfPage& page : pages) {
     std::string content = TextContent(page);
     std::string xobjects;
     if (page.image) {
       const JpegImage& img = *page.image;
-      int image = w.Add(Writer::Stream(
-          "/Type /XObject /Subtype /Image /Width " + std::to_string(img.width) + " /Height " +
-              std::to_string(img.height) + " /ColorSpace " +
-              (img.components == 1 ? "/DeviceGray" : "/DeviceRGB") +
-              " /BitsPerComponent 8 /Filter /DCTDecode",
-          img.data));
+      int image = w.Add(Writer::Stream("/Type /XObject /Subtype /Image /Width " + std::to_string(img.width) +
+                                           " /Height " + std::to_string(img.height) + " /ColorSpace " +
+                                           (img.components == 1 ? "/DeviceGray" : "/DeviceRGB") +
+                                           " /BitsPerComponent 8 /Filter /DCTDecode",
+                                       img.data));
       xobjects = " /XObject << /Im1 " + std::to_string(image) + " 0 R >>";
       content = "q " + Num(page.width) + " 0 0 " + Num(page.height) + " 0 0 cm /Im1 Do Q\n" + content;
     }
     int stream = w.Add(Writer::Stream("", content));
-    int id = w.Add("<< /Type /Page /Parent " + std::to_string(page_tree) + " 0 R /MediaBox [0 0 " +
-                   Num(page.width) + " " + Num(page.height) + "] /Resources << /Font << /F1 " +
-                   std::to_string(regular) + " 0 R /F2 " + std::to_string(bold) + " 0 R >>" +
-                   xobjects + " >> /Contents " + std::to_string(stream) + " 0 R >>");
+    int id = w.Add("<< /Type /Page /Parent " + std::to_string(page_tree) + " 0 R /MediaBox [0 0 " + Num(page.width) +
+                   " " + Num(page.height) + "] /Resources << /Font << /F1 " + std::to_string(regular) + " 0 R /F2 " +
+                   std::to_string(bold) + " 0 R >>" + xobjects + " >> /Contents " + std::to_string(stream) + " 0 R >>");
     kids += std::to_string(id) + " 0 R ";
   }
   w.Put(page_tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");

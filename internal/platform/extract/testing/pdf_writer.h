@@ -10,8 +10,8 @@
 namespace korvane::extract::testing {
 
 struct TextRun {
-  double x = 72;    // points from the left edge
-  double y = 72;    // points from the top edge to the baseline
+  double x = 72;  // points from the left edge
+  double y = 72;  // points from the top edge to the baseline
   double size = 11;
   bool bold = false;
   std::string text;  // UTF-8; characters outside Windows-1252 become '?'
@@ -26,7 +26,7 @@ struct JpegImage {
 struct PdfPage {
   std::vector<TextRun> runs = {};
   std::optional<JpegImage> image = std::nullopt;  // drawn over the whole page
-  double width = 595, height = 842;  // A4
+  double width = 595, height = 842;               // A4
 };
 
 struct PdfOptions {

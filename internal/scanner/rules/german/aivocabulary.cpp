@@ -157,8 +157,8 @@ Result<std::vector<scanner::Finding>> AIVocabulary::Scan(const Context&, std::st
   f.RuleID = kID;
   f.DescriptionKey = kID;
   f.DescriptionArgs = {static_cast<std::int64_t>(m->hits.size()), m->words, m->density};
-  f.Description = format::Sprintf("AI-characteristic vocabulary detected — %d matches in ~%d words (%.1f per 1000 words)",
-                                  f.DescriptionArgs);
+  f.Description = format::Sprintf(
+      "AI-characteristic vocabulary detected — %d matches in ~%d words (%.1f per 1000 words)", f.DescriptionArgs);
   f.TextFragment = BuildAIVocabFragment(m->hits);
   return std::vector<scanner::Finding>{std::move(f)};
 }

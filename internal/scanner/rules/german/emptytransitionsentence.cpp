@@ -15,7 +15,8 @@ const textutil::PatternRule& EmptyTransitionSentence::Rule() const {
       {
           .ScannerID = "empty-transition-sentence",
           .RuleID = "empty-transition-sentence",
-          .Description = "Empty transition sentence found — AI models pad exposition by announcing what comes next instead of saying it",
+          .Description = "Empty transition sentence found — AI models pad exposition by announcing what comes next "
+                         "instead of saying it",
           .MinMatches = 2,
           .MediumThreshold = 4,
           .HighThreshold = 6,

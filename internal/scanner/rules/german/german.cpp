@@ -27,14 +27,10 @@ struct UmlautRule {
 
 // Searched in this order; the findings are grouped by row.
 constexpr UmlautRule kUmlautRules[] = {
-    {"ae", "ä", "ae-umlaut", AeWords},
-    {"oe", "ö", "oe-umlaut", OeWords},
-    {"ue", "ü", "ue-umlaut", UeWords},
-    {"Ae", "Ä", "ae-umlaut-upper", AeWords},
-    {"Oe", "Ö", "oe-umlaut-upper", OeWords},
-    {"Ue", "Ü", "ue-umlaut-upper", UeWords},
-    {"AE", "Ä", "ae-umlaut-allcaps", AeWords},
-    {"OE", "Ö", "oe-umlaut-allcaps", OeWords},
+    {"ae", "ä", "ae-umlaut", AeWords},         {"oe", "ö", "oe-umlaut", OeWords},
+    {"ue", "ü", "ue-umlaut", UeWords},         {"Ae", "Ä", "ae-umlaut-upper", AeWords},
+    {"Oe", "Ö", "oe-umlaut-upper", OeWords},   {"Ue", "Ü", "ue-umlaut-upper", UeWords},
+    {"AE", "Ä", "ae-umlaut-allcaps", AeWords}, {"OE", "Ö", "oe-umlaut-allcaps", OeWords},
     {"UE", "Ü", "ue-umlaut-allcaps", UeWords},
 };
 

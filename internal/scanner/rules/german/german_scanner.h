@@ -1,13 +1,13 @@
 #ifndef KORVANE_INTERNAL_SCANNER_RULES_GERMAN_GERMAN_SCANNER_H_
 #define KORVANE_INTERNAL_SCANNER_RULES_GERMAN_GERMAN_SCANNER_H_
 
+#include <re2/re2.h>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <re2/re2.h>
 
 #include "internal/scanner/scanner.h"
 #include "internal/scanner/textutil/scan.h"

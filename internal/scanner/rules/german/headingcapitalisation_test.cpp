@@ -23,10 +23,10 @@ TEST(HeadingCapitalisationTest, WhichHeadingsAreReported) {
   } cases[] = {
       {"## Die Rolle Der Medien", true},
       {"## Die Rolle der Medien", false},
-      {"## Die Grundlagen", false},      // two fields; the first is never tested
-      {"## 1. Die Methode", true},       // the number is the first field
+      {"## Die Grundlagen", false},        // two fields; the first is never tested
+      {"## 1. Die Methode", true},         // the number is the first field
       {"## Was Sie Wissen Müssen", true},  // the formal pronoun counts too
-      {"## Analyse (Der Daten)", true},  // brackets are trimmed
+      {"## Analyse (Der Daten)", true},    // brackets are trimmed
       {"## **Theorie** Und Praxis", true},
       {"## Theorie __und__ Praxis", false},
       {"  ### Über Uns Und Euch ###", true},
@@ -36,7 +36,7 @@ TEST(HeadingCapitalisationTest, WhichHeadingsAreReported) {
       {"# Leben ÜBER Kunst", true},  // the lower-cased whole word is a function word
       {"# Leben Überall Kunst", false},
       {"####### Die Rolle Der Medien", false},  // seven hashes
-      {"##Die Rolle Der Medien", false},         // no white space after the hashes
+      {"##Die Rolle Der Medien", false},        // no white space after the hashes
       {"Die Rolle Der Medien", false},
       {"- ## Die Rolle Der Medien", false},
       {"## Die Rolle Der Medien\r", true},

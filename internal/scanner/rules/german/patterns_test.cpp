@@ -41,8 +41,8 @@ constexpr int kRepeats = 6;
 struct CountCase {
   const scanner::Scanner* rule;
   std::string_view sentence;
-  int matches;                 // per sentence
-  std::string_view fragment;   // of the first finding, when not empty
+  int matches;                // per sentence
+  std::string_view fragment;  // of the first finding, when not empty
 };
 
 TEST(GermanPatternRulesTest, CountsPerSentence) {
@@ -52,8 +52,7 @@ TEST(GermanPatternRulesTest, CountsPerSentence) {
       {&kNegative, "Es geht nicht nur um Kosten. Sondern auch um Zeit.", 0, ""},
       {&kNegative, "Das hat weder Sinn noch Zweck.", 1, "weder Sinn noch"},
       // Patterns 1 and 2 both start at "was"; only the first counts.
-      {&kSuperficial, "Das steht fest, was die Bedeutung der Methode zeigt.", 1,
-       "was die Bedeutung der Methode zeigt"},
+      {&kSuperficial, "Das steht fest, was die Bedeutung der Methode zeigt.", 1, "was die Bedeutung der Methode zeigt"},
       {&kSuperficial, "Das ist etwas, das die Lage zeigt.", 0, ""},  // no boundary inside "etwas"
       {&kSuperficial, "Das Ergebnis, was wiederum neu ist.", 1, ", was wiederum"},
       // Pattern 4 from "könnte", pattern 1 from "vielleicht".
@@ -119,10 +118,10 @@ TEST(GermanPatternRulesTest, ThresholdsAndDensity) {
       {&kVague, kVagueSentence, 4, 300, 4, Confidence::kMedium},
       {&kVague, kVagueSentence, 6, 300, 6, Confidence::kHigh},
       // Density: at least 1000 words divide; the score drops the fraction.
-      {&kNegative, kNegativeSentence, 2, 2000, 0, Confidence::kLow},     // 1.0
-      {&kNegative, kNegativeSentence, 4, 2000, 4, Confidence::kLow},     // 2.0
-      {&kNegative, kNegativeSentence, 7, 2000, 7, Confidence::kLow},     // 3.5
-      {&kNegative, kNegativeSentence, 8, 2000, 8, Confidence::kMedium},  // 4.0
+      {&kNegative, kNegativeSentence, 2, 2000, 0, Confidence::kLow},       // 1.0
+      {&kNegative, kNegativeSentence, 4, 2000, 4, Confidence::kLow},       // 2.0
+      {&kNegative, kNegativeSentence, 7, 2000, 7, Confidence::kLow},       // 3.5
+      {&kNegative, kNegativeSentence, 8, 2000, 8, Confidence::kMedium},    // 4.0
       {&kNegative, kNegativeSentence, 11, 2000, 11, Confidence::kMedium},  // 5.5
       {&kNegative, kNegativeSentence, 12, 2000, 12, Confidence::kHigh},    // 6.0
       {&kNegative, kNegativeSentence, 3, 1000, 3, Confidence::kLow},
@@ -147,8 +146,8 @@ TEST(GermanPatternRulesTest, ThresholdsAndDensity) {
       {&kSuperficial, kSuperficialSentence, 6, 300, 6, Confidence::kHigh},
   };
   for (const ThresholdCase& c : cases) {
-    SCOPED_TRACE(std::string(c.rule->ID()) + ": " + std::to_string(c.matches) + " in " +
-                 std::to_string(c.words) + " words");
+    SCOPED_TRACE(std::string(c.rule->ID()) + ": " + std::to_string(c.matches) + " in " + std::to_string(c.words) +
+                 " words");
     auto fs = ScanText(*c.rule, WithWords(c.sentence, c.matches, c.words));
     ASSERT_EQ(fs.size(), static_cast<std::size_t>(c.findings));
     for (const Finding& f : fs) EXPECT_EQ(f.Confidence, c.confidence);
@@ -210,9 +209,12 @@ TEST(GermanPatternRulesTest, Identity) {
     const scanner::Scanner* rule;
     std::string_view id;
   } cases[] = {
-      {&kEmptyTransition, "empty-transition-sentence"}, {&kHedging, "hedging-stack"},
-      {&kNegative, "negative-parallelism"},             {&kStarter, "sentence-starter-cascade"},
-      {&kSuperficial, "superficial-analysis"},          {&kVague, "vague-attribution"},
+      {&kEmptyTransition, "empty-transition-sentence"},
+      {&kHedging, "hedging-stack"},
+      {&kNegative, "negative-parallelism"},
+      {&kStarter, "sentence-starter-cascade"},
+      {&kSuperficial, "superficial-analysis"},
+      {&kVague, "vague-attribution"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.rule->ID(), c.id);

@@ -23,8 +23,7 @@ scanner::Confidence ForDensity(double density) {
 
 // A phrase's first two bytes, the index into a PhraseTable.
 std::size_t Key(std::string_view s, std::size_t at) {
-  return static_cast<std::size_t>(static_cast<unsigned char>(s[at])) << 8 |
-         static_cast<unsigned char>(s[at + 1]);
+  return static_cast<std::size_t>(static_cast<unsigned char>(s[at])) << 8 | static_cast<unsigned char>(s[at + 1]);
 }
 
 }  // namespace

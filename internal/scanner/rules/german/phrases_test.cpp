@@ -34,14 +34,14 @@ TEST(AIVocabularyTest, DensityLimits) {
     bool reports;
     Confidence confidence;
   } cases[] = {
-      {"zudem zudem", false, Confidence::kLow},                       // two hits never report
-      {PadTo("zudem zudem zudem", 1000), true, Confidence::kLow},      // 3.0
-      {PadTo("zudem zudem zudem", 1001), false, Confidence::kLow},     // 2.997
-      {PadTo("zudem zudem zudem", 601), true, Confidence::kLow},       // 4.99
-      {PadTo("zudem zudem zudem", 600), true, Confidence::kMedium},    // 5.0
+      {"zudem zudem", false, Confidence::kLow},                            // two hits never report
+      {PadTo("zudem zudem zudem", 1000), true, Confidence::kLow},          // 3.0
+      {PadTo("zudem zudem zudem", 1001), false, Confidence::kLow},         // 2.997
+      {PadTo("zudem zudem zudem", 601), true, Confidence::kLow},           // 4.99
+      {PadTo("zudem zudem zudem", 600), true, Confidence::kMedium},        // 5.0
       {PadTo("zudem zudem zudem zudem", 501), true, Confidence::kMedium},  // 7.98
       {PadTo("zudem zudem zudem zudem", 500), true, Confidence::kHigh},    // 8.0
-      {PadTo("zudem zudem zudem", 20), true, Confidence::kHigh},       // short texts are not padded
+      {PadTo("zudem zudem zudem", 20), true, Confidence::kHigh},           // short texts are not padded
       {"", false, Confidence::kLow},
   };
   for (const auto& c : cases) {

@@ -109,7 +109,8 @@ Result<std::vector<scanner::Finding>> PromotionalLanguage::Scan(const Context&, 
   f.DescriptionKey = kID;
   f.DescriptionArgs = {static_cast<std::int64_t>(m->hits.size()), m->density};
   f.Description = format::Sprintf(
-      "%d promotional/advertising terms found (%.1f per 1000 words) — academic text should not read like marketing copy",
+      "%d promotional/advertising terms found (%.1f per 1000 words) — academic text should not read like marketing "
+      "copy",
       f.DescriptionArgs);
   f.TextFragment = PlBuildFragment(m->hits);
   return std::vector<scanner::Finding>{std::move(f)};

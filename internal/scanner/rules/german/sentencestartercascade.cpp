@@ -15,7 +15,8 @@ const textutil::PatternRule& SentenceStarterCascade::Rule() const {
       {
           .ScannerID = "sentence-starter-cascade",
           .RuleID = "sentence-starter-cascade",
-          .Description = "Formal discourse-marker sentence starter found — AI models chain these far more often than human writers",
+          .Description = "Formal discourse-marker sentence starter found — AI models chain these far more often than "
+                         "human writers",
           .MinMatches = 4,
           .MediumThreshold = 6,
           .HighThreshold = 9,

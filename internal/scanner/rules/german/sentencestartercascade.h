@@ -7,7 +7,8 @@
 
 namespace korvane::rules::german {
 
-// `sentence-starter-cascade`: formal connectors at the start of a line or sentence: additive, causal, concluding, adversative.
+// `sentence-starter-cascade`: formal connectors at the start of a line or sentence: additive, causal, concluding,
+// adversative.
 class SentenceStarterCascade final : public PatternScanner {
  public:
   std::string_view Name() const override;

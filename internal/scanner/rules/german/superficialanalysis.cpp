@@ -15,7 +15,8 @@ const textutil::PatternRule& SuperficialAnalysis::Rule() const {
       {
           .ScannerID = "superficial-analysis",
           .RuleID = "superficial-analysis",
-          .Description = "Superficial analysis phrase found — AI models append vague analytical phrases without real insight",
+          .Description =
+              "Superficial analysis phrase found — AI models append vague analytical phrases without real insight",
           .MinMatches = 2,
           .MediumThreshold = 4,
           .HighThreshold = 6,

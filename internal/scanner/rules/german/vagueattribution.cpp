@@ -15,7 +15,8 @@ const textutil::PatternRule& VagueAttribution::Rule() const {
       {
           .ScannerID = "vague-attribution",
           .RuleID = "vague-attribution",
-          .Description = "Vague attribution found — academic text requires specific citations, not unnamed experts or studies",
+          .Description =
+              "Vague attribution found — academic text requires specific citations, not unnamed experts or studies",
           .MinMatches = 2,
           .MediumThreshold = 4,
           .HighThreshold = 6,

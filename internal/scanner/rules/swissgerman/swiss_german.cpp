@@ -37,7 +37,9 @@ bool NotGarbled(std::string_view text, std::int64_t offset, char32_t) {
          !textutil::IsGarbledContext(text, offset, kGarbleRadius);
 }
 
-std::vector<scanner::Finding> ScanEszett(std::string_view text) { return textutil::ScanRunes(text, kEszett, NotGarbled); }
+std::vector<scanner::Finding> ScanEszett(std::string_view text) {
+  return textutil::ScanRunes(text, kEszett, NotGarbled);
+}
 
 // Every occurrence, with no skip test; opening marks first.
 std::vector<scanner::Finding> ScanGermanQuotes(std::string_view text) {

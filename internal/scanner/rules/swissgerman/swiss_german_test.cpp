@@ -74,12 +74,12 @@ TEST(SwissGermanTest, FindingFields) {
   EXPECT_EQ(q.Offset, 12);
   EXPECT_EQ(q.Length, 3);
   EXPECT_EQ(q.Description, "opening German quotation mark „ found — Swiss Standard German uses guillemets («) instead");
-  EXPECT_THAT(q.DescriptionArgs, ElementsAre(format::Arg(std::string("opening German quotation mark „")),
-                                             format::Arg(std::string("«"))));
+  EXPECT_THAT(q.DescriptionArgs,
+              ElementsAre(format::Arg(std::string("opening German quotation mark „")), format::Arg(std::string("«"))));
   EXPECT_EQ(fs[2].Description,
             "closing German quotation mark “ found — Swiss Standard German uses guillemets (») instead");
-  EXPECT_THAT(fs[2].DescriptionArgs, ElementsAre(format::Arg(std::string("closing German quotation mark “")),
-                                                 format::Arg(std::string("»"))));
+  EXPECT_THAT(fs[2].DescriptionArgs,
+              ElementsAre(format::Arg(std::string("closing German quotation mark “")), format::Arg(std::string("»"))));
 }
 
 TEST(SwissGermanTest, Identity) {
