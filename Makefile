@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 SAMPLE ?= samples/aufsatz.pdf
 REPORT ?= build/aufsatz-bericht.pdf
 
-.PHONY: deps build test test-asan demo bench
+.PHONY: deps build test test-asan format-check demo bench
 
 deps:
 	bash scripts/install-deps.sh
@@ -25,3 +25,7 @@ demo: build
 
 bench: build
 	./build/default/bench/korvane_bench
+
+# The C++ sources stay in the form .clang-format gives them.
+format-check: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

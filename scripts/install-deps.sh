@@ -7,6 +7,8 @@ packages=(
   # toolchain and test tools
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
+  # the source form that CI checks
+  clang-format
   # local HTTPS test server and its certificate
   python3 openssl
   # libraries
