@@ -22,8 +22,9 @@ packages=(
   weasyprint fonts-symbola
   # sample documents (tools/make-samples.sh): the face of their text layer
   fonts-dejavu-core
-  # German word lists for the umlaut word sets
-  wngerman wswiss
+  # German word lists for the umlaut word sets, and English ones that tell
+  # the names and loan words among them (tools/gen_umlaut_words.py)
+  wngerman wswiss wamerican-large wbritish-large
   # human German for tools/german_false_positives.sh
   manpages-de
 )

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/rules/german/umlaut_words.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -13,8 +12,6 @@ constexpr std::string_view kID = "german";
 constexpr std::int64_t kContextWidth = 120;
 constexpr std::size_t kMaxWordBytes = 30;
 constexpr std::int64_t kGarbleRadius = 100;
-// Endings shorter than this say nothing about the word.
-constexpr std::size_t kMinEnding = 3;
 
 // One digraph to look for and the word set that tells whether it stands for
 // an umlaut.
@@ -44,19 +41,6 @@ scanner::Confidence ConfidenceForDigraph(std::string_view digraph) {
 std::string DescriptionForDigraph(const UmlautRule& rule) {
   return "\"" + std::string(rule.Digraph) + "\" found where \"" + std::string(rule.Umlaut) +
          "\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts";
-}
-
-// Whether the word, lower-cased, or one of its endings of at least three
-// bytes that starts at byte 3 or later, is in the set; so compounds such as
-// "Verkehrsaenderung" are known through their last part.
-bool IsUmlautWord(std::string_view word, const WordSet& words) {
-  const std::string lower = unicode::ToLower(word);
-  const std::string_view w = lower;
-  if (words.contains(w)) return true;
-  for (std::size_t start = kMinEnding; start + kMinEnding <= w.size(); ++start) {
-    if (words.contains(w.substr(start))) return true;
-  }
-  return false;
 }
 
 // Words too long for any entry, and text that OCR garbled, are passed over.

@@ -53,6 +53,9 @@ TEST(GermanTest, ReportsDigraphsOfKnownWords) {
       {"(fuer) ueber", {{"ue-umlaut", 2, "fuer"}, {"ue-umlaut", 7, "ueber"}}},
       // Legitimate digraphs, and mixed case.
       {"Michael Israel Aerodynamik Poesie Aloe Feuer neue Steuer", {}},
+      // Names and loan words whose digraph is their own, and a Greek solid
+      // that ends like "Räder".
+      {"Caesar Phoenix Noel Aeon Joerg Tetraeder", {}},
       // Ordinary words that end in an umlaut word ("Tüll"), and loan words.
       {"eventuell virtuell Daemon start-stop-daemon", {}},
       {"aEnderung", {}},

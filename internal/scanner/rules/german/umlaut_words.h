@@ -15,6 +15,11 @@ const WordSet& AeWords();
 const WordSet& OeWords();
 const WordSet& UeWords();
 
+// Whether the word, lower-cased, or one of its endings of at least three
+// bytes that starts at byte 3 or later, is in the set; so compounds such as
+// "Verkehrsaenderung" are known through their last part.
+bool IsUmlautWord(std::string_view word, const WordSet& words);
+
 }  // namespace korvane::rules::german
 
 #endif  // KORVANE_INTERNAL_SCANNER_RULES_GERMAN_UMLAUT_WORDS_H_

@@ -38,6 +38,50 @@ TEST(UmlautWordsTest, LacksWordsWithLegitimateDigraphs) {
   }
 }
 
+// Whether the rule reports the word: some set holds it or one of its endings.
+bool Reported(std::string_view word) {
+  return std::ranges::any_of(AllSets(), [&](const NamedSet& s) { return IsUmlautWord(word, s.words); });
+}
+
+TEST(UmlautWordsTest, NamesAndLoanWordsAreNotReported) {
+  const struct {
+    std::string_view why;
+    std::vector<std::string_view> words;
+  } cases[] = {
+      {"names that English writes with the digraph",
+       {"Caesar", "Caesars", "Phoenix", "Noel", "Aetna", "Judaea", "Ptolemaeus", "Schroeder"}},
+      {"Latin and Greek digraphs",
+       {"Aeon", "Aeons", "Aether", "Foetus", "Haemoglobin", "Oestrogen", "Caesium", "Homoeopath", "Praesidium",
+        "Chamaeleon", "Paedophile"}},
+      {"given names", {"Joerg", "Joergs", "Juergen", "Guenther", "Guenter", "Bjoern", "Ruediger", "Baerbel"}},
+      {"Greek -eder forms, also through an ending",
+       {"Tetraeder", "Tetraedern", "Tetraeders", "Oktaeder", "Hexaeder", "Dodekaeder", "Ikosaeder", "Kuboktaeder",
+        "Rhomboeder", "Trapezoeder", "Skalenoeder", "Triakistetraeder", "Deltoidikositetraeder"}},
+  };
+  for (const auto& c : cases) {
+    for (std::string_view w : c.words) EXPECT_FALSE(Reported(w)) << w << " (" << c.why << ")";
+  }
+}
+
+TEST(UmlautWordsTest, OrdinaryDigraphWordsAreStillReported) {
+  const struct {
+    std::string_view why;
+    std::vector<std::string_view> words;
+  } cases[] = {
+      {"ordinary words",
+       {"Aerztekammer", "Roentgen", "Faehnrich", "Oeffentlichkeit", "Kaesekuchen", "schoen", "Sued", "Suedafrika",
+        "Tuer"}},
+      {"German words and names that English took over",
+       {"Mueller", "Loewe", "Muenster", "Foehn", "Fuehrer", "Fueller", "Jaeger", "Muesli", "Spaetzle", "Goering",
+        "Loess", "Koenig", "Goerlitz"}},
+      {"beside the -eder forms", {"Fahrraeder", "Zahnraeder", "Baeder", "Koeder", "bloeder"}},
+      {"through an ending", {"Verkehrsaenderung", "Motoroel", "Wohnzimmertuer", "Nordsued", "superbloed"}},
+  };
+  for (const auto& c : cases) {
+    for (std::string_view w : c.words) EXPECT_TRUE(Reported(w)) << w << " (" << c.why << ")";
+  }
+}
+
 TEST(UmlautWordsTest, EntriesHaveTheAsciiWritersForm) {
   for (const auto& s : AllSets()) {
     EXPECT_GT(s.words.size(), 10000u) << s.digraph;
