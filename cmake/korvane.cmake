@@ -22,8 +22,11 @@ function(korvane_library name)
 endfunction()
 
 # korvane_test(name SOURCES a_test.cpp DEPS lib ...): a GoogleTest binary
-# whose cases ctest lists one by one.
+# whose cases ctest lists one by one; nothing when BUILD_TESTING is off.
 function(korvane_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
