@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 SAMPLE ?= samples/aufsatz.pdf
 REPORT ?= build/aufsatz-bericht.pdf
 
-.PHONY: deps build test test-asan format-check demo bench
+.PHONY: deps build test test-asan format-check package-check demo bench
 
 deps:
 	bash scripts/install-deps.sh
@@ -25,6 +25,16 @@ demo: build
 
 bench: build
 	./build/default/bench/korvane_bench
+
+# What a packager builds: Release, the program alone (configuring fails if
+# GoogleTest or Google Benchmark is asked for), warnings not fatal; then one
+# scan of the sample.
+PACKAGE_DIR ?= build/package
+package-check: deps
+	cmake -S . -B $(PACKAGE_DIR) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	./$(PACKAGE_DIR)/cmd/korvane/korvane $(SAMPLE)
 
 # The C++ sources stay in the form .clang-format gives them.
 format-check: deps

@@ -33,8 +33,60 @@ struct Tree {
   };
   Help root_help;
   Help update_help;
-  std::vector<std::string> positionals;
+  // Words after the document or after a command's last word; nothing reads
+  // them.
+  std::vector<std::string> ignored;
+  // Commands whose names closed while the command line was read.
+  std::vector<CLI::App*> closed;
 };
+
+// Usage lines show a positional whose type name is in angle brackets by
+// that name: the root reads "<document>", not CLI11's "[document...]".
+class Formatter : public CLI::Formatter {
+ public:
+  std::string make_option_usage(const CLI::Option* opt) const override {
+    const std::string name = opt->get_type_name();
+    return name.starts_with('<') ? name : CLI::Formatter::make_option_usage(opt);
+  }
+};
+
+// Only the first word of a command may name a sub-command. Once a word is
+// taken otherwise (the document; an unknown word under update), or an
+// action without sub-commands starts, the command names not yet used there
+// and above close: later words are ignored, never commands.
+void CloseCommandNames(Tree& t, CLI::App& from) {
+  for (CLI::App* app = &from; app != nullptr; app = app->get_parent()) {
+    for (CLI::App* sub : app->get_subcommands({})) {
+      if (sub->get_name().empty() || sub->parsed() || sub->get_disabled()) continue;
+      sub->disabled();
+      t.closed.push_back(sub);
+    }
+  }
+}
+
+void ReopenCommandNames(Tree& t) {
+  for (CLI::App* sub : t.closed) sub->disabled(false);
+  t.closed.clear();
+}
+
+// CLI11 gives a positional to a validator before it takes it; this one
+// closes the command names behind that word.
+CLI::Validator ClosesCommandNames(Tree& t, CLI::App& command) {
+  return CLI::Validator(
+      [&t, &command](std::string&) {
+        CloseCommandNames(t, command);
+        return std::string();
+      },
+      "");
+}
+
+// A hidden sink for the words `command` ignores, so that they are no usage
+// error; options it does not know still are.
+CLI::Option* IgnoreFurtherWords(Tree& t, CLI::App& command) {
+  CLI::App* sink = command.add_option_group("");
+  sink->validate_positionals();
+  return sink->add_option("ignored", t.ignored);
+}
 
 void AddHelpCommand(CLI::App& parent, Tree::Help& help) {
   help.command = parent.add_subcommand("help", kHelpCommandUsage);
@@ -50,8 +102,13 @@ void BuildTree(Tree& t, const locale::Messages& m) {
   app.set_help_flag("-h,--help", kHelpUsage);
   app.set_version_flag("--version", std::string(kProgramName) + " version " + std::string(BuildVersion()),
                        kVersionUsage);
+  app.formatter(std::make_shared<Formatter>());
+  app.validate_positionals();
 
-  app.add_option("document", t.positionals, m.ArgDocument)->type_name("<document>");
+  app.add_option("document", t.values.document, m.ArgDocument)
+      ->type_name("<document>")
+      ->check(ClosesCommandNames(t, app));
+  IgnoreFurtherWords(t, app);
   app.add_option("-d,--disable", t.values.disable, m.FlagDisable)
       ->delimiter(',')
       ->allow_extra_args(false)
@@ -71,6 +128,12 @@ void BuildTree(Tree& t, const locale::Messages& m) {
   t.update = app.add_subcommand("update", m.UpdateCmdUsage);
   t.check = t.update->add_subcommand("check", m.UpdateCheckUsage);
   t.apply = t.update->add_subcommand("apply", m.UpdateApplyUsage);
+  // "update foo" shows the help of update, as "update" alone does.
+  IgnoreFurtherWords(t, *t.update)->check(ClosesCommandNames(t, *t.update));
+  for (CLI::App* action : {t.check, t.apply}) {
+    action->preparse_callback([&t, action](std::size_t) { CloseCommandNames(t, *action); });
+    IgnoreFurtherWords(t, *action);
+  }
   AddHelpCommand(*t.update, t.update_help);
   AddHelpCommand(app, t.root_help);
 }
@@ -129,8 +192,17 @@ Status Dispatch(Tree& t, const Context& ctx, const locale::Messages& m, const up
   }
   if (Status st = ApplyBoolEnv(t.root, "--force-ocr", "KORVANE_FORCE_OCR", t.values.force_ocr); !st) return st;
   if (Status st = ApplyBoolEnv(t.root, "--verbose", "KORVANE_VERBOSE", t.values.verbose); !st) return st;
-  if (!t.positionals.empty()) t.values.document = t.positionals.front();
   return Run(ctx, t.values, m, checker);
+}
+
+// Every help lists all commands, so the names closed while reading open
+// again however the parse ends.
+void Parse(Tree& t, int argc, const char* const* argv) {
+  struct Reopen {
+    Tree& t;
+    ~Reopen() { ReopenCommandNames(t); }
+  } reopen{t};
+  t.root.parse(argc, argv);
 }
 
 std::string StartupLanguage() {
@@ -165,7 +237,7 @@ int Main(int argc, const char* const* argv) {
   auto tree = std::make_unique<Tree>();
   BuildTree(*tree, messages);
   try {
-    tree->root.parse(argc, argv);
+    Parse(*tree, argc, argv);
   } catch (const CLI::CallForHelp&) {
     // App::help shows the help of the innermost parsed command.
     std::cout << tree->root.help();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -94,6 +95,12 @@ TEST_P(HelpTest, PrintsHelpAndRunsNothing) {
                                                           {"--help", "show help"}}) {
       EXPECT_THAT(run.out, AllOf(HasSubstr(flag), HasSubstr(usage))) << flag;
     }
+    // One document: the usage line must not invite "korvane *.pdf".
+    const std::vector<std::string> lines = Lines(run.out);
+    const auto usage =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Usage:"); });
+    ASSERT_NE(usage, lines.end()) << run.out;
+    EXPECT_THAT(*usage, AllOf(HasSubstr(" <document>"), Not(HasSubstr("document...")), Not(HasSubstr("[document"))));
   }
   EXPECT_THAT(run.out, Not(HasSubstr(m.BannerTitle)));
 }
@@ -110,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"UpdateAlone", {"update"}, {}, "en", true},
                       HelpCase{"UpdateGerman", {"update"}, {{"KORVANE_UI_LANGUAGE", "de"}}, "de", true},
                       HelpCase{"UpdateHelpOption", {"update", "--help"}, {}, "en", true},
-                      HelpCase{"HelpForUpdate", {"help", "update"}, {}, "en", true}),
+                      HelpCase{"HelpForUpdate", {"help", "update"}, {}, "en", true},
+                      HelpCase{"UpdateWithUnknownWord", {"update", "foo"}, {}, "en", true},
+                      HelpCase{"UpdateWithWordBeforeCheck", {"update", "foo", "check"}, {}, "en", true}),
     [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -139,11 +148,35 @@ TEST_P(CommandNameTest, DocumentNamedLikeACommandNeedsADirectoryPart) {
 INSTANTIATE_TEST_SUITE_P(E2E, CommandNameTest, ::testing::Values("update", "help", "h"),
                          [](const auto& info) { return info.param; });
 
-TEST_F(CliTest, SecondDocumentIsIgnored) {
-  const Outcome run = sandbox_.Korvane({"findings.md", "nope.md"});
+// Only the first word can name a command: after the document every word,
+// a second document or a command name, is ignored and the scan runs.
+struct FurtherWordsCase {
+  std::string name;
+  std::vector<std::string> args;
+};
+void PrintTo(const FurtherWordsCase& c, std::ostream* os) { *os << c.name; }
+
+class FurtherWordsTest : public CliTest, public ::testing::WithParamInterface<FurtherWordsCase> {};
+
+TEST_P(FurtherWordsTest, ScansTheDocument) {
+  const Outcome run = sandbox_.Korvane(GetParam().args);
+  const Messages m = locale::Get("en");
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_THAT(run.out, StartsWith(Banner(m)));
   EXPECT_THAT(run.out, HasSubstr("  em-dash\n"));
+  EXPECT_THAT(run.out, AllOf(Not(HasSubstr(m.SpinnerUpdateCheckFailed)), Not(HasSubstr(m.UpdateCheckUsage))));
 }
+
+INSTANTIATE_TEST_SUITE_P(E2E, FurtherWordsTest,
+                         ::testing::Values(FurtherWordsCase{"SecondDocument", {"findings.md", "nope.md"}},
+                                           FurtherWordsCase{"UpdateCheck", {"findings.md", "update", "check"}},
+                                           FurtherWordsCase{"Update", {"findings.md", "update"}},
+                                           FurtherWordsCase{"Help", {"findings.md", "help"}},
+                                           FurtherWordsCase{"ShortHelp", {"findings.md", "h"}},
+                                           FurtherWordsCase{"HelpForUpdate", {"findings.md", "help", "update"}},
+                                           FurtherWordsCase{"AfterAnOption",
+                                                            {"-l", "deu", "findings.md", "update", "apply"}}),
+                         [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // The update commands, with the release server out of reach: a failure
@@ -179,7 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UpdateCase{"Apply", {"update", "apply"}, {}, "en", true},
                       UpdateCase{"CheckGerman", {"update", "check"}, {{"KORVANE_UI_LANGUAGE", "de"}}, "de", false},
                       UpdateCase{
-                          "ApplyIgnoresUiLanguageFlag", {"--ui-language", "de", "update", "apply"}, {}, "en", true}),
+                          "ApplyIgnoresUiLanguageFlag", {"--ui-language", "de", "update", "apply"}, {}, "en", true},
+                      UpdateCase{"CheckIgnoresArguments", {"update", "check", "foo"}, {}, "en", false},
+                      UpdateCase{"ApplyIgnoresArguments", {"update", "apply", "foo"}, {}, "en", true},
+                      UpdateCase{"CheckIgnoresCommandNames", {"update", "check", "apply", "help"}, {}, "en", false},
+                      UpdateCase{"ApplyIgnoresCommandNames", {"update", "apply", "check", "h"}, {}, "en", true}),
     [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -300,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UsageCase{"UnknownLongOption", {"--bogus", "findings.md"}, {}, "Incorrect Usage: ", "bogus"},
                       UsageCase{"UnknownShortOption", {"-x", "findings.md"}, {}, "Incorrect Usage: ", "-x"},
                       UsageCase{"OptionWithoutValue", {"--report"}, {}, "Incorrect Usage: ", "report"},
+                      UsageCase{"UnknownOptionOfUpdateCheck", {"update", "check", "--bogus"}, {}, "", "bogus"},
                       UsageCase{"VerboseNotABoolean", {"findings.md"}, {{"KORVANE_VERBOSE", "maybe"}}, "", "maybe"},
                       UsageCase{"VerboseMixedCase", {"findings.md"}, {{"KORVANE_VERBOSE", "tRuE"}}, "", "tRuE"},
                       UsageCase{"ForceOcrNotABoolean", {"findings.md"}, {{"KORVANE_FORCE_OCR", "yes"}}, "", "yes"}),

@@ -50,7 +50,8 @@ DefaultHolder& Holder() {
 std::string LevelString(Level level) {
   auto name = [](const char* base, int delta) {
     std::string s = base;
-    if (delta != 0) s += (delta > 0 ? "+" : "") + std::to_string(delta);
+    if (delta > 0) s += '+';
+    if (delta != 0) s += std::to_string(delta);
     return s;
   };
   int v = static_cast<int>(level);

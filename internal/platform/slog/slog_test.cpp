@@ -27,6 +27,8 @@ TEST(LevelTest, Names) {
   EXPECT_EQ(LevelString(Level::kWarn), "WARN");
   EXPECT_EQ(LevelString(Level::kError), "ERROR");
   EXPECT_EQ(LevelString(static_cast<Level>(2)), "INFO+2");
+  EXPECT_EQ(LevelString(static_cast<Level>(-6)), "DEBUG-2");
+  EXPECT_EQ(LevelString(static_cast<Level>(12)), "ERROR+4");
 }
 
 TEST(TextHandlerTest, QuotesOnlyWhereNeeded) {
