@@ -295,8 +295,8 @@ TEST_F(GenerateReportTest, FailureIsWrappedAndFlushed) {
   const std::vector<Finding> findings = {Make("em-dash", Confidence::kLow)};
   const Status s = GenerateReport(*handler_, findings, "essay.pdf", path, locale::Get("en"));
   ASSERT_FALSE(s);
-  EXPECT_EQ(s.error().message(),
-            "generating report: generating PDF: saving PDF: " + path + ": No such file or directory");
+  EXPECT_EQ(s.error().message(), "generating report: generating PDF: saving PDF: creating temp file: createtemp " +
+                                     (dir_ / "missing" / ".tmp-*").string() + ": no such file or directory");
   slog::Info("after");  // nothing stays held
   EXPECT_EQ(stream_.str(),
             "log: generating PDF report\n"
