@@ -16,6 +16,7 @@
 #include "internal/analysis/analyzer.h"
 #include "internal/config/config.h"
 #include "internal/document/document.h"
+#include "internal/platform/fileio/fileio.h"
 #include "internal/platform/format/format.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/term/box.h"
@@ -101,6 +102,20 @@ void DropRules(std::vector<scanner::Finding>& findings, const std::vector<std::s
   std::erase_if(findings, [&](const scanner::Finding& f) { return drop.contains(f.RuleID); });
 }
 
+// Refuses, before anything is scanned, a report path that could only
+// destroy a file: the document itself (also through a link) or anything
+// that is not a regular file.
+Status CheckReportPath(const config::Config& cfg, const locale::Messages& m) {
+  if (cfg.ReportPath.empty()) return {};
+  if (auto target = fileio::WriteTarget(cfg.ReportPath); !target) {
+    return Fail(Wrap(m.ErrWrapGeneratingReport, target.error()));
+  }
+  if (fileio::SameFile(cfg.ReportPath, cfg.DocumentPath)) {
+    return Fail(Fill(m.ReportOverwritesDocument, {cfg.ReportPath}));
+  }
+  return {};
+}
+
 Result<document::Document> LoadDocument(const Context& ctx, const config::Config& cfg, const locale::Messages& m,
                                         DeferredHandler& log) {
   slog::Info("loading document", {{"path", cfg.DocumentPath}});
@@ -152,6 +167,7 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
 
   auto log = SetupLogging(cfg, m);
   if (!log) return Fail(Wrap(m.ErrWrapConfiguringLogging, log.error()));
+  if (Status st = CheckReportPath(cfg, m); !st) return st;
 
   PrintBanner(m);
   TessdataDir tessdata;

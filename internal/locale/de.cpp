@@ -213,6 +213,7 @@ Messages German() {
 
       // Scan output texts.
       .MissingDocument = "Argument fehlt: <document>",
+      .ReportOverwritesDocument = "Der Bericht würde das Dokument überschreiben: %s",
       .NoScanners = "Keine Scanner aktiv — nichts zu analysieren.",
       .ResultBoxTitle = "Ergebnis",
       .ResultClean = "Keine Auffälligkeiten gefunden. Das Dokument erscheint unauffällig.",

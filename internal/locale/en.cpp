@@ -215,6 +215,7 @@ Messages English() {
 
       // Scan output texts.
       .MissingDocument = "missing required argument: <document>",
+      .ReportOverwritesDocument = "the report would overwrite the document: %s",
       .NoScanners = "No scanners enabled — nothing to analyze.",
       .ResultBoxTitle = "Result",
       .ResultClean = "No issues detected. The document appears clean.",

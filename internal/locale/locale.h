@@ -81,8 +81,10 @@ struct Messages {
   std::string ErrWrapAnalysisFailed;
   std::string ErrWrapGeneratingReport;
 
-  // Scan output texts.
+  // Scan output texts; MissingDocument and ReportOverwritesDocument are the
+  // whole text of an error.
   std::string MissingDocument;
+  std::string ReportOverwritesDocument;
   std::string NoScanners;
   std::string ResultBoxTitle;
   std::string ResultClean;

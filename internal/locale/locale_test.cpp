@@ -75,6 +75,7 @@ constexpr std::string Messages::*kTextFields[] = {
     &Messages::ErrWrapAnalysisFailed,
     &Messages::ErrWrapGeneratingReport,
     &Messages::MissingDocument,
+    &Messages::ReportOverwritesDocument,
     &Messages::NoScanners,
     &Messages::ResultBoxTitle,
     &Messages::ResultClean,
