@@ -22,6 +22,7 @@
 #include "internal/platform/term/box.h"
 #include "internal/platform/term/printers.h"
 #include "internal/platform/term/spinner.h"
+#include "internal/platform/term/visible.h"
 #include "internal/scanner/registry.h"
 
 namespace korvane::cli {
@@ -120,7 +121,7 @@ Result<document::Document> LoadDocument(const Context& ctx, const config::Config
                                         DeferredHandler& log) {
   slog::Info("loading document", {{"path", cfg.DocumentPath}});
   log.Hold();
-  term::Spinner spinner(Fill(m.SpinnerLoading, {fs::path(cfg.DocumentPath).filename().string()}));
+  term::Spinner spinner(Fill(m.SpinnerLoading, {term::Visible(fs::path(cfg.DocumentPath).filename().string())}));
   auto doc = document::Load(ctx, cfg.DocumentPath, cfg.Language, cfg.ForceOCR);
   if (!doc) {
     spinner.Fail(m.SpinnerLoadFailed);
