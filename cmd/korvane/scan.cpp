@@ -24,6 +24,7 @@
 #include "internal/platform/term/spinner.h"
 #include "internal/platform/term/visible.h"
 #include "internal/scanner/registry.h"
+#include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::cli {
 namespace {
@@ -181,6 +182,11 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
 
   auto doc = LoadDocument(ctx, cfg, m, **log);
   if (!doc) return Fail(doc.error());
+  // A document that gave no text is not clean: nothing could be analysed.
+  if (!textutil::HasReadableText(doc->Text)) {
+    term::PrintWarning(m.NoText);
+    return {};
+  }
 
   std::vector<scanner::ScannerPtr> selection = registry.EnabledForLanguage(cfg.Language);
   if (selection.empty()) {

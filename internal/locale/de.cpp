@@ -215,6 +215,7 @@ Messages German() {
       .MissingDocument = "Argument fehlt: <document>",
       .ReportOverwritesDocument = "Der Bericht würde das Dokument überschreiben: %s",
       .NoScanners = "Keine Scanner aktiv — nichts zu analysieren.",
+      .NoText = "Aus dem Dokument konnte kein Text gelesen werden — nichts wurde analysiert.",
       .ResultBoxTitle = "Ergebnis",
       .ResultClean = "Keine Auffälligkeiten gefunden. Das Dokument erscheint unauffällig.",
       .BannerTitle = "Vestrel Korvane — KI-Texterkennung",

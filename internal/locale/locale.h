@@ -86,6 +86,7 @@ struct Messages {
   std::string MissingDocument;
   std::string ReportOverwritesDocument;
   std::string NoScanners;
+  std::string NoText;
   std::string ResultBoxTitle;
   std::string ResultClean;
   std::string BannerTitle;

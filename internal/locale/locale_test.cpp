@@ -77,6 +77,7 @@ constexpr std::string Messages::*kTextFields[] = {
     &Messages::MissingDocument,
     &Messages::ReportOverwritesDocument,
     &Messages::NoScanners,
+    &Messages::NoText,
     &Messages::ResultBoxTitle,
     &Messages::ResultClean,
     &Messages::BannerTitle,
