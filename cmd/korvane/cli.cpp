@@ -11,6 +11,7 @@
 #include "internal/locale/locale.h"
 #include "internal/platform/context/context.h"
 #include "internal/platform/term/printers.h"
+#include "internal/platform/term/visible.h"
 
 namespace korvane::cli {
 namespace {
@@ -230,7 +231,7 @@ int Main(int argc, const char* const* argv) {
   // directory stops even --help.
   Result<update::Checker> checker = update::New(UpdateCheckerConfig());
   if (!checker) {
-    term::PrintError(checker.error().message());
+    term::PrintError(term::Visible(checker.error().message()));
     return 1;
   }
   const locale::Messages messages = locale::Get(StartupLanguage());
@@ -246,13 +247,16 @@ int Main(int argc, const char* const* argv) {
     std::cout << e.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "Incorrect Usage: " << e.what() << "\n\n" << tree->root.help();
-    term::PrintError(e.what());
+    const std::string shown = term::Visible(e.what());
+    std::cerr << "Incorrect Usage: " << shown << "\n\n" << tree->root.help();
+    term::PrintError(shown);
     return 1;
   }
   Status st = Dispatch(*tree, Context::Background(), messages, *checker);
   if (!st) {
-    term::PrintError(st.error().message());
+    // Error messages carry file names, option values and the causes that
+    // tools and the system give: outside text.
+    term::PrintError(term::Visible(st.error().message()));
     return 1;
   }
   return 0;

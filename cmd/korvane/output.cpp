@@ -14,6 +14,7 @@
 #include "internal/platform/term/printers.h"
 #include "internal/platform/term/spinner.h"
 #include "internal/platform/term/style.h"
+#include "internal/platform/term/visible.h"
 #include "internal/platform/unicode/unicode.h"
 #include "internal/report/report.h"
 #include "internal/scanner/textutil/page_markers.h"
@@ -64,24 +65,30 @@ std::string Badge(Confidence c, const locale::Messages& m) {
   }
 }
 
+// A document's text as a finding shows it: cleaned, cut to `limit`
+// characters, and with its control characters made visible, so that the
+// document cannot steer the terminal.
+std::string Shown(std::string_view text, std::size_t limit = std::string::npos) {
+  return term::Visible(Truncate(CleanContext(text), limit));
+}
+
 void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose, const locale::Messages& m) {
   const Styles& look = Look();
   Printf("%s  %s  %s\n",
          {look.bold.Sprint("#" + std::to_string(index)), Badge(f.Confidence, m), look.grey.Sprint(f.RuleID)});
-  Printf("   %s\n", {CleanContext(m.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs))});
+  Printf("   %s\n", {Shown(m.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs))});
   if (!f.Heading.empty()) {
-    Printf("   %s %s\n", {look.grey.Sprint(m.LabelSection), look.cyan.Sprint(CleanContext(f.Heading))});
+    Printf("   %s %s\n", {look.grey.Sprint(m.LabelSection), look.cyan.Sprint(Shown(f.Heading))});
   }
-  const std::string match = CleanContext(f.TextFragment);
+  const std::string match = Shown(f.TextFragment);
   Printf("   %s %s\n", {look.grey.Sprint(m.LabelMatch), look.bold.Sprint(match)});
-  if (const std::string context = CleanContext(f.Context); !context.empty()) {
-    Printf("   %s ...%s...\n",
-           {look.grey.Sprint(m.LabelContext), HighlightMatch(Truncate(context, kContextLimit), match)});
+  if (const std::string context = Shown(f.Context, kContextLimit); !context.empty()) {
+    Printf("   %s ...%s...\n", {look.grey.Sprint(m.LabelContext), HighlightMatch(context, match)});
   }
   const std::string page = f.Page < 1 ? look.grey.Sprint(m.LabelUnknown) : look.bold.Sprint(std::to_string(f.Page));
   Printf("   %s %s\n", {look.grey.Sprint(m.LabelPage), page});
   if (verbose && !f.SectionText.empty()) {
-    Printf("   %s %s\n", {look.grey.Sprint(m.LabelFullSection), Truncate(CleanContext(f.SectionText), kSectionLimit)});
+    Printf("   %s %s\n", {look.grey.Sprint(m.LabelFullSection), Shown(f.SectionText, kSectionLimit)});
   }
   term::Print("\n");
 }
@@ -137,14 +144,15 @@ Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding
                       const locale::Messages& messages) {
   slog::Info("generating PDF report", {{"path", report_path}});
   handler.Hold();
-  term::Spinner spinner(Sprintf(messages.SpinnerGeneratingReport, {report_path}));
+  const std::string shown_path = term::Visible(report_path);
+  term::Spinner spinner(Sprintf(messages.SpinnerGeneratingReport, {shown_path}));
   if (Status s = report::Generate(findings, document_path, report_path, messages); !s) {
     spinner.Fail(messages.SpinnerReportFailed);
     handler.Flush();
     return Fail(Wrap(messages.ErrWrapGeneratingReport, s.error()));
   }
   slog::Info("report saved", {{"path", report_path}});
-  spinner.Success(Sprintf(messages.SpinnerReportSaved, {report_path}));
+  spinner.Success(Sprintf(messages.SpinnerReportSaved, {shown_path}));
   handler.Flush();
   return {};
 }

@@ -123,6 +123,27 @@ TEST(PrintFindingsTest, LineByLineCases) {
        true, "   Full section: " + std::string(300, 's') + "...\n", ""},
       {"confidence out of range gets the low badge", [](Finding& f) { f.Confidence = static_cast<Confidence>(5); },
        false, "#1   LOW   x\n", ""},
+      // Controls from the document are shown, after white space is folded.
+      {"heading controls shown", [](Finding& f) { f.Heading = "Teil\x1b[2K\x1b[1A 2"; }, false,
+       "   Section: Teil\\x1b[2K\\x1b[1A 2\n", ""},
+      {"match C1 control shown",
+       [](Finding& f) {
+         f.TextFragment =
+             "\xc2\x9b"
+             "2Khit";
+       },
+       false, "   Match: \\u009b2Khit\n", ""},
+      {"context title sequence shown, CR and tab folded",
+       [](Finding& f) { f.Context = "a\r\n\tb\x1b]0;pwned\x07 hit\x7f"; }, false,
+       "   Context: ...a b\\x1b]0;pwned\\x07 hit\\x7f...\n", ""},
+      {"description argument shown",
+       [](Finding& f) {
+         f.DescriptionKey = "ue-umlaut-allcaps";
+         f.DescriptionArgs = {std::string("UE\x1b[8m"), std::string("Ü")};
+       },
+       false, "   \"UE\\x1b[8m\" found where \"Ü\" is expected", "\x1b"},
+      {"verbose section controls shown", [](Finding& f) { f.SectionText = scanner::SharedString("S\x01\x08"); }, true,
+       "   Full section: S\\x01\\x08\n", ""},
   };
   for (const Case& c : cases) {
     Finding f = Make("x", Confidence::kLow);
@@ -162,6 +183,20 @@ TEST(PrintFindingsTest, HighlightsTheMatchInsideTheCut) {
   EXPECT_THAT(styled_block(f), HasSubstr("..." + std::string(198, 'a') + "hi......"));
   f.Context = std::string(210, 'a') + "hit";  // beyond the cut
   EXPECT_THAT(styled_block(f), HasSubstr("..." + std::string(200, 'a') + "......"));
+}
+
+// Only the program's own colours stay escape sequences: a match with a
+// control character is still highlighted, in its visible form.
+TEST(PrintFindingsTest, StyledOutputKeepsOnlyItsOwnEscapes) {
+  Finding f = Make("x", Confidence::kLow);
+  f.TextFragment = "\x1b[5mhit";
+  f.Context = "before \x1b[5mhit after";
+  analysis::Result result;
+  result.Findings = {f};
+  term::CapturedOutput out(/*styled=*/true);
+  PrintFindings(result, false, locale::Get("en"));
+  EXPECT_THAT(out.text(), HasSubstr("...before \x1b[1m\\x1b[5mhit\x1b[0m after..."));
+  EXPECT_THAT(out.text(), Not(HasSubstr("\x1b[5m")));
 }
 
 TEST(PrintFindingsTest, StyledFirstLine) {
@@ -290,13 +325,21 @@ TEST_F(GenerateReportTest, SpinnerLineThenHeldRecords) {
   EXPECT_TRUE(fs::exists(path));
 }
 
+TEST_F(GenerateReportTest, ReportPathIsShownWithItsControlsVisible) {
+  const std::string path = (dir_ / "r\x1b[1A.pdf").string();
+  const std::vector<Finding> findings = {Make("em-dash", Confidence::kLow)};
+  ASSERT_TRUE(GenerateReport(*handler_, findings, "essay.pdf", path, locale::Get("en")));
+  EXPECT_THAT(stream_.str(), HasSubstr(" SUCCESS  Report saved to " + (dir_ / "r\\x1b[1A.pdf").string() + "\n"));
+  EXPECT_TRUE(fs::exists(path));
+}
+
 TEST_F(GenerateReportTest, FailureIsWrappedAndFlushed) {
   const std::string path = (dir_ / "missing" / "r.pdf").string();
   const std::vector<Finding> findings = {Make("em-dash", Confidence::kLow)};
   const Status s = GenerateReport(*handler_, findings, "essay.pdf", path, locale::Get("en"));
   ASSERT_FALSE(s);
-  EXPECT_EQ(s.error().message(),
-            "generating report: generating PDF: saving PDF: " + path + ": No such file or directory");
+  EXPECT_EQ(s.error().message(), "generating report: generating PDF: saving PDF: creating temp file: createtemp " +
+                                     (dir_ / "missing" / ".tmp-*").string() + ": no such file or directory");
   slog::Info("after");  // nothing stays held
   EXPECT_EQ(stream_.str(),
             "log: generating PDF report\n"

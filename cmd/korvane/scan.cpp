@@ -16,12 +16,15 @@
 #include "internal/analysis/analyzer.h"
 #include "internal/config/config.h"
 #include "internal/document/document.h"
+#include "internal/platform/fileio/fileio.h"
 #include "internal/platform/format/format.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/term/box.h"
 #include "internal/platform/term/printers.h"
 #include "internal/platform/term/spinner.h"
+#include "internal/platform/term/visible.h"
 #include "internal/scanner/registry.h"
+#include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::cli {
 namespace {
@@ -101,11 +104,25 @@ void DropRules(std::vector<scanner::Finding>& findings, const std::vector<std::s
   std::erase_if(findings, [&](const scanner::Finding& f) { return drop.contains(f.RuleID); });
 }
 
+// Refuses, before anything is scanned, a report path that could only
+// destroy a file: the document itself (also through a link) or anything
+// that is not a regular file.
+Status CheckReportPath(const config::Config& cfg, const locale::Messages& m) {
+  if (cfg.ReportPath.empty()) return {};
+  if (auto target = fileio::WriteTarget(cfg.ReportPath); !target) {
+    return Fail(Wrap(m.ErrWrapGeneratingReport, target.error()));
+  }
+  if (fileio::SameFile(cfg.ReportPath, cfg.DocumentPath)) {
+    return Fail(Fill(m.ReportOverwritesDocument, {cfg.ReportPath}));
+  }
+  return {};
+}
+
 Result<document::Document> LoadDocument(const Context& ctx, const config::Config& cfg, const locale::Messages& m,
                                         DeferredHandler& log) {
   slog::Info("loading document", {{"path", cfg.DocumentPath}});
   log.Hold();
-  term::Spinner spinner(Fill(m.SpinnerLoading, {fs::path(cfg.DocumentPath).filename().string()}));
+  term::Spinner spinner(Fill(m.SpinnerLoading, {term::Visible(fs::path(cfg.DocumentPath).filename().string())}));
   auto doc = document::Load(ctx, cfg.DocumentPath, cfg.Language, cfg.ForceOCR);
   if (!doc) {
     spinner.Fail(m.SpinnerLoadFailed);
@@ -152,6 +169,7 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
 
   auto log = SetupLogging(cfg, m);
   if (!log) return Fail(Wrap(m.ErrWrapConfiguringLogging, log.error()));
+  if (Status st = CheckReportPath(cfg, m); !st) return st;
 
   PrintBanner(m);
   TessdataDir tessdata;
@@ -164,6 +182,11 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
 
   auto doc = LoadDocument(ctx, cfg, m, **log);
   if (!doc) return Fail(doc.error());
+  // A document that gave no text is not clean: nothing could be analysed.
+  if (!textutil::HasReadableText(doc->Text)) {
+    term::PrintWarning(m.NoText);
+    return {};
+  }
 
   std::vector<scanner::ScannerPtr> selection = registry.EnabledForLanguage(cfg.Language);
   if (selection.empty()) {

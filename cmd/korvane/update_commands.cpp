@@ -10,6 +10,7 @@
 #include "internal/platform/term/printers.h"
 #include "internal/platform/term/spinner.h"
 #include "internal/platform/term/style.h"
+#include "internal/platform/term/visible.h"
 
 namespace korvane::cli {
 namespace {
@@ -19,13 +20,17 @@ std::string Fill(std::string_view tmpl, std::initializer_list<format::Arg> args)
 }
 
 // The box text: current, latest and release date, and the download URL
-// when the manifest has one for this platform.
+// when the manifest has one for this platform. The manifest's texts are
+// shown with their control characters made visible.
 std::string ReleaseSummary(const update::Info& info, const locale::Messages& m) {
   const term::Style gray("90"), bold("1"), green("32");
-  std::string text = Fill("%s %s\n%s %s\n%s %s", {gray.Sprint(m.UpdateLabelCurrent), bold.Sprint(info.CurrentVersion),
-                                                  gray.Sprint(m.UpdateLabelLatest), green.Sprint(info.LatestVersion),
-                                                  gray.Sprint(m.UpdateLabelReleased), info.Released.Date()});
-  if (!info.DownloadURL.empty()) text += Fill("\n%s %s", {gray.Sprint(m.UpdateLabelDownload), info.DownloadURL});
+  std::string text =
+      Fill("%s %s\n%s %s\n%s %s",
+           {gray.Sprint(m.UpdateLabelCurrent), bold.Sprint(info.CurrentVersion), gray.Sprint(m.UpdateLabelLatest),
+            green.Sprint(term::Visible(info.LatestVersion)), gray.Sprint(m.UpdateLabelReleased), info.Released.Date()});
+  if (!info.DownloadURL.empty()) {
+    text += Fill("\n%s %s", {gray.Sprint(m.UpdateLabelDownload), term::Visible(info.DownloadURL)});
+  }
   return text;
 }
 
@@ -67,9 +72,10 @@ Status RunUpdateApply(const Context& ctx, const update::Checker& checker, const 
   term::Spinner spinner(m.SpinnerCheckingUpdates);
   update::ApplyResult result = checker.Apply(ctx);
   if (!result.err) {
-    spinner.Success(Fill(m.UpdateSuccessVersion, {result.info->LatestVersion}));
+    const std::string latest = term::Visible(result.info->LatestVersion);
+    spinner.Success(Fill(m.UpdateSuccessVersion, {latest}));
     term::Print("\n");
-    term::PrintSuccess(Fill(m.UpdateSuccessDetail, {result.info->CurrentVersion, result.info->LatestVersion}));
+    term::PrintSuccess(Fill(m.UpdateSuccessDetail, {result.info->CurrentVersion, latest}));
     return {};
   }
   const Error& err = *result.err;
@@ -87,7 +93,7 @@ Status RunUpdateApply(const Context& ctx, const update::Checker& checker, const 
     spinner.Fail(m.UpdateNoWritePermission);
     term::PrintWarning(m.UpdateNoWriteDetail);
     if (result.info && !result.info->DownloadURL.empty()) {
-      term::PrintInfo(Fill(m.UpdateDownloadManually, {result.info->DownloadURL}));
+      term::PrintInfo(Fill(m.UpdateDownloadManually, {term::Visible(result.info->DownloadURL)}));
     }
     return {};
   }
@@ -103,7 +109,7 @@ void PassiveUpdateCheck(const Context& ctx, const update::Checker& checker, cons
   auto info = checker.CheckCached(ctx);
   if (!info) return;
   term::Print("\n");
-  term::PrintInfo(Fill(m.PassiveUpdateAvailable, {info->LatestVersion, info->CurrentVersion}));
+  term::PrintInfo(Fill(m.PassiveUpdateAvailable, {term::Visible(info->LatestVersion), info->CurrentVersion}));
 }
 
 }  // namespace korvane::cli

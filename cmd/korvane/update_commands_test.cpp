@@ -15,6 +15,7 @@ namespace {
 using term::Prefix;
 using term::PrefixLine;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using update::BinaryRelease;
 using update::BuildPlatform;
 using update::Config;
@@ -87,6 +88,20 @@ TEST_F(UpdateCommandsTest, CheckBoxWithoutEntryForThisPlatformOrReleaseDate) {
                             "└──────────────────────────┘\n"
                             "\n" +
                             Line(Prefix::kInfo, "Run 'korvane update apply' to update automatically."));
+}
+
+// The manifest is outside text: its version and URL are shown with their
+// control characters visible.
+TEST_F(UpdateCommandsTest, CheckShowsTheManifestsControlsVisible) {
+  server_->WriteFile("steering.json", R"({"version": "v0.5.0\u001b[2K\u009b", "released": "2026-03-01T10:00:00Z",)"
+                                      R"( "binaries": {")" +
+                                          std::string(BuildPlatform()) + R"(": {"url": "https://x/\u0007k"}}})");
+  term::CapturedOutput out;
+  ASSERT_TRUE(RunUpdateCheck(Context::Background(), Checker("steering.json"), en_));
+  EXPECT_THAT(out.text(), HasSubstr("Latest: v0.5.0\\x1b[2K\\u009b"));
+  EXPECT_THAT(out.text(), HasSubstr("Download: https://x/\\x07k"));
+  EXPECT_THAT(out.text(), Not(HasSubstr("\x1b")));
+  EXPECT_THAT(out.text(), Not(HasSubstr("\x07")));
 }
 
 TEST_F(UpdateCommandsTest, CheckWhenUpToDate) {
@@ -196,6 +211,13 @@ TEST_F(UpdateCommandsTest, PassiveNoticeFromAFreshCacheWithoutARequest) {
   EXPECT_EQ(
       out.text(),
       "\n" + Line(Prefix::kInfo, "Update available: v0.6.0 (current: v0.4.4). Run 'korvane update apply' to update."));
+
+  WriteFile(cache, R"({"checked_at":")" + now + R"(","latest_version":"v0.6.0\u001b]0;x\u0007"})");
+  term::CapturedOutput steering;
+  PassiveUpdateCheck(Context::Background(), CheckerFor(config), en_);
+  EXPECT_EQ(steering.text(), "\n" + Line(Prefix::kInfo,
+                                         "Update available: v0.6.0\\x1b]0;x\\x07 (current: v0.4.4). Run 'korvane "
+                                         "update apply' to update."));
 
   WriteFile(cache, R"({"checked_at":")" + now + R"(","latest_version":"v0.4.4"})");
   term::CapturedOutput quiet;

@@ -1,6 +1,8 @@
 #include "internal/document/document.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -31,6 +33,15 @@ Result<struct stat> Stat(const std::string& path) {
   }
   if (::stat(path.c_str(), &st) != 0) return Fail("stat " + path + ": " + std::strerror(errno));
   return st;
+}
+
+// Opens a regular file for reading once, so that a file the user may not
+// read fails with the system's reason instead of a guess at its format.
+Status CheckReadable(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return Fail("open " + path + ": " + std::strerror(errno));
+  ::close(fd);
+  return {};
 }
 
 Result<extract::ExtractionResult> extract(const Extractor& facility, const Context& ctx, const std::string& path,
@@ -77,6 +88,9 @@ Result<Document> LoadWith(const Extractor& facility, const Context& ctx, const s
   auto st = Stat(path);
   if (!st) return Fail(Wrap("cannot access document", st.error()));
   if (S_ISDIR(st->st_mode)) return Fail("path is a directory, not a file: " + path);
+  if (S_ISREG(st->st_mode)) {
+    if (Status readable = CheckReadable(path); !readable) return Fail(Wrap("cannot access document", readable.error()));
+  }
   slog::Debug("extracting document text", {{"path", path}, {"size", static_cast<std::int64_t>(st->st_size)}});
 
   if (force_ocr) {

@@ -1,7 +1,11 @@
 #include "internal/document/document.h"
 
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -71,6 +75,27 @@ TEST_F(LoadTest, MissingPathFailsBeforeTheFacility) {
   r = LoadFake(std::string("a\0b", 3), "deu", false);
   ASSERT_FALSE(r);
   EXPECT_THAT(r.error().message(), StartsWith("cannot access document: "));
+}
+
+// As root every file is readable, so the check runs as "nobody" then.
+TEST_F(LoadTest, UnreadableFileFailsWithTheSystemsReason) {
+  const std::string path = dir_.Write("secret.md", "Hallo");
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  const std::string expected = "cannot access document: open " + path + ": Permission denied";
+  auto load = [&] {
+    auto r = LoadFake(path, "deu", false);
+    return !r && r.error().message() == expected && fake_.calls().empty();
+  };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(load());
+    return;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 && load() ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "expected: " << expected;
 }
 
 TEST_F(LoadTest, DirectoryFailsWithThePathUnchanged) {

@@ -213,7 +213,9 @@ Messages German() {
 
       // Scan output texts.
       .MissingDocument = "Argument fehlt: <document>",
+      .ReportOverwritesDocument = "Der Bericht würde das Dokument überschreiben: %s",
       .NoScanners = "Keine Scanner aktiv — nichts zu analysieren.",
+      .NoText = "Aus dem Dokument konnte kein Text gelesen werden — nichts wurde analysiert.",
       .ResultBoxTitle = "Ergebnis",
       .ResultClean = "Keine Auffälligkeiten gefunden. Das Dokument erscheint unauffällig.",
       .BannerTitle = "Vestrel Korvane — KI-Texterkennung",

@@ -215,7 +215,9 @@ Messages English() {
 
       // Scan output texts.
       .MissingDocument = "missing required argument: <document>",
+      .ReportOverwritesDocument = "the report would overwrite the document: %s",
       .NoScanners = "No scanners enabled — nothing to analyze.",
+      .NoText = "No text could be read from the document — nothing was analysed.",
       .ResultBoxTitle = "Result",
       .ResultClean = "No issues detected. The document appears clean.",
       .BannerTitle = "Vestrel Korvane — AI Text Detection",

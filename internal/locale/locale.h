@@ -81,9 +81,12 @@ struct Messages {
   std::string ErrWrapAnalysisFailed;
   std::string ErrWrapGeneratingReport;
 
-  // Scan output texts.
+  // Scan output texts; MissingDocument and ReportOverwritesDocument are the
+  // whole text of an error.
   std::string MissingDocument;
+  std::string ReportOverwritesDocument;
   std::string NoScanners;
+  std::string NoText;
   std::string ResultBoxTitle;
   std::string ResultClean;
   std::string BannerTitle;

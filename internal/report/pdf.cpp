@@ -1,13 +1,6 @@
 #include "internal/report/pdf.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+#include "internal/platform/fileio/fileio.h"
 #include "internal/platform/process/process.h"
 #include "internal/platform/unicode/unicode.h"
 
@@ -50,34 +43,6 @@ Result<std::string> Convert(std::string_view html, const PDFWriter& writer) {
   return std::move(outcome->out);
 }
 
-std::string SystemError(const std::string& path) { return path + ": " + std::strerror(errno); }
-
-// Writes `bytes` to a new file beside `path`, then renames it over `path`,
-// so the path holds either its old content or the whole new file.
-Status WriteReplacing(const std::string& path, std::string_view bytes) {
-  static std::atomic<unsigned> counter{0};
-  const std::string temp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail(SystemError(path));
-  std::string failure;
-  for (std::size_t done = 0; done < bytes.size() && failure.empty();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n >= 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (errno != EINTR) {
-      failure = SystemError(path);
-    }
-  }
-  if (failure.empty() && fsync(fd) != 0) failure = SystemError(path);
-  if (close(fd) != 0 && failure.empty()) failure = SystemError(path);
-  if (failure.empty() && rename(temp.c_str(), path.c_str()) != 0) failure = SystemError(path);
-  if (!failure.empty()) {
-    unlink(temp.c_str());
-    return Fail(failure);
-  }
-  return {};
-}
-
 }  // namespace
 
 const PDFWriter& Weasyprint() {
@@ -94,7 +59,7 @@ std::string_view WeasyprintDriver() { return kWeasyprintDriver; }
 Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer) {
   Result<std::string> pdf = Convert(html, writer);
   if (!pdf) return Fail(Wrap("converting HTML to PDF", pdf.error()));
-  if (Status saved = WriteReplacing(output_path, *pdf); !saved) {
+  if (Status saved = fileio::ReplaceFile(output_path, *pdf, 0666); !saved) {
     return Fail(Wrap("saving PDF", saved.error()));
   }
   return {};

@@ -25,8 +25,11 @@ const PDFWriter& Weasyprint();
 std::string_view WeasyprintDriver();
 
 // Converts the HTML into an A4 PDF and writes it to exactly `output_path`
-// (no extension added), replacing an existing file. The file appears only
-// once complete: a failed conversion or write leaves the path untouched.
+// (no extension added) with fileio::ReplaceFile: the file appears only
+// once complete, an existing report keeps its permission bits, a symbolic
+// link keeps pointing at the file it names, and a path that is not a
+// regular file is refused. A failed conversion or write leaves the path
+// untouched.
 Status GeneratePDF(std::string_view html, const std::string& output_path);
 Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer);
 

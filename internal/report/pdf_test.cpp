@@ -60,20 +60,15 @@ TEST_F(GeneratePDFTest, WritesExactlyThePathAndReplacesAFile) {
 }
 
 TEST_F(GeneratePDFTest, SavingFailures) {
-  struct Case {
-    fs::path path;
-    std::string reason;
-  };
   fs::create_directories(dir_ / "sub");
-  const Case cases[] = {
-      {dir_ / "missing" / "r.pdf", "No such file or directory"},
-      {dir_ / "sub", "Is a directory"},
-  };
-  for (const Case& c : cases) {
-    const Status s = GeneratePDF("x", c.path, kEcho);
-    ASSERT_FALSE(s) << c.path;
-    EXPECT_EQ(s.error().message(), "saving PDF: " + c.path.string() + ": " + c.reason);
-  }
+  const Status missing = GeneratePDF("x", dir_ / "missing" / "r.pdf", kEcho);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message(), "saving PDF: creating temp file: createtemp " +
+                                           (dir_ / "missing" / ".tmp-*").string() + ": no such file or directory");
+
+  const Status directory = GeneratePDF("x", dir_ / "sub", kEcho);
+  ASSERT_FALSE(directory);
+  EXPECT_EQ(directory.error().message(), "saving PDF: " + (dir_ / "sub").string() + ": not a regular file (directory)");
   EXPECT_THAT(Others("sub"), ::testing::IsEmpty());
   EXPECT_TRUE(fs::is_empty(dir_ / "sub"));
 }
@@ -85,7 +80,8 @@ TEST_F(GeneratePDFTest, ReadOnlyDirectory) {
   const Status s = GeneratePDF("x", dir_ / "ro" / "r.pdf", kEcho);
   fs::permissions(dir_ / "ro", fs::perms::owner_all);
   ASSERT_FALSE(s);
-  EXPECT_EQ(s.error().message(), "saving PDF: " + (dir_ / "ro" / "r.pdf").string() + ": Permission denied");
+  EXPECT_EQ(s.error().message(),
+            "saving PDF: creating temp file: createtemp " + (dir_ / "ro" / ".tmp-*").string() + ": permission denied");
 }
 
 TEST_F(GeneratePDFTest, WriterFailuresLeaveTheOldFile) {

@@ -93,7 +93,8 @@ TEST_F(ReportTest, FailuresAreWrapped) {
   const fs::path out = dir_ / "missing" / "r.pdf";
   const Status s = Generate(Findings(), "essay.pdf", out, locale::Get("en"));
   ASSERT_FALSE(s);
-  EXPECT_EQ(s.error().message(), "generating PDF: saving PDF: " + out.string() + ": No such file or directory");
+  EXPECT_EQ(s.error().message(), "generating PDF: saving PDF: creating temp file: createtemp " +
+                                     (dir_ / "missing" / ".tmp-*").string() + ": no such file or directory");
 }
 
 struct Language {

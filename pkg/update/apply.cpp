@@ -4,8 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "internal/platform/fileio/fileio.h"
 #include "pkg/update/checker.h"
-#include "pkg/update/replace.h"
 #include "pkg/update/request.h"
 #include "pkg/update/system.h"
 #include "pkg/update/version.h"
@@ -95,7 +95,9 @@ ApplyResult Checker::Apply(const Context& ctx) const {
                         ErrChecksumMismatch)};
   }
 
-  auto replaced = ReplaceExecutable(*image, target);
+  // The new image takes the executable's place in one rename and keeps its
+  // permission bits.
+  auto replaced = fileio::ReplaceFile(target, *image, 0755);
   if (replaced) return {info, std::nullopt};
   if (Is(replaced.error(), kPermissionDenied) || isPermissionError(replaced.error())) {
     return {info, ErrNoWritePermission};

@@ -48,7 +48,7 @@ class ApplyTest : public UpdateTest {
 
   int Downloads() const { return RequestsTo("/files/" + TestName() + ".bin") + RequestsTo("/nolength/"); }
 
-  // Only the executable is left in its directory: no ".korvane.new/.old".
+  // Only the executable is left in its directory: no temporary file.
   void ExpectDirectoryClean() const {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "bin"), {}), 1);
   }
@@ -66,9 +66,25 @@ TEST_F(ApplyTest, ReplacesTheExecutable) {
   EXPECT_EQ(ReadFile(executable_), kNewImage);
   struct stat st {};
   ASSERT_EQ(stat(executable_.c_str(), &st), 0);
-  EXPECT_TRUE(st.st_mode & S_IXUSR);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
   ExpectDirectoryClean();
   EXPECT_THAT(server_->Requests().back(), HasSubstr("\tkorvane/v0.4.4"));
+}
+
+// A leftover of an interrupted update neither blocks the replacement nor
+// lends the new executable its mode.
+TEST_F(ApplyTest, NewExecutableKeepsTheExecutablesModeBesideALeftover) {
+  const auto leftover = dir_ / "bin" / ".korvane.new";
+  WriteFile(leftover, "half an image");
+  std::filesystem::permissions(leftover, std::filesystem::perms(0600));
+  std::filesystem::permissions(executable_, std::filesystem::perms(0750));
+  auto result = ApplyWith(Publish(kNewImage, Sha256Hex(kNewImage)));
+  ASSERT_FALSE(result.err) << result.err->message();
+  EXPECT_EQ(ReadFile(executable_), kNewImage);
+  struct stat st {};
+  ASSERT_EQ(stat(executable_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+  EXPECT_EQ(ReadFile(leftover), "half an image");
 }
 
 TEST_F(ApplyTest, ReplacesTheFileBehindASymbolicLink) {
@@ -209,8 +225,8 @@ TEST_F(ApplyTest, ReplacementFailureThatIsNotAboutPermission) {
   Config config = ConfigFor(Publish(kNewImage, Sha256Hex(kNewImage)));
   auto result = CheckerFor(config, target.string()).Apply(Context::Background());
   ASSERT_TRUE(result.err);
-  EXPECT_EQ(result.err->message(),
-            "applying update: open " + (dir_ / "gone" / ".korvane.new").string() + ": no such file or directory");
+  EXPECT_EQ(result.err->message(), "applying update: creating temp file: createtemp " +
+                                       (dir_ / "gone" / ".tmp-*").string() + ": no such file or directory");
 }
 
 TEST_F(ApplyTest, DirectoryWithoutWritePermission) {

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "internal/platform/fileio/fileio.h"
 #include "pkg/update/checker.h"
 #include "pkg/update/json_codec.h"
 #include "pkg/update/version.h"
@@ -61,7 +62,7 @@ void Checker::saveCache(const Info& info) const {
     return;
   }
   std::string path = cfg_.cachePath();
-  if (auto ok = writeFileAtomic(path, *bytes, 0600); !ok) {
+  if (auto ok = fileio::ReplaceFile(path, *bytes, 0600); !ok) {
     cfg_.logger.Debug("update: cannot write cache", {{"path", path}, {"error", ok.error()}});
   }
 }

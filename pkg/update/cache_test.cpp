@@ -158,31 +158,5 @@ TEST(CacheRecordTest, EscapesAndRoundTrips) {
   EXPECT_EQ(back->Released, Timestamp{});
 }
 
-class WriteFileAtomicTest : public UpdateTest {};
-
-TEST_F(WriteFileAtomicTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
-  auto target = dir_ / "out.json";
-  WriteFile(target, "old");
-  ASSERT_TRUE(writeFileAtomic(target.string(), "new content", 0640));
-  EXPECT_EQ(ReadFile(target), "new content");
-  struct stat st {};
-  ASSERT_EQ(stat(target.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
-}
-
-TEST_F(WriteFileAtomicTest, FailuresNameTheirStepAndLeaveNothingBehind) {
-  auto missing = dir_ / "no" / "out.json";
-  auto created = writeFileAtomic(missing.string(), "x", 0600);
-  ASSERT_FALSE(created);
-  EXPECT_THAT(created.error().message(), StartsWith("creating temp file: createtemp " + (dir_ / "no").string()));
-
-  std::filesystem::create_directory(dir_ / "taken");  // a directory cannot be replaced by a file
-  auto renamed = writeFileAtomic((dir_ / "taken").string(), "x", 0600);
-  ASSERT_FALSE(renamed);
-  EXPECT_THAT(renamed.error().message(), StartsWith("renaming temp file: "));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
-}
-
 }  // namespace
 }  // namespace korvane::update

@@ -1,8 +1,6 @@
 #ifndef KORVANE_PKG_UPDATE_CHECKER_H_
 #define KORVANE_PKG_UPDATE_CHECKER_H_
 
-#include <sys/types.h>
-
 #include <map>
 #include <optional>
 #include <string>
@@ -89,10 +87,6 @@ class Checker {
 
 // Validates `config` and builds the Checker.
 Result<Checker> New(const Config& config);
-
-// Writes `bytes` to `path` through a temporary file beside it and a rename,
-// so readers see the old or the new file, never a part.
-Status writeFileAtomic(const std::string& path, std::string_view bytes, mode_t perm);
 
 // Whether the error's text says that the system refused access.
 bool isPermissionError(const std::optional<Error>& err);

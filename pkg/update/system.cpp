@@ -3,24 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 namespace korvane::update {
-
-const Error kPermissionDenied = Error::Sentinel("permission denied");
-
-Error SystemError(std::string_view op, std::string_view path, int errnum) {
-  const char* desc = strerrordesc_np(errnum);
-  std::string reason = desc != nullptr ? desc : "errno " + std::to_string(errnum);
-  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-  std::string message = std::string(op) + " " + std::string(path) + ": " + reason;
-  if (errnum == EACCES || errnum == EPERM) return Error(std::move(message), kPermissionDenied);
-  return Error(std::move(message));
-}
 
 Status MkdirAll(const std::string& path, mode_t mode) {
   struct stat st {};

@@ -7,17 +7,16 @@
 #include <string_view>
 
 #include "internal/platform/errors/errors.h"
+#include "internal/platform/fileio/fileio.h"
 
 // The operating-system services the update package needs, with failures
 // worded "OP PATH: reason" ("open /x: permission denied").
 namespace korvane::update {
 
-// The kind of a refused file operation (EACCES, EPERM); errors made by
-// SystemError for those carry it as their cause.
-extern const Error kPermissionDenied;
-
-// "op path: reason" for the system error number `errnum`.
-Error SystemError(std::string_view op, std::string_view path, int errnum);
+// The project's wording of system errors and the kind of a refused file
+// operation (EACCES, EPERM), which those errors carry as their cause.
+using fileio::kPermissionDenied;
+using fileio::SystemError;
 
 // Creates `path` and its missing parents with `mode`; an existing
 // directory is no error.

@@ -1,6 +1,7 @@
 #include "tests/e2e/runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -91,6 +92,36 @@ bool Drain(Pipe& out, Pipe& err, Outcome& run, std::chrono::steady_clock::time_p
   return true;
 }
 
+// The user and group "nobody".
+constexpr uid_t kNobody = 65534;
+
+// Starts the child with posix_spawn, or, to drop root's privileges before
+// the program starts, with fork and exec: the forked child only makes
+// system calls until exec.
+pid_t Spawn(char* const* args, char* const* envp, int out, int err, const fs::path& cwd, bool drop) {
+  if (!drop) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    errno = rc;
+    return rc == 0 ? pid : -1;
+  }
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const int in = open("/dev/null", O_RDONLY);
+  const bool ready = in >= 0 && dup2(in, STDIN_FILENO) >= 0 && dup2(out, STDOUT_FILENO) >= 0 &&
+                     dup2(err, STDERR_FILENO) >= 0 && chdir(cwd.c_str()) == 0 && setgroups(0, nullptr) == 0 &&
+                     setgid(kNobody) == 0 && setuid(kNobody) == 0;
+  if (ready) execve(args[0], args, envp);
+  _exit(127);
+}
+
 fs::path MakeTempRoot() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = (fs::path(base != nullptr && *base != '\0' ? base : "/tmp") / "korvane-e2e-XXXXXX").string();
@@ -108,7 +139,7 @@ fs::path SourceDir() { return KORVANE_SOURCE_DIR; }
 fs::path Fixture(const std::string& name) { return SourceDir() / "tests/e2e/testdata" / name; }
 
 Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                const fs::path& cwd, Stdout stdout_to) {
+                const fs::path& cwd, Stdout stdout_to, User user) {
   Outcome run;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -125,19 +156,11 @@ Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
     return run;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, stdout_to == Stdout::kMergedWithStderr ? out.write : err.write,
-                                   STDERR_FILENO);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(rc);
+  const bool drop = user == User::kUnprivileged && geteuid() == 0;
+  const pid_t pid = Spawn(args.data(), envp.data(), out.write,
+                          stdout_to == Stdout::kMergedWithStderr ? out.write : err.write, cwd, drop);
+  if (pid < 0) {
+    ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(errno);
     return run;
   }
   out.CloseWrite();
@@ -206,6 +229,19 @@ Outcome Sandbox::KorvaneTo(Stdout stdout_to, const std::vector<std::string>& arg
   for (const auto& [key, value] : env) full[key] = value;
   for (const std::string& key : unset) full.erase(key);
   return Execute(argv, full, work_, stdout_to);
+}
+
+Outcome Sandbox::KorvaneUnprivileged(const std::vector<std::string>& args) const {
+  if (geteuid() == 0) {
+    std::error_code ec;
+    EXPECT_EQ(lchown(root_.c_str(), kNobody, kNobody), 0) << root_;
+    for (const auto& entry : fs::recursive_directory_iterator(root_, ec)) {
+      EXPECT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    }
+  }
+  std::vector<std::string> argv = {KorvaneBinary().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Execute(argv, BaseEnv(), work_, Stdout::kPipe, User::kUnprivileged);
 }
 
 Outcome Sandbox::Tool(const std::vector<std::string>& argv) const { return Execute(argv, BaseEnv(), work_); }

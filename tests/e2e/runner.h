@@ -36,8 +36,13 @@ std::filesystem::path Fixture(const std::string& name);
 // pseudo-terminal (into `out`, line feeds as the terminal writes them).
 enum class Stdout { kPipe, kMergedWithStderr, kTerminal };
 
+// Who runs the child: the test's own user, or "nobody" when the test runs
+// as root (who may read and write anything); a test run by another user
+// keeps its own, which is unprivileged already.
+enum class User { kSelf, kUnprivileged };
+
 Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                const std::filesystem::path& cwd, Stdout stdout_to = Stdout::kPipe);
+                const std::filesystem::path& cwd, Stdout stdout_to = Stdout::kPipe, User user = User::kSelf);
 
 class Sandbox {
  public:
@@ -55,6 +60,10 @@ class Sandbox {
   Outcome KorvaneTo(Stdout stdout_to, const std::vector<std::string>& args,
                     const std::map<std::string, std::string>& env = {},
                     const std::vector<std::string>& unset = {}) const;
+
+  // Runs korvane as an unprivileged user (User::kUnprivileged), after
+  // handing the whole sandbox to that user.
+  Outcome KorvaneUnprivileged(const std::vector<std::string>& args) const;
 
   // Runs another program (pdftotext) with the sandbox environment.
   Outcome Tool(const std::vector<std::string>& argv) const;

@@ -48,6 +48,17 @@ std::string CutBytes(std::string_view s, std::size_t n) {
   return std::string(s.substr(0, n)) + "...";
 }
 
+std::string CutBytesWhole(std::string_view s, std::size_t n) {
+  if (s.size() <= n) return std::string(s);
+  std::size_t end = 0;
+  while (end < n) {
+    const auto size = static_cast<std::size_t>(unicode::DecodeRune(s, end).size);
+    if (end + size > n) break;
+    end += size;
+  }
+  return std::string(s.substr(0, end)) + "...";
+}
+
 std::string CutRunes(std::string_view s, std::size_t n) {
   std::size_t pos = 0;
   for (std::size_t count = 0; count < n && pos < s.size(); ++count) {

@@ -35,6 +35,11 @@ std::int64_t CountFields(std::string_view s);
 // may fall inside a character.
 std::string CutBytes(std::string_view s, std::size_t n);
 
+// The same, but the cut goes back to the last character boundary at or
+// before `n` bytes, so that no character is split; every invalid byte
+// counts as one character.
+std::string CutBytesWhole(std::string_view s, std::size_t n);
+
 // The first `n` characters of `s` followed by "..." when `s` has more;
 // every invalid byte counts as one character.
 std::string CutRunes(std::string_view s, std::size_t n);

@@ -40,6 +40,17 @@ TEST(CutTest, BytesAndRunes) {
   EXPECT_EQ(CutBytes("abcd", 3), "abc...");
   // A byte cut may split "ü".
   EXPECT_EQ(CutBytes("\xc3\xbc\xc3\xbc", 1), "\xc3...");
+  // A whole-character cut goes back to the boundary before "ü".
+  EXPECT_EQ(CutBytesWhole("abc", 3), "abc");
+  EXPECT_EQ(CutBytesWhole("abcd", 3), "abc...");
+  EXPECT_EQ(CutBytesWhole("\xc3\xbc\xc3\xbc", 1), "...");
+  EXPECT_EQ(CutBytesWhole("\xc3\xbc\xc3\xbc", 3), "\xc3\xbc...");
+  EXPECT_EQ(CutBytesWhole("\xc3\xbc\xc3\xbc", 4), "\xc3\xbc\xc3\xbc");
+  EXPECT_EQ(CutBytesWhole("ab\xf0\x9f\x98\x80", 5), "ab...");
+  EXPECT_EQ(CutBytesWhole("a\xff\xfe"
+                          "b",
+                          2),
+            "a\xff...");  // a bad byte is a character of its own
   EXPECT_EQ(CutRunes("\xc3\xbc\xc3\xbc", 2), "\xc3\xbc\xc3\xbc");
   EXPECT_EQ(CutRunes("\xc3\xbc\xc3\xbcx", 2), "\xc3\xbc\xc3\xbc...");
   EXPECT_EQ(CutRunes("\xff\xfe\xfd", 2), "\xff\xfe...");

@@ -6,6 +6,7 @@
 
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::textutil {
@@ -48,10 +49,7 @@ std::optional<std::int64_t> Score(std::int64_t n, const BoldStripped& stripped, 
   return static_cast<std::int64_t>(density);
 }
 
-std::string Fragment(std::string_view matched) {
-  if (matched.size() <= kMaxFragment) return std::string(matched);
-  return std::string(matched.substr(0, kMaxFragment)) + "...";
-}
+std::string Fragment(std::string_view matched) { return CutBytesWhole(matched, kMaxFragment); }
 
 }  // namespace
 

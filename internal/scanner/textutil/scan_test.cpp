@@ -161,6 +161,13 @@ TEST(ScanPatternsTest, LongFragmentsAreCutAt100Bytes) {
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(fs[0].TextFragment, std::string(100, 'a') + "...");
   EXPECT_EQ(fs[0].Length, 150);
+
+  // A cut that would split a character goes back to its start.
+  auto umlauts = regex::MustCompile(R"(a{99}(?:ü)+)");
+  r.Patterns = {umlauts.get()};
+  fs = ScanPatterns(std::string(99, 'a') + "üüü", r);
+  ASSERT_EQ(fs.size(), 1u);
+  EXPECT_EQ(fs[0].TextFragment, std::string(99, 'a') + "...");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/page_markers.h"
 
 namespace korvane::textutil {
 namespace {
@@ -243,6 +244,17 @@ bool IsGarbledContext(std::string_view text, std::int64_t offset, std::int64_t r
   std::int64_t to = std::clamp<std::int64_t>(offset + radius, from, n);
   std::string_view window = text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
   return window.find("\u0131") != std::string_view::npos || window.find("\u0130") != std::string_view::npos;
+}
+
+bool HasReadableText(std::string_view text) {
+  std::string unmarked(text);
+  RE2::GlobalReplace(&unmarked, PageMarkerPattern(), " ");
+  for (std::size_t i = 0; i < unmarked.size();) {
+    const unicode::Decoded d = unicode::DecodeRune(unmarked, i);
+    if (unicode::IsLetter(d.rune) || unicode::IsDigit(d.rune)) return true;
+    i += static_cast<std::size_t>(d.size);
+  }
+  return false;
 }
 
 std::int64_t CountWords(std::string_view text) {

@@ -66,6 +66,12 @@ bool IsGarbledContext(std::string_view text, std::int64_t offset, std::int64_t r
 // (category P); symbols and invalid bytes count as word characters.
 std::int64_t CountWords(std::string_view text);
 
+// Whether the text holds a letter or a decimal digit outside its page
+// markers: false for an empty text and for one of markers, white space,
+// punctuation and symbols only, which is what a blank page or a scan that
+// OCR cannot read gives.
+bool HasReadableText(std::string_view text);
+
 // Indexes of the spans that no earlier-kept span holds wholly, ordered by
 // Start ascending, then length descending (ties keep input order).
 std::vector<std::size_t> FilterContainedSpans(const std::vector<Span>& spans);

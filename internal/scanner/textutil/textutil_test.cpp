@@ -123,6 +123,28 @@ TEST(CountWordsTest, Table) {
   for (const Case& c : cases) EXPECT_EQ(CountWords(c.text), c.want) << c.text;
 }
 
+TEST(HasReadableTextTest, LettersOrDigitsOutsidePageMarkers) {
+  struct Case {
+    std::string text;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"", false},
+      {" \n\t\r\n", false},
+      {"<!-- page 1 -->\n", false},
+      {"<!-- page 1 -->\n\n<!-- PAGE  2 -->\n\\<\\!-- page 3 --\\>\n", false},
+      {"<!-- page 1 -->\n— … • | ** --- 😀 \xef\xbf\xbd\n", false},
+      {"\x1b\x07\x7f\x0c", false},
+      {"<!-- page 1 -->\nä", true},
+      {"<!-- page 1 -->\n7", true},
+      {"page", true},
+      {"<!-- page 1 -->x", true},
+      {"日本", true},
+      {"٣", true},  // an Arabic-Indic digit
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasReadableText(c.text), c.readable) << '"' << c.text << '"';
+}
+
 TEST(FilterContainedSpansTest, KeepsOuterSpans) {
   EXPECT_THAT(FilterContainedSpans({{2, 5}, {0, 10}, {0, 10}, {12, 14}}), ElementsAre(1, 3));
   EXPECT_THAT(FilterContainedSpans({{0, 4}, {2, 6}, {3, 5}}), ElementsAre(0, 1));

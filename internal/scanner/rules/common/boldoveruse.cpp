@@ -61,7 +61,7 @@ std::string BuildBoldFragment(std::string_view paragraph, const std::vector<rege
   std::string fragment;
   for (std::size_t i = 0; i < spans.size() && i < kFragmentSpans; ++i) {
     if (i > 0) fragment += ", ";
-    fragment += textutil::CutBytes(spans[i].Text(paragraph), kSpanCut);
+    fragment += textutil::CutBytesWhole(spans[i].Text(paragraph), kSpanCut);
   }
   if (spans.size() > kFragmentSpans) {
     const format::Arg more[] = {static_cast<std::int64_t>(spans.size() - kFragmentSpans)};

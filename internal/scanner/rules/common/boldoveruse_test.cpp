@@ -53,11 +53,23 @@ TEST(BoldOveruseTest, Fragment) {
   const BoldOveruse rule;
   EXPECT_EQ(ScanOf(rule, Paragraph(3))[0].TextFragment, "**w1**, **w2**, **w3**");
   EXPECT_EQ(ScanOf(rule, Paragraph(4))[0].TextFragment, "**w1**, **w2**, **w3**, (+1 more)");
-  // A span over 60 bytes is cut after exactly 60 bytes, inside "ü" here.
-  const std::string long_span = "**" + std::string(57, 'a') + "\u00fc\u00fc**";
-  std::vector<scanner::Finding> findings = ScanOf(rule, long_span + " **b** **c**");
-  ASSERT_EQ(findings.size(), 1u);
-  EXPECT_EQ(findings[0].TextFragment, long_span.substr(0, 60) + "..., **b**, **c**");
+  // A span over 60 bytes is cut after at most 60 bytes, at the last
+  // character boundary: here before the "ü" that byte 60 falls into.
+  struct Case {
+    std::string span;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"**" + std::string(57, 'a') + "\u00fc\u00fc**", "**" + std::string(57, 'a') + "..."},
+      {"**" + std::string(56, 'a') + "\u00fc\u00fc**", "**" + std::string(56, 'a') + "\u00fc..."},
+      {"**" + std::string(56, 'a') + "**", "**" + std::string(56, 'a') + "**"},  // exactly 60 bytes
+      {"**" + std::string(57, 'a') + "**", "**" + std::string(57, 'a') + "*..."},
+  };
+  for (const Case& c : cases) {
+    std::vector<scanner::Finding> findings = ScanOf(rule, c.span + " **b** **c**");
+    ASSERT_EQ(findings.size(), 1u) << c.span;
+    EXPECT_EQ(findings[0].TextFragment, c.shown + ", **b**, **c**") << c.span;
+  }
 }
 
 TEST(BoldOveruseTest, WhatIsAParagraphAndASpan) {

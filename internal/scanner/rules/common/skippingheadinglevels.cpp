@@ -83,7 +83,7 @@ class HeadingWalk {
     f.RuleID = "skipping-heading-levels";
     f.Description = std::move(description);
     f.Confidence = skipped >= 2 ? scanner::Confidence::kHigh : scanner::Confidence::kMedium;
-    f.TextFragment = textutil::CutBytes(fragment, kFragmentCut);
+    f.TextFragment = textutil::CutBytesWhole(fragment, kFragmentCut);
     f.Context = textutil::ExtractContext(text_, offset, 200);
     f.Offset = offset;
     f.Length = length;

@@ -77,6 +77,14 @@ TEST(SkippingHeadingLevelsTest, FindingFields) {
   EXPECT_EQ(f.DescriptionArgs, (std::vector<format::Arg>{std::int64_t{2}, std::int64_t{5}, std::int64_t{2}}));
   EXPECT_EQ(f.TextFragment, "##### " + std::string(74, 'x') + "...");
   EXPECT_EQ(f.DescriptionKey, kID);
+  // The 80-byte cut never splits a character: byte 80 falls into the "ä"
+  // here, which is left out whole.
+  findings = ScanOf(rule, "# A\n### " + std::string(75, 'x') + "\u00e4\u00f6\u00fc");
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].TextFragment, "### " + std::string(75, 'x') + "...");
+  findings = ScanOf(rule, "# A\n### " + std::string(74, 'x') + "\u00e4\u00f6\u00fc");
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].TextFragment, "### " + std::string(74, 'x') + "\u00e4...");
   EXPECT_THAT(ScanOf(rule, ""), IsEmpty());
 }
 

@@ -1,0 +1,184 @@
+#include "internal/platform/fileio/fileio.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+namespace korvane::fileio {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The system's own limit on links in one path lookup.
+constexpr int kMaxLinks = 40;
+// Names tried before giving up when every one is taken.
+constexpr int kMaxTempAttempts = 100;
+constexpr std::string_view kTempPrefix = ".tmp-";
+
+struct Target {
+  std::string path;
+  std::optional<mode_t> mode;  // of the existing file; none for a new one
+};
+
+std::string_view KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "directory";
+  if (S_ISCHR(mode)) return "character device";
+  if (S_ISBLK(mode)) return "block device";
+  if (S_ISFIFO(mode)) return "named pipe";
+  if (S_ISSOCK(mode)) return "socket";
+  return "special file";
+}
+
+// Follows symbolic links one at a time with lstat, so that nothing but a
+// regular file is ever opened, and a link whose target does not exist yet
+// still names where the new file goes.
+Result<Target> Resolve(const std::string& path) {
+  std::string current = path;
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    if (lstat(current.c_str(), &st) != 0) {
+      if (errno == ENOENT) return Target{current, std::nullopt};
+      return Fail(SystemError("lstat", current, errno));
+    }
+    if (S_ISREG(st.st_mode)) return Target{current, st.st_mode};
+    if (!S_ISLNK(st.st_mode)) {
+      return Fail(current + ": not a regular file (" + std::string(KindOf(st.st_mode)) + ")");
+    }
+    if (links == kMaxLinks) return Fail(SystemError("open", path, ELOOP));
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(current, ec);
+    if (ec) return Fail(SystemError("readlink", current, ec.value()));
+    current = next.is_absolute() ? next.string() : (fs::path(current).parent_path() / next).string();
+  }
+}
+
+std::uint32_t RandomNumber() {
+  std::uint32_t value = 0;
+  if (getrandom(&value, sizeof value, GRND_NONBLOCK) == sizeof value) return value;
+  // Uniqueness does not depend on it: creation is exclusive and retried.
+  return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+         static_cast<std::uint32_t>(getpid());
+}
+
+// ".tmp-" and eight hexadecimal digits: short, so that a target whose name
+// is near the length limit still gets a temporary file beside it.
+std::string TempName() {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string name(kTempPrefix);
+  for (std::uint32_t value = RandomNumber(), i = 0; i < 8; ++i, value >>= 4) name += kHex[value & 0xf];
+  return name;
+}
+
+// The temporary file, closed and removed on every way out unless it was
+// renamed into place.
+class TempFile {
+ public:
+  ~TempFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+
+  Status Create(const fs::path& dir, mode_t mode) {
+    int err = 0;
+    for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
+      const std::string candidate = (dir / TempName()).string();
+      fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd_ >= 0) {
+        path_ = candidate;
+        return {};
+      }
+      err = errno;
+      if (err != EEXIST) break;
+    }
+    return Fail(
+        Wrap("creating temp file", SystemError("createtemp", (dir / (std::string(kTempPrefix) + "*")).string(), err)));
+  }
+
+  Status Write(std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Fail(Wrap("writing temp file", SystemError("write", path_, errno)));
+      done += static_cast<std::size_t>(n);
+    }
+    // On disk before it takes the target's name: a crash leaves the old
+    // file or the new one, never an empty one.
+    if (fsync(fd_) != 0) return Fail(Wrap("writing temp file", SystemError("sync", path_, errno)));
+    return {};
+  }
+
+  Status Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) return Fail(Wrap("closing temp file", SystemError("close", path_, errno)));
+    return {};
+  }
+
+  Status RenameTo(const std::string& target) {
+    if (rename(path_.c_str(), target.c_str()) != 0) {
+      return Fail(Wrap("renaming temp file", SystemError("rename", path_ + " " + target, errno)));
+    }
+    path_.clear();
+    return {};
+  }
+
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace
+
+const Error kPermissionDenied = Error::Sentinel("permission denied");
+
+Error SystemError(std::string_view op, std::string_view path, int errnum) {
+  const char* desc = strerrordesc_np(errnum);
+  std::string reason = desc != nullptr ? desc : "errno " + std::to_string(errnum);
+  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  std::string message = std::string(op) + " " + std::string(path) + ": " + reason;
+  if (errnum == EACCES || errnum == EPERM) return Error(std::move(message), kPermissionDenied);
+  return Error(std::move(message));
+}
+
+Result<std::string> WriteTarget(const std::string& path) {
+  auto target = Resolve(path);
+  if (!target) return Fail(target.error());
+  return std::move(target->path);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t new_file_mode) {
+  auto target = Resolve(path);
+  if (!target) return Fail(target.error());
+  TempFile temp;
+  // An existing file's bits are set after creation, since the umask
+  // would otherwise take some of them away.
+  if (Status made = temp.Create(fs::path(target->path).parent_path(), target->mode ? 0600 : new_file_mode); !made) {
+    return made;
+  }
+  if (target->mode && fchmod(temp.fd(), *target->mode & 0777) != 0) {
+    return Fail(Wrap("chmod temp file", SystemError("chmod", temp.path(), errno)));
+  }
+  if (Status written = temp.Write(bytes); !written) return written;
+  if (Status closed = temp.Close(); !closed) return closed;
+  return temp.RenameTo(target->path);
+}
+
+}  // namespace korvane::fileio

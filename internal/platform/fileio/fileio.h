@@ -1,0 +1,46 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_FILEIO_FILEIO_H_
+#define KORVANE_INTERNAL_PLATFORM_FILEIO_FILEIO_H_
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+#include "internal/platform/errors/errors.h"
+
+// The files the program writes: one way to replace a file's content, and
+// the system errors of file operations worded "OP PATH: reason".
+namespace korvane::fileio {
+
+// The kind of a refused file operation (EACCES, EPERM); errors made by
+// SystemError for those carry it as their cause.
+extern const Error kPermissionDenied;
+
+// "op path: reason" for the system error number `errnum`, the reason in
+// the system's words with a lower-case first letter.
+Error SystemError(std::string_view op, std::string_view path, int errnum);
+
+// The file that a write to `path` lands in: `path` itself, or the final
+// target of the symbolic links it names (which need not exist yet). Fails
+// when that file exists and is not a regular file (directory, device,
+// FIFO, socket), or when the links cannot be followed.
+Result<std::string> WriteTarget(const std::string& path);
+
+// Whether `a` and `b` name one existing file (same device and inode,
+// symbolic links followed); a hard link counts as the same file.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Replaces the content of the file at `path` by `bytes` so that readers
+// see either the old or the new whole file: writes a temporary file with a
+// short name beside the WriteTarget, flushes it to disk and renames it over
+// the target. A symbolic link keeps pointing where it pointed, an existing
+// file keeps its permission bits, and a new file gets `new_file_mode`
+// under the umask. On failure the target is untouched and the temporary
+// file is gone. Failures name their step: "creating temp file", "chmod
+// temp file", "writing temp file", "closing temp file", "renaming temp
+// file".
+Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t new_file_mode);
+
+}  // namespace korvane::fileio
+
+#endif  // KORVANE_INTERNAL_PLATFORM_FILEIO_FILEIO_H_

@@ -1,0 +1,289 @@
+#include "internal/platform/fileio/fileio.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace korvane::fileio {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAreArray;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view content, fs::perms perms = fs::perms(0644)) {
+  std::ofstream(path, std::ios::binary) << content;
+  fs::permissions(path, perms);
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+class FileioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "fileio-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // The names in the scratch directory: no temporary file may be left.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+// ---------------------------------------------------------------------------
+// Replacing and creating regular files.
+
+class KeptModeTest : public FileioTest, public ::testing::WithParamInterface<mode_t> {};
+
+TEST_P(KeptModeTest, ExistingFileKeepsItsPermissionBits) {
+  const fs::path target = dir_ / "report.pdf";
+  WriteFile(target, "old content, longer than the new", fs::perms(GetParam()));
+  ASSERT_TRUE(ReplaceFile(target.string(), "new", 0644));
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(ModeOf(target), GetParam());
+  EXPECT_THAT(Entries(), ElementsAre("report.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptModeTest, ::testing::Values(0600, 0640, 0755, 0444));
+
+TEST_F(FileioTest, NewFileGetsTheGivenModeUnderTheUmask) {
+  const mode_t previous = umask(027);
+  Status created = ReplaceFile((dir_ / "new.json").string(), "{}", 0666);
+  umask(previous);
+  ASSERT_TRUE(created) << created.error().message();
+  EXPECT_EQ(ReadFile(dir_ / "new.json"), "{}");
+  EXPECT_EQ(ModeOf(dir_ / "new.json"), 0640u);
+  EXPECT_THAT(Entries(), ElementsAre("new.json"));
+}
+
+TEST_F(FileioTest, NameAtTheLengthLimitGetsAShortTemporaryName) {
+  const std::string name(255, 'r');
+  WriteFile(dir_ / name, "old");
+  ASSERT_TRUE(ReplaceFile((dir_ / name).string(), "new", 0644));
+  EXPECT_EQ(ReadFile(dir_ / name), "new");
+  EXPECT_THAT(Entries(), ElementsAre(name));
+}
+
+TEST_F(FileioTest, EmptyContentIsWritten) {
+  WriteFile(dir_ / "f", "old");
+  ASSERT_TRUE(ReplaceFile((dir_ / "f").string(), "", 0644));
+  EXPECT_EQ(ReadFile(dir_ / "f"), "");
+}
+
+// ---------------------------------------------------------------------------
+// Symbolic links are followed and kept.
+
+struct LinkCase {
+  std::string name;
+  std::function<void(const fs::path& dir)> make;  // makes "link" and what it points at
+  std::string written;                            // the file that gets the content, relative to the scratch dir
+  std::vector<std::string> links;                 // what must still be links
+};
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkTest : public FileioTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkTest, WritesTheFinalTargetAndKeepsTheLinks) {
+  const LinkCase& c = GetParam();
+  c.make(dir_);
+  std::map<std::string, fs::path> pointed;
+  for (const std::string& link : c.links) pointed[link] = fs::read_symlink(dir_ / link);
+
+  auto target = WriteTarget((dir_ / "link").string());
+  ASSERT_TRUE(target) << target.error().message();
+  EXPECT_TRUE(fs::equivalent(fs::path(*target).parent_path(), (dir_ / c.written).parent_path()));
+  EXPECT_EQ(fs::path(*target).filename(), fs::path(c.written).filename());
+
+  ASSERT_TRUE(ReplaceFile((dir_ / "link").string(), "new", 0644));
+  EXPECT_EQ(ReadFile(dir_ / c.written), "new");
+  for (const std::string& link : c.links) {
+    EXPECT_TRUE(fs::is_symlink(dir_ / link)) << link;
+    EXPECT_EQ(fs::read_symlink(dir_ / link), pointed[link]) << link;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkTest,
+                         ::testing::Values(LinkCase{"ToAnExistingFile",
+                                                    [](const fs::path& d) {
+                                                      WriteFile(d / "real", "old", fs::perms(0600));
+                                                      fs::create_symlink("real", d / "link");
+                                                    },
+                                                    "real",
+                                                    {"link"}},
+                                           LinkCase{"ToAFileThatDoesNotExistYet",
+                                                    [](const fs::path& d) { fs::create_symlink("later", d / "link"); },
+                                                    "later",
+                                                    {"link"}},
+                                           LinkCase{"RelativeToTheLinksOwnDirectory",
+                                                    [](const fs::path& d) {
+                                                      fs::create_directories(d / "a" / "b");
+                                                      WriteFile(d / "a" / "b" / "real", "old");
+                                                      fs::create_symlink("b/real", d / "a" / "inner");
+                                                      fs::create_symlink("a/inner", d / "link");
+                                                    },
+                                                    "a/b/real",
+                                                    {"link", "a/inner"}},
+                                           LinkCase{"Absolute",
+                                                    [](const fs::path& d) {
+                                                      fs::create_directories(d / "sub");
+                                                      fs::create_symlink(d / "sub" / "real", d / "link");
+                                                    },
+                                                    "sub/real",
+                                                    {"link"}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(FileioTest, LinkedFileKeepsItsMode) {
+  WriteFile(dir_ / "real", "old", fs::perms(0600));
+  fs::create_symlink("real", dir_ / "link");
+  ASSERT_TRUE(ReplaceFile((dir_ / "link").string(), "new", 0644));
+  EXPECT_EQ(ModeOf(dir_ / "real"), 0600u);
+}
+
+TEST_F(FileioTest, LinkLoopIsAnError) {
+  fs::create_symlink("b", dir_ / "a");
+  fs::create_symlink("a", dir_ / "b");
+  Status replaced = ReplaceFile((dir_ / "a").string(), "new", 0644);
+  ASSERT_FALSE(replaced);
+  EXPECT_EQ(replaced.error().message(), "open " + (dir_ / "a").string() + ": too many levels of symbolic links");
+  EXPECT_THAT(Entries(), UnorderedElementsAreArray({"a", "b"}));
+}
+
+// ---------------------------------------------------------------------------
+// Anything that exists and is not a regular file is refused untouched.
+
+struct NodeCase {
+  std::string name;
+  std::function<bool(const fs::path& at)> make;  // false: cannot be made here
+  std::string kind;
+  fs::file_type type;
+};
+void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedTest : public FileioTest, public ::testing::WithParamInterface<NodeCase> {};
+
+TEST_P(RefusedTest, IsNeverReplaced) {
+  const NodeCase& c = GetParam();
+  const fs::path node = dir_ / "node";
+  if (!c.make(node)) GTEST_SKIP() << "cannot make a " << c.kind << " here";
+  fs::create_symlink("node", dir_ / "link");
+  const std::string expected = node.string() + ": not a regular file (" + c.kind + ")";
+  for (const fs::path& path : {node, dir_ / "link"}) {
+    auto target = WriteTarget(path.string());
+    ASSERT_FALSE(target) << path;
+    EXPECT_EQ(target.error().message(), expected);
+    Status replaced = ReplaceFile(path.string(), "new", 0644);
+    ASSERT_FALSE(replaced) << path;
+    EXPECT_EQ(replaced.error().message(), expected);
+  }
+  EXPECT_EQ(fs::symlink_status(node).type(), c.type);
+  EXPECT_THAT(Entries(), UnorderedElementsAreArray({"node", "link"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, RefusedTest,
+    ::testing::Values(NodeCase{"Directory", [](const fs::path& at) { return fs::create_directory(at); }, "directory",
+                               fs::file_type::directory},
+                      NodeCase{"Fifo", [](const fs::path& at) { return mkfifo(at.c_str(), 0644) == 0; }, "named pipe",
+                               fs::file_type::fifo},
+                      NodeCase{"Socket",
+                               [](const fs::path& at) {
+                                 sockaddr_un addr{};
+                                 addr.sun_family = AF_UNIX;
+                                 if (at.string().size() >= sizeof addr.sun_path) return false;
+                                 std::strcpy(addr.sun_path, at.c_str());
+                                 const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                                 const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+                                 close(fd);
+                                 return bound;
+                               },
+                               "socket", fs::file_type::socket},
+                      // The null device's numbers; only root may make the node.
+                      NodeCase{"CharacterDevice",
+                               [](const fs::path& at) { return mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+                               "character device", fs::file_type::character}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Failures name their step and leave nothing behind.
+
+TEST_F(FileioTest, MissingDirectoryFailsToCreateTheTemporaryFile) {
+  const fs::path target = dir_ / "no" / "out.json";
+  Status replaced = ReplaceFile(target.string(), "x", 0600);
+  ASSERT_FALSE(replaced);
+  EXPECT_EQ(replaced.error().message(),
+            "creating temp file: createtemp " + (dir_ / "no" / ".tmp-*").string() + ": no such file or directory");
+  EXPECT_THAT(Entries(), ::testing::IsEmpty());
+}
+
+TEST_F(FileioTest, ComponentThatIsNotADirectoryFailsBeforeWriting) {
+  WriteFile(dir_ / "file", "keep");
+  auto target = WriteTarget((dir_ / "file" / "out").string());
+  ASSERT_FALSE(target);
+  EXPECT_EQ(target.error().message(), "lstat " + (dir_ / "file" / "out").string() + ": not a directory");
+  EXPECT_EQ(ReadFile(dir_ / "file"), "keep");
+}
+
+TEST(SystemErrorTest, WordsTheReasonAndMarksRefusals) {
+  const Error denied = SystemError("open", "/x/.tmp-1", EACCES);
+  EXPECT_EQ(denied.message(), "open /x/.tmp-1: permission denied");
+  EXPECT_TRUE(Is(denied, kPermissionDenied));
+  EXPECT_TRUE(Is(Wrap("creating temp file", SystemError("rename", "/a /b", EPERM)), kPermissionDenied));
+  const Error missing = SystemError("lstat", "/y", ENOENT);
+  EXPECT_EQ(missing.message(), "lstat /y: no such file or directory");
+  EXPECT_FALSE(Is(missing, kPermissionDenied));
+}
+
+// ---------------------------------------------------------------------------
+// SameFile.
+
+TEST_F(FileioTest, SameFileFollowsLinks) {
+  WriteFile(dir_ / "essay.pdf", "student's work");
+  WriteFile(dir_ / "other.pdf", "student's work");
+  fs::create_hard_link(dir_ / "essay.pdf", dir_ / "hard.pdf");
+  fs::create_symlink("essay.pdf", dir_ / "soft.pdf");
+  fs::create_directory(dir_ / "sub");
+  const std::string essay = (dir_ / "essay.pdf").string();
+  EXPECT_TRUE(SameFile(essay, essay));
+  EXPECT_TRUE(SameFile(essay, (dir_ / "sub" / ".." / "essay.pdf").string()));
+  EXPECT_TRUE(SameFile(essay, (dir_ / "hard.pdf").string()));
+  EXPECT_TRUE(SameFile((dir_ / "soft.pdf").string(), essay));
+  EXPECT_FALSE(SameFile(essay, (dir_ / "other.pdf").string()));
+  EXPECT_FALSE(SameFile(essay, (dir_ / "missing.pdf").string()));
+  EXPECT_FALSE(SameFile((dir_ / "missing.pdf").string(), (dir_ / "missing.pdf").string()));
+}
+
+}  // namespace
+}  // namespace korvane::fileio
