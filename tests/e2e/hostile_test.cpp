@@ -80,7 +80,7 @@ class HostileTest : public KorvaneTest {
     if (sandbox_.TessdataDirs().empty()) return false;
     std::error_code ec;
     const auto threads = std::distance(fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec), {});
-    return threads > 3;  // the main and signal threads, and OCR workers
+    return threads > 2;  // beside the main and signal threads: OCR workers
   }
 
   // After the run: within 3 s nothing of it is left.
