@@ -16,7 +16,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libkainjow-mustache-dev libmagic-dev
   # document extraction
   libpoppler-cpp-dev poppler-utils pandoc
-  libtesseract-dev libleptonica-dev
+  libtesseract-dev libleptonica-dev libtiff-dev
   tesseract-ocr tesseract-ocr-deu tesseract-ocr-eng tesseract-ocr-fra
   # PDF report (Symbola draws emoji quoted from documents)
   weasyprint fonts-symbola

@@ -18,6 +18,7 @@
 #include "internal/document/document.h"
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/format/format.h"
+#include "internal/platform/interrupt/interrupt.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/term/box.h"
 #include "internal/platform/term/printers.h"
@@ -36,7 +37,7 @@ std::string Fill(std::string_view tmpl, std::initializer_list<format::Arg> args)
 }
 
 // The empty per-run data directory for the OCR engine. Removed, with all
-// it holds, when the command returns by any path.
+// it holds, when the command returns by any path or is interrupted.
 class TessdataDir {
  public:
   TessdataDir() {
@@ -46,22 +47,21 @@ class TessdataDir {
       slog::Warn("failed to create tessdata temp dir, Tesseract warnings may appear", {{"error", Error(ec.message())}});
       return;
     }
-    std::string pattern = (base / "korvane-tessdata-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      slog::Warn("failed to create tessdata temp dir, Tesseract warnings may appear",
-                 {{"error", Error(std::strerror(errno))}});
+    auto made = interrupt::MakeTempDir((base / "korvane-tessdata-XXXXXX").string());
+    if (!made) {
+      slog::Warn("failed to create tessdata temp dir, Tesseract warnings may appear", {{"error", made.error()}});
       return;
     }
-    path_ = pattern;
+    path_ = *made;
     if (setenv("TESSDATA_PREFIX", path_->c_str(), 1) != 0) {
       slog::Warn("failed to set TESSDATA_PREFIX", {{"error", Error(std::strerror(errno))}});
     }
   }
   ~TessdataDir() {
     if (!path_) return;
-    std::error_code ec;
-    fs::remove_all(*path_, ec);
-    if (ec) slog::Warn("failed to remove tessdata temp dir", {{"error", Error(ec.message())}});
+    if (std::error_code ec = interrupt::RemoveTempDir(*path_)) {
+      slog::Warn("failed to remove tessdata temp dir", {{"error", Error(ec.message())}});
+    }
   }
   TessdataDir(const TessdataDir&) = delete;
   TessdataDir& operator=(const TessdataDir&) = delete;

@@ -1,6 +1,7 @@
 #include "internal/report/pdf.h"
 
 #include "internal/platform/fileio/fileio.h"
+#include "internal/platform/limits/limits.h"
 #include "internal/platform/process/process.h"
 #include "internal/platform/unicode/unicode.h"
 
@@ -9,10 +10,13 @@ namespace {
 
 // Run by the system's Python, where Debian installs WeasyPrint; -I keeps
 // PYTHON* variables and user site packages out. Failures end as one line
-// on standard error.
-constexpr std::string_view kWeasyprintDriver = R"(import sys
+// on standard error; running out of memory ends at once with status 3
+// (raising SystemExit could itself run out of memory).
+constexpr std::string_view kWeasyprintDriver = R"(import os, sys
 try:
     from weasyprint import HTML, default_url_fetcher
+except MemoryError:
+    os._exit(3)
 except ImportError as e:
     sys.stderr.write("not installed (%s)\n" % e)
     sys.exit(1)
@@ -23,17 +27,27 @@ try:
         raise ValueError("refusing to fetch " + url)
     html = sys.stdin.buffer.read().decode("utf-8", errors="replace")
     sys.stdout.buffer.write(HTML(string=html, url_fetcher=fetch).write_pdf())
+except MemoryError:
+    os._exit(3)
 except Exception as e:
     sys.stderr.write("%s: %s\n" % (type(e).__name__, e))
     sys.exit(1)
 )";
 
-// Large reports take WeasyPrint a few seconds per hundred findings.
-constexpr std::chrono::minutes kConversionTimeLimit{5};
+constexpr int kOutOfMemoryStatus = 3;
+constexpr char kTooLarge[] = "report too large to convert";
 
 Result<std::string> Convert(std::string_view html, const PDFWriter& writer) {
-  Result<process::Outcome> outcome = process::Run(writer.argv, html, writer.timeout);
-  if (!outcome) return Fail(Wrap(writer.name, outcome.error()));
+  Result<process::Outcome> outcome =
+      process::Run(writer.argv, html, {.time = writer.timeout, .address_space = writer.address_space});
+  if (!outcome) {
+    const Error err = Wrap(writer.name, outcome.error());
+    return Fail(Is(err, process::kTimedOut) ? Wrap(kTooLarge, err) : err);
+  }
+  if (outcome->exit_code == kOutOfMemoryStatus && writer.address_space > 0) {
+    return Fail(Wrap(kTooLarge, Error(writer.name + " exceeded its memory limit of " +
+                                      limits::DescribeBytes(writer.address_space))));
+  }
   const std::string_view err = unicode::TrimSpace(outcome->err);
   if (outcome->exit_code != 0 || outcome->out.empty()) {
     std::string message = writer.name + " exited with status " + std::to_string(outcome->exit_code);
@@ -49,7 +63,9 @@ const PDFWriter& Weasyprint() {
   static const PDFWriter writer{
       .name = "weasyprint",
       .argv = {"/usr/bin/python3", "-I", "-c", std::string(kWeasyprintDriver)},
-      .timeout = kConversionTimeLimit,
+      // Large reports take WeasyPrint a few seconds per hundred findings.
+      .timeout = limits::kWeasyPrintTime,
+      .address_space = limits::kWeasyPrintAddressSpace,
   };
   return writer;
 }

@@ -2,6 +2,7 @@
 #define KORVANE_INTERNAL_REPORT_PDF_H_
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ struct PDFWriter {
   std::string name;  // for error messages
   std::vector<std::string> argv;
   std::chrono::milliseconds timeout;
+  std::uint64_t address_space = 0;  // limit of the writer's address space in bytes; 0 for none
 };
 
 // WeasyPrint (A4, paged media) with a URL fetcher that refuses everything

@@ -100,7 +100,8 @@ TEST_F(GeneratePDFTest, WriterFailuresLeaveTheOldFile) {
       {{"w", {"true"}, milliseconds(10000)}, "converting HTML to PDF: w exited with status 0"},
       {{"w", {"korvane-no-such-writer"}, milliseconds(10000)},
        "converting HTML to PDF: w: starting korvane-no-such-writer: No such file or directory"},
-      {{"w", {"sleep", "30"}, milliseconds(100)}, "converting HTML to PDF: w: sleep did not finish within 100ms"},
+      {{"w", {"sleep", "30"}, milliseconds(100)},
+       "converting HTML to PDF: report too large to convert: w: sleep did not finish within 100ms"},
       // -S leaves out the site packages, where WeasyPrint lives.
       {{"weasyprint", {"/usr/bin/python3", "-I", "-S", "-c", std::string(WeasyprintDriver())}, milliseconds(60000)},
        "converting HTML to PDF: weasyprint exited with status 1: not installed (No module named "
@@ -154,6 +155,22 @@ TEST_F(GeneratePDFTest, WeasyprintMakesAPdfAndFetchesNothing) {
   ASSERT_TRUE(s) << s.error().message();
   EXPECT_EQ(Read(out).substr(0, 5), "%PDF-");
   EXPECT_FALSE(server.Connected());
+}
+
+// Under a tight address-space limit the real driver runs out of memory on a
+// long page, and the error says so.
+TEST_F(GeneratePDFTest, WeasyprintOutOfMemoryNamesTheLimit) {
+  std::string html = "<html><body>";
+  for (int i = 0; i < 3000; ++i) html += "<p>Absatz " + std::to_string(i) + " mit etwas Text</p>";
+  html += "</body></html>";
+  PDFWriter writer = Weasyprint();
+  writer.address_space = 150 << 20;
+  const fs::path out = dir_ / "r.pdf";
+  const Status s = GeneratePDF(html, out, writer);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().message(),
+            "converting HTML to PDF: report too large to convert: weasyprint exceeded its memory limit of 150 MiB");
+  EXPECT_THAT(Others(), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "internal/platform/fileio/fileio.h"
 #include "pkg/update/checker.h"
@@ -7,6 +10,36 @@
 #include "pkg/update/version.h"
 
 namespace korvane::update {
+namespace {
+
+// Closes on scope exit.
+struct FileDescriptor {
+  int fd;
+  ~FileDescriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// The whole file, when it is a regular file of at most `limit` bytes. The
+// cache is a file nobody named on the command line: opening never waits (a
+// FIFO), and a device, an endless or a huge file is no cache.
+std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::int64_t limit) {
+  const FileDescriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+  struct stat st {};
+  if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit) return std::nullopt;
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(file.fd, chunk, sizeof chunk);
+    if (n == 0) return bytes;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    if (bytes.size() > static_cast<std::size_t>(limit)) return std::nullopt;  // it grew since fstat
+  }
+}
+
+}  // namespace
 
 Result<cachedCheck> DecodeCache(std::string_view bytes) {
   auto value = json::Parse(bytes);
@@ -36,14 +69,14 @@ Result<std::string> EncodeCache(const cachedCheck& entry) {
 }
 
 Checker::LoadedCache Checker::loadCache() const {
-  std::ifstream file(cfg_.cachePath(), std::ios::binary);
-  if (!file) return {};
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  if (file.bad()) return {};
-  auto entry = DecodeCache(bytes.str());
+  // The cache holds what a manifest said, so the manifest's limit bounds it.
+  auto bytes = ReadSmallRegularFile(cfg_.cachePath(), cfg_.maxLatestJSONSize);
+  if (!bytes) return {};
+  auto entry = DecodeCache(*bytes);
   if (!entry) return {};
-  bool fresh = cfg_.now().Sub(entry->CheckedAt) <= cfg_.checkInterval;
+  // A check "made" in the future proves nothing about now: it is stale.
+  const Duration age = cfg_.now().Sub(entry->CheckedAt);
+  const bool fresh = age >= Duration::zero() && age <= cfg_.checkInterval;
   return {std::move(*entry), fresh};
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "pkg/update/checker.h"
 #include "pkg/update/test_support.h"
 
@@ -85,8 +87,54 @@ TEST_F(CheckCachedTest, FreshnessEndsExactlyAtTheInterval) {
   EXPECT_TRUE(cached.fresh);
   day_later.nanos = 1;
   EXPECT_FALSE(At("", day_later).loadCache().fresh);
-  // A time in the future counts as fresh.
-  EXPECT_TRUE(At("", ::korvane::update::At("2026-02-01T00:00:00Z")).loadCache().fresh);
+  // A check made just now is fresh; one "made" even a second from now is not.
+  EXPECT_TRUE(At("", ::korvane::update::At("2026-03-01T08:00:00Z")).loadCache().fresh);
+  EXPECT_FALSE(At("", ::korvane::update::At("2026-03-01T07:59:59Z")).loadCache().fresh);
+  EXPECT_FALSE(At("", ::korvane::update::At("2026-02-01T00:00:00Z")).loadCache().fresh);
+}
+
+TEST_F(CheckCachedTest, FutureEntryIsStaleSoTheServerIsAskedAndTheEntryReplaced) {
+  std::string manifest = WriteManifest("v0.4.4", {});
+  WriteCache("2036-03-01T08:00:00Z", "v0.9.0");
+  EXPECT_FALSE(At(manifest, ::korvane::update::At("2026-03-05T08:00:00Z")).CheckCached(Context::Background()));
+  EXPECT_EQ(ManifestRequests(manifest), 1);
+  EXPECT_THAT(ReadFile(CacheFile()), HasSubstr("\"checked_at\": \"2026-03-05T08:00:00Z\""));
+}
+
+// What may sit at the cache's path instead of a small regular file; each is
+// no entry, found at once (a FIFO without a writer would block a plain open
+// for good, /dev/zero never ends).
+TEST_F(CheckCachedTest, AnythingButASmallRegularFileIsNoEntry) {
+  const std::string valid = R"({"checked_at":"2026-03-05T07:00:00Z","latest_version":"v0.9.0",)"
+                            R"("download_url":"","released":"2026-02-01T00:00:00Z"})";
+  const std::int64_t limit = 1 << 20;  // the manifest's limit
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    bool entry;
+  } cases[] = {
+      {"fifo", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, false},
+      {"link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }, false},
+      {"directory", [](const auto& p) { std::filesystem::create_directory(p); }, false},
+      {"sparse 400 MB file",
+       [](const auto& p) {
+         WriteFile(p, "");
+         std::filesystem::resize_file(p, 400 << 20);
+       },
+       false},
+      {"valid entry padded to the limit",
+       [&](const auto& p) { WriteFile(p, valid + std::string(limit - valid.size(), ' ')); }, true},
+      {"valid entry one byte beyond the limit",
+       [&](const auto& p) { WriteFile(p, valid + std::string(limit - valid.size() + 1, ' ')); }, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(CacheFile());
+    std::filesystem::create_directories(CacheFile().parent_path());
+    c.make(CacheFile());
+    const auto cached = At("", ::korvane::update::At("2026-03-05T08:00:00Z")).loadCache();
+    EXPECT_EQ(cached.entry.has_value(), c.entry) << c.name;
+    EXPECT_EQ(cached.fresh, c.entry) << c.name;
+  }
 }
 
 TEST_F(CheckCachedTest, StaleEntryAndUnreachableServerKeepTheFile) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 
 namespace korvane::e2e {
 namespace {
@@ -122,6 +123,41 @@ pid_t Spawn(char* const* args, char* const* envp, int out, int err, const fs::pa
   _exit(127);
 }
 
+std::vector<char*> CStrings(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// Fields of /proc/PID/stat after the command name: state, parent, ...
+std::vector<std::string> StatFields(const fs::path& proc_dir) {
+  std::ifstream in(proc_dir / "stat");
+  std::string line;
+  std::getline(in, line);
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return {};
+  std::istringstream rest(line.substr(close + 1));
+  std::vector<std::string> fields;
+  for (std::string f; rest >> f;) fields.push_back(f);
+  return fields;
+}
+
+// Every running process (zombies aside) for which `keep` holds.
+template <typename Keep>
+std::vector<pid_t> RunningProcesses(Keep keep) {
+  std::vector<pid_t> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::vector<std::string> stat = StatFields(entry.path());
+    if (stat.size() < 2 || stat[0] == "Z") continue;
+    if (keep(entry.path(), stat)) found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return found;
+}
+
 fs::path MakeTempRoot() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = (fs::path(base != nullptr && *base != '\0' ? base : "/tmp") / "korvane-e2e-XXXXXX").string();
@@ -181,6 +217,77 @@ Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string
     run.exit_code = WEXITSTATUS(status);
   }
   return run;
+}
+
+BackgroundRun::BackgroundRun(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                             const fs::path& cwd) {
+  std::vector<std::string> args = argv, env_lines;
+  for (const auto& [key, value] : env) env_lines.push_back(key + "=" + value);
+  std::vector<char*> c_args = CStrings(args), c_env = CStrings(env_lines);
+  auto out = std::make_shared<Pipe>(), err = std::make_shared<Pipe>();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out->write, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err->write, STDERR_FILENO);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  const int rc = posix_spawnp(&pid_, c_args[0], &actions, nullptr, c_args.data(), c_env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(rc);
+    pid_ = -1;
+    return;
+  }
+  out->CloseWrite();
+  err->CloseWrite();
+  reader_ = std::thread([this, out, err] {
+    Outcome collected;
+    Drain(*out, *err, collected, std::chrono::steady_clock::now() + kTimeout);
+    ended_.out = std::move(collected.out);
+    ended_.err = std::move(collected.err);
+  });
+}
+
+BackgroundRun::~BackgroundRun() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    Wait();
+  }
+  if (reader_.joinable()) reader_.join();
+}
+
+BackgroundRun::Ended BackgroundRun::Wait() {
+  if (pid_ <= 0) return ended_;
+  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_ || (done < 0 && errno != EINTR)) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ADD_FAILURE() << "a background run took longer than five minutes and was killed";
+      kill(pid_, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  pid_ = -1;
+  if (reader_.joinable()) reader_.join();
+  ended_.wait_status = status;
+  return ended_;
+}
+
+std::vector<pid_t> ProcessesWithEnvironment(const std::string& entry) {
+  return RunningProcesses([&](const fs::path& dir, const std::vector<std::string>&) {
+    std::ifstream in(dir / "environ", std::ios::binary);
+    for (std::string variable; std::getline(in, variable, '\0');) {
+      if (variable == entry) return true;
+    }
+    return false;
+  });
+}
+
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  return RunningProcesses(
+      [&](const fs::path&, const std::vector<std::string>& stat) { return stat[1] == std::to_string(parent); });
 }
 
 Sandbox::Sandbox() : root_(MakeTempRoot()) {
@@ -265,6 +372,8 @@ void Sandbox::SeedUpdateCache(const std::string& latest_version) const {
                                            << "  \"released\": \"2026-11-30T12:00:00Z\"\n"
                                            << "}";
 }
+
+std::vector<pid_t> Sandbox::Processes() const { return ProcessesWithEnvironment("TMPDIR=" + tmp_.string()); }
 
 std::vector<std::string> Sandbox::TessdataDirs() const {
   std::vector<std::string> found;

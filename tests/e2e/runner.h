@@ -3,10 +3,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Runs the built korvane binary the way a user would, in a sandbox of its
@@ -43,6 +45,39 @@ enum class User { kSelf, kUnprivileged };
 
 Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                 const std::filesystem::path& cwd, Stdout stdout_to = Stdout::kPipe, User user = User::kSelf);
+
+// A program started like Execute does, but in the background: its output
+// is collected on a thread of its own until Wait.
+class BackgroundRun {
+ public:
+  BackgroundRun(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                const std::filesystem::path& cwd);
+  // Kills it when it still runs.
+  ~BackgroundRun();
+  BackgroundRun(const BackgroundRun&) = delete;
+  BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+  struct Ended {
+    int wait_status = 0;
+    std::string out;
+    std::string err;
+  };
+  // Waits for its end (five minutes at most; then it is killed).
+  Ended Wait();
+
+ private:
+  pid_t pid_ = -1;
+  Ended ended_;
+  std::thread reader_;
+};
+
+// The running processes (zombies aside) whose environment holds `entry`,
+// such as "TMPDIR=/tmp/korvane-e2e-x/tmp": a sandbox's korvane and every
+// helper it started.
+std::vector<pid_t> ProcessesWithEnvironment(const std::string& entry);
+// The running processes whose parent is `parent`.
+std::vector<pid_t> ChildrenOf(pid_t parent);
 
 class Sandbox {
  public:
@@ -82,6 +117,8 @@ class Sandbox {
 
   // Entries of TMPDIR whose name starts with "korvane-tessdata-".
   std::vector<std::string> TessdataDirs() const;
+  // The processes that runs in this sandbox left running.
+  std::vector<pid_t> Processes() const;
 
   std::map<std::string, std::string> BaseEnv() const;
 

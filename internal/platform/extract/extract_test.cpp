@@ -5,6 +5,8 @@
 #include <leptonica/allheaders.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "internal/platform/extract/testing/fixtures.h"
@@ -204,6 +206,44 @@ TEST_F(ExtractTest, BadInputGivesAnErrorNamingFileAndCause) {
     ASSERT_FALSE(r) << c.file;
     EXPECT_THAT(r.error().message(), AllOf(StartsWith(c.file + ": "), HasSubstr(c.cause))) << c.file;
   }
+}
+
+// A stand-in for LibreOffice on PATH "converts" by copying a PDF into the
+// output directory; the legacy reader needs a usable temporary directory
+// for that, and says so when it has none.
+TEST_F(ExtractTest, LegacyOfficeNeedsAUsableTempDirectory) {
+  mkdir(dir_.File("bin").c_str(), 0700);
+  const std::string soffice = dir_.Write("bin/soffice", "#!/bin/sh\ncp \"$KORVANE_TEST_PDF\" \"$7/old.pdf\"\n");
+  chmod(soffice.c_str(), 0700);
+  const std::string pdf = dir_.Write("two.pdf", MakePdf(TwoPages()));
+  const std::string doc = dir_.Write("old.doc", testing::EmptyCompoundFile());
+  const std::string path = std::getenv("PATH");
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string saved_tmpdir = tmpdir != nullptr ? tmpdir : "";
+  setenv("PATH", (dir_.File("bin") + ":" + path).c_str(), 1);
+  setenv("KORVANE_TEST_PDF", pdf.c_str(), 1);
+  struct Case {
+    std::string tmpdir;
+    std::string outcome;
+  } cases[] = {
+      {dir_.path(), "<!-- page 1 -->\n\n# Einleitung"},
+      {doc, doc + ": cannot create a temporary directory: Not a directory"},
+      {dir_.File(std::string(5000, 'd')), doc + ": cannot create a temporary directory: File name too long"},
+  };
+  for (const Case& c : cases) {
+    setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    auto r = Extract(Context::Background(), doc, MarkdownWithMarkers());
+    EXPECT_THAT(r ? r->content : r.error().message(), StartsWith(c.outcome)) << c.tmpdir;
+  }
+  setenv("PATH", path.c_str(), 1);
+  if (tmpdir != nullptr)
+    setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+    if (entry.path().filename().string().starts_with("korvane-office-")) left.push_back(entry.path());
+  EXPECT_THAT(left, ::testing::IsEmpty());
 }
 
 TEST_F(ExtractTest, SettingsThatCannotBeServed) {

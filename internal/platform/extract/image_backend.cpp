@@ -1,14 +1,14 @@
-#include <cstdio>
+#include <tiffio.h>
+
+#include <cstdarg>
+#include <cstdint>
 #include <memory>
 
 #include "internal/platform/extract/backends.h"
+#include "internal/platform/limits/limits.h"
 
 namespace korvane::extract {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 bool IsTiff(l_int32 format) {
   switch (format) {
@@ -26,17 +26,62 @@ bool IsTiff(l_int32 format) {
   }
 }
 
-// The number of frames: several for a multi-page TIFF, else one.
-Result<int> FrameCount(const std::string& path, l_int32 format) {
-  if (!IsTiff(format)) return 1;
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-  l_int32 n = 0;
-  if (!f || tiffGetCount(f.get(), &n) != 0 || n < 1) return Fail("cannot read the TIFF file");
-  return n;
+// One image of the file: a TIFF frame (where its directory starts), or
+// the only image of any other format.
+struct Frame {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::uint64_t tiff_offset = 0;
+};
+
+int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+  void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+
+// Every frame of a TIFF file, from the frame directories alone: no image
+// is decoded, and the file is read once however many frames it has.
+Result<std::vector<Frame>> TiffFrames(const std::string& path) {
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+  std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpenExt(path.c_str(), "r", options));
+  TIFFOpenOptionsFree(options);
+  if (!tif) return Fail("cannot read the TIFF file");
+  std::vector<Frame> frames;
+  do {
+    std::uint32_t width = 0, height = 0;
+    if (TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) != 1 ||
+        TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) != 1) {
+      return Fail("cannot read the TIFF file (page " + std::to_string(frames.size() + 1) + ")");
+    }
+    frames.push_back({width, height, TIFFCurrentDirOffset(tif.get())});
+  } while (TIFFReadDirectory(tif.get()) == 1);
+  return frames;
 }
 
-Result<PixPtr> ReadFrame(const std::string& path, l_int32 format, int index) {
-  PixPtr pix(IsTiff(format) ? pixReadTiff(path.c_str(), index) : pixRead(path.c_str()));
+Result<std::vector<Frame>> Frames(const std::string& path, l_int32 format, l_int32 width, l_int32 height) {
+  if (IsTiff(format)) return TiffFrames(path);
+  return std::vector<Frame>{{width, height, 0}};
+}
+
+// Every frame is checked before any is decoded: a small file can hold
+// frames of billions of pixels.
+Status CheckSizes(const std::vector<Frame>& frames, bool paged) {
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const Frame& f = frames[i];
+    if (static_cast<double>(f.width) * static_cast<double>(f.height) <= limits::kMaxImagePixels) continue;
+    const std::string page = paged ? "page " + std::to_string(i + 1) + ": " : "";
+    return Fail("the image is too large for OCR (" + page + std::to_string(f.width) + "x" + std::to_string(f.height) +
+                " pixels)");
+  }
+  return {};
+}
+
+Result<PixPtr> ReadFrame(const std::string& path, l_int32 format, const Frame& frame) {
+  std::size_t offset = frame.tiff_offset;
+  PixPtr pix(IsTiff(format) ? pixReadFromMultipageTiff(path.c_str(), &offset) : pixRead(path.c_str()));
   if (!pix) return Fail("cannot decode the image (damaged or unsupported)");
   return pix;
 }
@@ -48,22 +93,27 @@ Result<Extracted> ExtractImage(const std::string& path, const BackendOptions& op
   if (pixReadHeader(path.c_str(), &format, &w, &h, &bps, &spp, &cmap) != 0) {
     return Fail("cannot read the image header (damaged or unsupported)");
   }
-  if (static_cast<double>(w) * h > kMaxImagePixels) {
-    return Fail("the image is too large for OCR (" + std::to_string(w) + "x" + std::to_string(h) + " pixels)");
-  }
-  auto frames = FrameCount(path, format);
+  auto frames = Frames(path, format, w, h);
   if (!frames) return Fail(frames.error());
+  if (Status sizes = CheckSizes(*frames, IsTiff(format)); !sizes) return Fail(sizes.error());
   std::vector<int> indices;
-  for (int i = 0; i < *frames; ++i) indices.push_back(i);
-  PageImagesFactory images = [path, format]() -> Result<PageImages> {
-    return PageImages([path, format](int index) { return ReadFrame(path, format, index); });
+  for (std::size_t i = 0; i < frames->size(); ++i) indices.push_back(static_cast<int>(i));
+  auto shared = std::make_shared<const std::vector<Frame>>(*frames);
+  PageImagesFactory images = [path, format, shared]() -> Result<PageImages> {
+    return PageImages{
+        .pixels = [shared](int index) -> Result<std::int64_t> {
+          const Frame& f = (*shared)[static_cast<std::size_t>(index)];
+          return f.width * f.height;
+        },
+        .image = [path, format,
+                  shared](int index) { return ReadFrame(path, format, (*shared)[static_cast<std::size_t>(index)]); }};
   };
   auto texts = RecognisePages(indices, images, options.ocr);
   if (!texts) return Fail(texts.error());
   Extracted out;
   out.paged = true;
-  for (int i = 0; i < *frames; ++i)
-    out.pages.push_back({static_cast<std::uint64_t>(i + 1), std::move((*texts)[static_cast<std::size_t>(i)])});
+  for (std::size_t i = 0; i < frames->size(); ++i)
+    out.pages.push_back({static_cast<std::uint64_t>(i + 1), std::move((*texts)[i])});
   return out;
 }
 

@@ -1,40 +1,40 @@
-#include <stdlib.h>
-
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "internal/platform/extract/backends.h"
 #include "internal/platform/extract/programs.h"
+#include "internal/platform/interrupt/interrupt.h"
+#include "internal/platform/limits/limits.h"
 
 namespace korvane::extract {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::chrono::seconds kLibreOfficeTimeLimit{180};
-
 std::optional<std::string> FindLibreOffice() {
   for (const char* name : {"soffice", "libreoffice"})
-    if (auto found = FindProgram(name)) return found;
+    if (auto found = process::FindProgram(name)) return found;
   return std::nullopt;
 }
 
 // A fresh directory under the system's temporary directory, removed with
-// everything in it when this goes out of scope.
+// everything in it when this goes out of scope or the program is
+// interrupted.
 class TempDir {
  public:
   static Result<TempDir> Make() {
-    std::string pattern = (fs::temp_directory_path() / "korvane-office-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return Fail("cannot create a temporary directory");
-    return TempDir(pattern);
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) return Fail("cannot create a temporary directory: " + ec.message());
+    auto made = interrupt::MakeTempDir((base / "korvane-office-XXXXXX").string());
+    if (!made) return Fail("cannot create a temporary directory in " + base.string() + ": " + made.error().message());
+    return TempDir(*made);
   }
   TempDir(TempDir&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
   TempDir& operator=(TempDir&&) = delete;
   ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
+    if (!path_.empty()) interrupt::RemoveTempDir(path_);
   }
   const std::string& path() const { return path_; }
 
@@ -51,17 +51,20 @@ Result<Extracted> ExtractLegacyOffice(const std::string& path, const std::string
   if (!soffice) {
     return Fail(format_name + " files can only be read with LibreOffice, which is not installed");
   }
+  // An absolute input path can never be taken for an option.
+  std::error_code ec;
+  const fs::path source = fs::absolute(path, ec);
+  if (ec) return Fail("cannot resolve the document's path: " + ec.message());
   auto dir = TempDir::Make();
   if (!dir) return Fail(dir.error());
   // Its own profile, so that a LibreOffice the user has open is not
-  // disturbed; an absolute input path can never be taken for an option.
-  std::string source = fs::absolute(path).string();
+  // disturbed.
   auto converted = RunProgram({*soffice, "-env:UserInstallation=file://" + dir->path() + "/profile", "--headless",
-                               "--norestore", "--convert-to", "pdf", "--outdir", dir->path(), source},
-                              kLibreOfficeTimeLimit);
+                               "--norestore", "--convert-to", "pdf", "--outdir", dir->path(), source.string()},
+                              {.time = limits::kLibreOfficeTime});
   if (!converted) return Fail(converted.error());
-  std::string pdf = (fs::path(dir->path()) / fs::path(source).stem()).string() + ".pdf";
-  if (!fs::exists(pdf)) return Fail("LibreOffice could not convert the " + format_name + " file");
+  const std::string pdf = (fs::path(dir->path()) / source.stem()).string() + ".pdf";
+  if (!fs::is_regular_file(pdf, ec)) return Fail("LibreOffice could not convert the " + format_name + " file");
   return ExtractPdf(pdf, options);
 }
 

@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
+
+#include "internal/platform/extract/pixel_budget.h"
+#include "internal/platform/limits/limits.h"
 
 namespace korvane::extract {
 namespace {
@@ -108,6 +113,30 @@ class Engine {
   std::optional<tesseract::TessBaseAPI> osd_;
 };
 
+// Runs `make`, turning an exception (Tesseract, leptonica and poppler
+// throw when memory runs out) into a failure: it fails the page, not the
+// program.
+template <typename T, typename Make>
+Result<T> Caught(Make make) {
+  try {
+    return make();
+  } catch (const std::exception& e) {
+    return Fail(std::string("OCR failed: ") + e.what());
+  }
+}
+
+// One page, its image made and recognised within the budget.
+Result<std::string> RecognisePage(Engine& engine, const PageImages& source, int index, PixelBudget& budget) {
+  return Caught<std::string>([&]() -> Result<std::string> {
+    auto pixels = source.pixels(index);
+    if (!pixels) return Fail(pixels.error());
+    PixelBudget::Lease lease = budget.Acquire(*pixels);
+    auto pix = source.image(index);
+    if (!pix) return Fail(pix.error());
+    return engine.Recognise(std::move(*pix));
+  });
+}
+
 }  // namespace
 
 const std::string& TessdataDir() {
@@ -124,7 +153,9 @@ Status CheckLanguage(const std::string& language) {
     bool plain = !part.empty() &&
                  std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
     if (!plain) return Fail("invalid OCR language \"" + language + "\"");
-    if (!std::filesystem::exists(TessdataDir() + "/" + part + ".traineddata")) {
+    // A name too long for the file system is as absent as any other.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(TessdataDir() + "/" + part + ".traineddata", ec)) {
       return Fail("OCR language \"" + part + "\" is not installed (no " + part + ".traineddata in " + TessdataDir() +
                   ")");
     }
@@ -143,23 +174,22 @@ Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices,
 
   std::vector<std::optional<Result<std::string>>> texts(indices.size());
   std::atomic<std::size_t> next{0};
+  PixelBudget budget(limits::kMaxPixelsInFlight);
   auto work = [&] {
     // Tesseract also parallelises within a page through OpenMP. With a page
     // per core that only oversubscribes the machine, and the spinning
     // OpenMP threads made OCR many times slower on a busy machine: parallel
     // regions that this thread starts run on it alone.
     omp_set_max_active_levels(0);
-    auto engine = Engine::Start(options);
-    auto source = engine ? images() : Result<PageImages>(std::unexpected(engine.error()));
+    auto engine = Caught<std::unique_ptr<Engine>>([&] { return Engine::Start(options); });
+    auto source = engine ? Caught<PageImages>(images) : Result<PageImages>(std::unexpected(engine.error()));
     for (std::size_t i; (i = next.fetch_add(1)) < indices.size();) {
       if (!engine) {
         texts[i] = Fail(engine.error());
       } else if (!source) {
         texts[i] = Fail(source.error());
-      } else if (auto pix = (*source)(indices[i]); !pix) {
-        texts[i] = Fail(pix.error());
       } else {
-        texts[i] = (*engine)->Recognise(std::move(*pix));
+        texts[i] = RecognisePage(**engine, *source, indices[i], budget);
       }
     }
   };

@@ -1,6 +1,7 @@
 #ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_H_
 #define KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_H_
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,14 +25,19 @@ const std::string& TessdataDir();
 // Fails unless `language` is well-formed and every part of it is installed.
 Status CheckLanguage(const std::string& language);
 
-// Gives the image of a page by its 0-based index.
-using PageImages = std::function<Result<PixPtr>(int index)>;
+// The page images of one document for one worker thread, by 0-based index.
+struct PageImages {
+  // The number of pixels of the page's image, known before it is made.
+  std::function<Result<std::int64_t>(int index)> pixels;
+  std::function<Result<PixPtr>(int index)> image;
+};
 // Makes a PageImages for one worker thread (each may open its own file).
 using PageImagesFactory = std::function<Result<PageImages>()>;
 
 // Recognises the pages `indices` on parallel worker threads, each with its
 // own Tesseract instance, and returns their texts in the order of
-// `indices`. The first failing page (in that order) fails the whole call.
+// `indices`. The images held at once stay within the pixel budget. The
+// first failing page (in that order) fails the whole call.
 Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
                                                 const OcrOptions& options);
 

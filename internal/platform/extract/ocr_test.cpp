@@ -154,6 +154,10 @@ TEST(CheckLanguageTest, Cases) {
   EXPECT_TRUE(CheckLanguage("deu"));
   EXPECT_TRUE(CheckLanguage("deu+eng+fra"));
   EXPECT_THAT(CheckLanguage("de").error().message(), HasSubstr("OCR language \"de\" is not installed"));
+  // Too long for a file name: as absent as any other, not a crash.
+  const std::string long_name(300, 'a');
+  EXPECT_THAT(CheckLanguage(long_name).error().message(),
+              HasSubstr("OCR language \"" + long_name + "\" is not installed"));
   for (const char* bad : {"", "+deu", "deu+", "../deu", "de u"}) {
     EXPECT_THAT(CheckLanguage(bad).error().message(), HasSubstr("invalid OCR language")) << bad;
   }

@@ -1,26 +1,39 @@
-#include <chrono>
-
 #include "internal/platform/extract/backends.h"
 #include "internal/platform/extract/programs.h"
+#include "internal/platform/limits/limits.h"
+#include "internal/platform/process/process.h"
 
 namespace korvane::extract {
 namespace {
 
-constexpr std::chrono::seconds kPandocTimeLimit{120};
+constexpr char kTooComplex[] = "document too large or too deeply nested to convert";
+// How pandoc's runtime ends when its heap limit is reached.
+constexpr int kHeapExhaustedStatus = 251;
 
 }  // namespace
 
 Result<Extracted> ExtractWithPandoc(const std::string& path, const std::string& pandoc_format) {
-  if (!FindProgram("pandoc")) return Fail("pandoc is not installed; it reads this format");
-  // gfm, not pandoc's own markdown: its smart typography would turn "—" into
-  // "---". Without raw HTML, so that anchors and spans the writer cannot
-  // express do not clutter the text. --sandbox keeps a document from
-  // pulling in other local files.
-  auto markdown = RunProgram(
-      {"pandoc", "--sandbox", "-f", pandoc_format, "-t", "gfm-raw_html", "--wrap=none", "--", path}, kPandocTimeLimit);
-  if (!markdown) return Fail(markdown.error());
+  if (!process::FindProgram("pandoc")) return Fail("pandoc is not installed; it reads this format");
+  // The heap limit goes to pandoc's runtime, which then stops with a status
+  // of its own that tells the cause. gfm, not pandoc's own markdown: its
+  // smart typography would turn "—" into "---". Without raw HTML, so that
+  // anchors and spans the writer cannot express do not clutter the text.
+  // --sandbox keeps a document from pulling in other local files.
+  const std::string heap = "-M" + std::to_string(limits::kPandocHeap / limits::kMiB) + "m";
+  const std::vector<std::string> argv = {"pandoc",      "+RTS", heap,           "-RTS",        "--sandbox", "-f",
+                                         pandoc_format, "-t",   "gfm-raw_html", "--wrap=none", "--",        path};
+  auto outcome = process::Run(argv, "", {.time = limits::kPandocTime});
+  if (!outcome) {
+    if (Is(outcome.error(), process::kTimedOut)) return Fail(Wrap(kTooComplex, outcome.error()));
+    return Fail(outcome.error());
+  }
+  if (outcome->exit_code == kHeapExhaustedStatus) {
+    return Fail(
+        Wrap(kTooComplex, Error("pandoc exceeded its memory limit of " + limits::DescribeBytes(limits::kPandocHeap))));
+  }
+  if (outcome->exit_code != 0) return Fail(ProgramFailed("pandoc", *outcome));
   Extracted out;
-  out.text = std::move(*markdown);
+  out.text = std::move(outcome->out);
   return out;
 }
 

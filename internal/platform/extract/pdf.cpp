@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "internal/platform/limits/limits.h"
+
 namespace korvane::extract {
 namespace {
 
@@ -67,14 +69,25 @@ Result<PageWords> PdfDocument::Words(int index) const {
   return words;
 }
 
-Result<PixPtr> PdfDocument::Render(int index, int dpi) const {
+Result<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
   std::unique_ptr<poppler::page> page(doc_->create_page(index));
   if (!page) return Fail("cannot read page " + std::to_string(index + 1));
   poppler::rectf box = page->page_rect();
-  double pixels = box.width() * dpi / 72.0 * box.height() * dpi / 72.0;
-  if (pixels > kMaxImagePixels) {
+  // In floating point first: a hostile page box may be astronomically
+  // large. Anything beyond the limit counts as just beyond it.
+  const double pixels = box.width() * dpi / 72.0 * box.height() * dpi / 72.0;
+  const bool within = pixels >= 0 && pixels <= static_cast<double>(limits::kMaxImagePixels);
+  return within ? static_cast<std::int64_t>(pixels) : limits::kMaxImagePixels + 1;
+}
+
+Result<PixPtr> PdfDocument::Render(int index, int dpi) const {
+  auto pixels = RenderedPixels(index, dpi);
+  if (!pixels) return Fail(pixels.error());
+  if (*pixels > limits::kMaxImagePixels) {
     return Fail("page " + std::to_string(index + 1) + " is too large to render for OCR");
   }
+  std::unique_ptr<poppler::page> page(doc_->create_page(index));
+  if (!page) return Fail("cannot read page " + std::to_string(index + 1));
   poppler::page_renderer renderer;
   renderer.set_render_hint(poppler::page_renderer::antialiasing);
   renderer.set_render_hint(poppler::page_renderer::text_antialiasing);

@@ -1,6 +1,7 @@
 #ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_H_
 #define KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,10 @@ class PdfDocument {
   int page_count() const;
   // The words of the page's text layer in reading order.
   Result<PageWords> Words(int index) const;
-  // The page rendered in grey at `dpi`.
+  // The number of pixels of the page rendered at `dpi`.
+  Result<std::int64_t> RenderedPixels(int index, int dpi) const;
+  // The page rendered in grey at `dpi`; fails for a page of more pixels
+  // than OCR takes.
   Result<PixPtr> Render(int index, int dpi) const;
 
  private:

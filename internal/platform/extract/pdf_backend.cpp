@@ -15,7 +15,8 @@ PageImagesFactory RenderedPages(const std::string& path) {
     auto doc = PdfDocument::Open(path);
     if (!doc) return Fail(doc.error());
     auto shared = std::make_shared<PdfDocument>(std::move(*doc));
-    return PageImages([shared](int index) { return shared->Render(index, kOcrDpi); });
+    return PageImages{.pixels = [shared](int index) { return shared->RenderedPixels(index, kOcrDpi); },
+                      .image = [shared](int index) { return shared->Render(index, kOcrDpi); }};
   };
 }
 

@@ -1,12 +1,6 @@
 #include "internal/platform/extract/programs.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string_view>
-
-#include "internal/platform/process/process.h"
 
 namespace korvane::extract {
 namespace {
@@ -22,29 +16,16 @@ std::string FirstLine(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> FindProgram(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (!dirs.empty()) {
-    std::string_view dir = dirs.substr(0, dirs.find(':'));
-    dirs.remove_prefix(std::min(dirs.size(), dir.size() + 1));
-    if (dir.empty()) continue;
-    std::string candidate = std::string(dir) + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) {
-      return candidate;
-    }
-  }
-  return std::nullopt;
+Error ProgramFailed(const std::string& name, const process::Outcome& outcome) {
+  std::string line = FirstLine(outcome.err);
+  return Error(name + " failed (exit status " + std::to_string(outcome.exit_code) + ")" +
+               (line.empty() ? "" : ": " + line));
 }
 
-Result<std::string> RunProgram(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit) {
-  auto outcome = process::Run(argv, "", time_limit);
+Result<std::string> RunProgram(const std::vector<std::string>& argv, const process::Limits& limits) {
+  auto outcome = process::Run(argv, "", limits);
   if (!outcome) return Fail(outcome.error());
-  if (outcome->exit_code != 0) {
-    std::string line = FirstLine(outcome->err);
-    return Fail(argv[0] + " failed (exit status " + std::to_string(outcome->exit_code) + ")" +
-                (line.empty() ? "" : ": " + line));
-  }
+  if (outcome->exit_code != 0) return Fail(ProgramFailed(argv[0], *outcome));
   return std::move(outcome->out);
 }
 

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "internal/platform/interrupt/interrupt.h"
+
 namespace korvane::fileio {
 namespace {
 
@@ -84,16 +86,22 @@ class TempFile {
  public:
   ~TempFile() {
     if (fd_ >= 0) close(fd_);
-    if (!path_.empty()) unlink(path_.c_str());
+    if (path_.empty()) return;
+    interrupt::Guard guard;
+    unlink(path_.c_str());
+    guard.RemovePath(path_);
   }
 
   Status Create(const fs::path& dir, mode_t mode) {
     int err = 0;
     for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
       const std::string candidate = (dir / TempName()).string();
+      // Made and recorded at once, so that an interrupt removes it.
+      interrupt::Guard guard;
       fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd_ >= 0) {
         path_ = candidate;
+        guard.AddPath(path_);
         return {};
       }
       err = errno;
@@ -123,10 +131,14 @@ class TempFile {
     return {};
   }
 
+  // An interrupt finds either the temporary file, which it removes, or the
+  // whole new file in place.
   Status RenameTo(const std::string& target) {
+    interrupt::Guard guard;
     if (rename(path_.c_str(), target.c_str()) != 0) {
       return Fail(Wrap("renaming temp file", SystemError("rename", path_ + " " + target, errno)));
     }
+    guard.RemovePath(path_);
     path_.clear();
     return {};
   }

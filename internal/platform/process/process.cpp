@@ -3,17 +3,25 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include "internal/platform/interrupt/interrupt.h"
 
 extern char** environ;
 
 namespace korvane::process {
+
+const Error kTimedOut = Error::Sentinel("timed out");
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -90,57 +98,163 @@ bool Drain(int fd, std::string& into) {
   }
 }
 
-// Waits for the child's exit until the deadline; -1 when it is still running.
-pid_t WaitUntil(pid_t pid, int& status, Clock::time_point deadline) {
-  for (;;) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done != 0 || Clock::now() >= deadline) return done == 0 ? -1 : done;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
 std::string Describe(std::chrono::milliseconds d) {
   return d.count() % 1000 == 0 ? std::to_string(d.count() / 1000) + "s" : std::to_string(d.count()) + "ms";
 }
 
-}  // namespace
+// Everything the child needs, prepared before fork: between fork and exec
+// the copy of this multi-threaded process may make async-signal-safe calls
+// only, so nothing is allocated there.
+struct ChildPlan {
+  const char* path;
+  char* const* argv;
+  char* const* envp;
+  int stdio[3];  // become standard input, output and error
+  int status;    // close-on-exec pipe that carries errno when the start fails
+  pid_t parent;
+  std::uint64_t address_space;
+};
 
-Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, std::chrono::milliseconds timeout) {
-  if (argv.empty()) return Fail("running a program: empty argument vector");
-  const std::string& name = argv[0];
-  Pipe in, out, err;
-  for (Pipe* p : {&in, &out, &err}) {
-    if (Status s = OpenPipe(*p); !s) return Fail(s.error());
+[[noreturn]] void FailStart(int status) {
+  const int err = errno;
+  (void)!write(status, &err, sizeof err);
+  _exit(127);
+}
+
+[[noreturn]] void BecomeChild(const ChildPlan& plan) {
+  setpgid(0, 0);
+  // The death signal comes when the thread that forked ends. That thread
+  // waits in Run until the child is reaped, so only the end of the whole
+  // process sends it; getppid catches a parent that ended before prctl.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != plan.parent) _exit(127);
+  interrupt::RestoreSignalMaskInChild();
+  if (plan.address_space > 0) {
+    const rlimit limit{static_cast<rlim_t>(plan.address_space), static_cast<rlim_t>(plan.address_space)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) FailStart(plan.status);
+  }
+  for (int target = 0; target < 3; ++target) {
+    const int fd = plan.stdio[target];
+    // dup2 onto itself would keep the close-on-exec flag.
+    if (fd == target ? fcntl(fd, F_SETFD, 0) != 0 : dup2(fd, target) < 0) FailStart(plan.status);
+  }
+  execve(plan.path, plan.argv, plan.envp);
+  FailStart(plan.status);
+}
+
+// A started child, recorded for the interrupt clean-up until it is reaped.
+// One that is dropped unreaped is killed with its group first.
+class Child {
+ public:
+  static Result<Child> Start(const ChildPlan& plan) {
+    interrupt::Guard guard;
+    const pid_t pid = fork();
+    if (pid == 0) BecomeChild(plan);
+    if (pid < 0) return Fail(std::strerror(errno));
+    setpgid(pid, pid);  // the child does so too; whichever comes first
+    guard.AddGroup(pid);
+    return Child(pid);
+  }
+  Child(Child&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+  Child& operator=(Child&&) = delete;
+  ~Child() {
+    if (pid_ <= 0) return;
+    Kill();
+    Reap();
   }
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in.read.fd, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out.write.fd, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err.write.fd, STDERR_FILENO);
+  // Whether it has ended by `deadline`; it is not reaped yet, so its pid
+  // and group cannot be taken by another process meanwhile.
+  bool EndsBy(Clock::time_point deadline) const {
+    for (;;) {
+      siginfo_t info{};
+      const int rc = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+      if ((rc == 0 && info.si_pid != 0) || (rc != 0 && errno != EINTR)) return true;
+      if (Clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  void Kill() const { kill(-pid_, SIGKILL); }
+  // Forgets it and gives its wait status.
+  int Reap() {
+    interrupt::Guard().RemoveGroup(pid_);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  pid_t pid_;
+};
+
+// The errno the child sent before it could exec, or 0 once exec closed the
+// pipe.
+int StartError(int status) {
+  int err = 0;
+  ssize_t n;
+  while ((n = read(status, &err, sizeof err)) < 0 && errno == EINTR) {
+  }
+  return n == static_cast<ssize_t>(sizeof err) ? err : 0;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProgram(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (!dirs.empty()) {
+    std::string_view dir = dirs.substr(0, dirs.find(':'));
+    dirs.remove_prefix(std::min(dirs.size(), dir.size() + 1));
+    if (dir.empty()) continue;
+    std::string candidate = std::string(dir) + "/" + program;
+    struct stat st {};
+    if (::access(candidate.c_str(), X_OK) == 0 && ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits) {
+  if (argv.empty()) return Fail("running a program: empty argument vector");
+  const std::string& name = argv[0];
+  const std::optional<std::string> path = name.find('/') != std::string::npos ? name : FindProgram(name);
+  if (!path) return Fail("starting " + name + ": " + std::strerror(ENOENT));
+  Pipe in, out, err, status;
+  for (Pipe* p : {&in, &out, &err, &status}) {
+    if (Status s = OpenPipe(*p); !s) return Fail(s.error());
+  }
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  // The child leads a process group of its own, so a time-out also ends
-  // the helpers it started (office converters fork a worker).
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attr, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, name.c_str(), &actions, &attr, args.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return Fail("starting " + name + ": " + std::strerror(spawned));
+  ChildPlan plan{};
+  plan.path = path->c_str();
+  plan.argv = args.data();
+  plan.envp = environ;
+  plan.stdio[0] = in.read.fd;
+  plan.stdio[1] = out.write.fd;
+  plan.stdio[2] = err.write.fd;
+  plan.status = status.write.fd;
+  plan.parent = getpid();
+  plan.address_space = limits.address_space;
+  Result<Child> child = Child::Start(plan);
+  if (!child) return Fail("starting " + name + ": " + child.error().message());
   in.read.Close();
   out.write.Close();
   err.write.Close();
+  status.write.Close();
+  if (const int start_error = StartError(status.read.fd); start_error != 0) {
+    child->Reap();
+    return Fail("starting " + name + ": " + std::strerror(start_error));
+  }
 
   SigpipeBlock sigpipe;
   for (Fd* fd : {&in.write, &out.read, &err.read}) SetNonBlocking(fd->fd);
   if (input.empty()) in.write.Close();
 
-  const Clock::time_point deadline = Clock::now() + timeout;
+  const Clock::time_point deadline = Clock::now() + limits.time;
   Outcome outcome;
   std::size_t written = 0;
   while (out.read.fd >= 0 || err.read.fd >= 0) {
@@ -158,16 +272,16 @@ Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input
     }
   }
 
-  int status = 0;
-  if (WaitUntil(pid, status, deadline) < 0) {
-    kill(-pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return Fail(name + " did not finish within " + Describe(timeout));
+  if (!child->EndsBy(deadline)) {
+    child->Kill();
+    child->Reap();
+    return Fail(Error(name + " did not finish within " + Describe(limits.time), kTimedOut));
   }
-  if (WIFSIGNALED(status)) {
-    return Fail(name + " was killed by signal " + std::to_string(WTERMSIG(status)));
+  const int wait_status = child->Reap();
+  if (WIFSIGNALED(wait_status)) {
+    return Fail(name + " was killed by signal " + std::to_string(WTERMSIG(wait_status)));
   }
-  outcome.exit_code = WEXITSTATUS(status);
+  outcome.exit_code = WEXITSTATUS(wait_status);
   return outcome;
 }
 

@@ -1,8 +1,12 @@
 #include "internal/platform/process/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -13,7 +17,7 @@ using std::chrono::milliseconds;
 
 TEST(RunTest, FeedsInputAndCollectsBothStreams) {
   const std::string input(1 << 20, 'x');  // larger than a pipe buffer
-  auto outcome = process::Run({"sh", "-c", "wc -c; echo oops >&2; exit 3"}, input, milliseconds(10000));
+  auto outcome = process::Run({"sh", "-c", "wc -c; echo oops >&2; exit 3"}, input, {.time = milliseconds(10000)});
   ASSERT_TRUE(outcome) << outcome.error().message();
   EXPECT_EQ(outcome->out, "1048576\n");
   EXPECT_EQ(outcome->err, "oops\n");
@@ -21,28 +25,39 @@ TEST(RunTest, FeedsInputAndCollectsBothStreams) {
 }
 
 TEST(RunTest, ArgumentsAreNotParsedByAShell) {
-  auto outcome = process::Run({"printf", "%s|", "a b", "$(id)", ";rm"}, "", milliseconds(10000));
+  auto outcome = process::Run({"printf", "%s|", "a b", "$(id)", ";rm"}, "", {.time = milliseconds(10000)});
   ASSERT_TRUE(outcome) << outcome.error().message();
   EXPECT_EQ(outcome->out, "a b|$(id)|;rm|");
 }
 
-TEST(RunTest, MissingProgram) {
-  auto outcome = process::Run({"korvane-no-such-program"}, "", milliseconds(10000));
-  ASSERT_FALSE(outcome);
-  EXPECT_EQ(outcome.error().message(), "starting korvane-no-such-program: No such file or directory");
+TEST(RunTest, ProgramsThatCannotStart) {
+  const struct {
+    std::string program;
+    std::string message;
+  } cases[] = {
+      {"korvane-no-such-program", "starting korvane-no-such-program: No such file or directory"},
+      {"/nonexistent/korvane", "starting /nonexistent/korvane: No such file or directory"},
+      {"/", "starting /: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    auto outcome = process::Run({c.program}, "", {.time = milliseconds(10000)});
+    ASSERT_FALSE(outcome) << c.program;
+    EXPECT_EQ(outcome.error().message(), c.message);
+  }
 }
 
 TEST(RunTest, ChildThatIgnoresItsInputDoesNotKillUs) {
   const std::string input(1 << 22, 'x');
-  auto outcome = process::Run({"true"}, input, milliseconds(10000));
+  auto outcome = process::Run({"true"}, input, {.time = milliseconds(10000)});
   ASSERT_TRUE(outcome) << outcome.error().message();
   EXPECT_EQ(outcome->exit_code, 0);
 }
 
 TEST(RunTest, TimeLimitKillsTheChild) {
-  auto outcome = process::Run({"sleep", "30"}, "", milliseconds(200));
+  auto outcome = process::Run({"sleep", "30"}, "", {.time = milliseconds(200)});
   ASSERT_FALSE(outcome);
   EXPECT_EQ(outcome.error().message(), "sleep did not finish within 200ms");
+  EXPECT_TRUE(Is(outcome.error(), kTimedOut));
 }
 
 // Whether a process still runs (a zombie that waits for its reaper does not).
@@ -55,7 +70,8 @@ bool Running(const std::string& pid) {
 
 TEST(RunTest, TimeLimitAlsoEndsTheChildsHelpers) {
   const std::string pid_file = testing::TempDir() + "/helper.pid";
-  auto outcome = process::Run({"sh", "-c", "sleep 30 & echo $! > \"$0\"; wait", pid_file}, "", milliseconds(500));
+  auto outcome =
+      process::Run({"sh", "-c", "sleep 30 & echo $! > \"$0\"; wait", pid_file}, "", {.time = milliseconds(500)});
   ASSERT_FALSE(outcome);
   std::string pid;
   std::ifstream(pid_file) >> pid;
@@ -64,10 +80,46 @@ TEST(RunTest, TimeLimitAlsoEndsTheChildsHelpers) {
   EXPECT_FALSE(Running(pid));
 }
 
+TEST(RunTest, AddressSpaceLimitHoldsInTheChildOnly) {
+  auto limited = process::Run({"sh", "-c", "ulimit -v"}, "", {.time = milliseconds(10000), .address_space = 256 << 20});
+  ASSERT_TRUE(limited) << limited.error().message();
+  EXPECT_EQ(limited->out, "262144\n");
+  auto unlimited = process::Run({"sh", "-c", "ulimit -v"}, "", {.time = milliseconds(10000)});
+  ASSERT_TRUE(unlimited) << unlimited.error().message();
+  EXPECT_NE(unlimited->out, "262144\n");
+}
+
+TEST(RunTest, ChildDiesWhenItsParentIsKilled) {
+  const std::string pid_file = ::testing::TempDir() + "/orphan.pid";
+  std::filesystem::remove(pid_file);
+  const pid_t parent = fork();
+  if (parent == 0) {
+    (void)process::Run({"sh", "-c", "echo $$ > \"$0\"; exec sleep 30", pid_file}, "", {.time = milliseconds(60000)});
+    _exit(0);
+  }
+  std::string pid;
+  for (int i = 0; i < 250 && pid.empty(); ++i) {
+    std::this_thread::sleep_for(milliseconds(20));
+    std::ifstream(pid_file) >> pid;
+  }
+  kill(parent, SIGKILL);
+  waitpid(parent, nullptr, 0);
+  ASSERT_FALSE(pid.empty());
+  for (int i = 0; i < 150 && Running(pid); ++i) std::this_thread::sleep_for(milliseconds(20));
+  EXPECT_FALSE(Running(pid));
+}
+
 TEST(RunTest, DeathBySignal) {
-  auto outcome = process::Run({"sh", "-c", "kill -TERM $$"}, "", milliseconds(10000));
+  auto outcome = process::Run({"sh", "-c", "kill -TERM $$"}, "", {.time = milliseconds(10000)});
   ASSERT_FALSE(outcome);
   EXPECT_EQ(outcome.error().message(), "sh was killed by signal 15");
+}
+
+TEST(FindProgramTest, LooksOnPathForExecutableFiles) {
+  EXPECT_FALSE(FindProgram("korvane-no-such-program"));
+  ASSERT_TRUE(FindProgram("sh"));
+  EXPECT_TRUE(FindProgram("sh")->ends_with("/sh"));
+  EXPECT_FALSE(FindProgram(".."));  // a directory on every PATH entry's parent
 }
 
 }  // namespace

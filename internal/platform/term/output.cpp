@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
+
+#include "internal/platform/interrupt/interrupt.h"
 
 namespace korvane::term {
 namespace {
@@ -23,8 +26,11 @@ std::atomic<Output*> current{nullptr};
 
 void Output::Write(std::string_view text) {
   std::lock_guard lock(mu_);
+  errno = 0;
   stream_.write(text.data(), static_cast<std::streamsize>(text.size()));
   stream_.flush();
+  // Nobody reads any more (korvane x.pdf | head -1): the run ends here.
+  if (!stream_ && errno == EPIPE) interrupt::OutputClosed();
   stream_.clear();  // a failed write must not silence later ones
 }
 

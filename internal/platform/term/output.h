@@ -23,7 +23,8 @@ class Output {
   bool styled() const { return styled_; }
   // The terminal's width in columns; 0 when unknown.
   int columns() const;
-  // Writes and flushes; output errors are ignored.
+  // Writes and flushes. Output errors are ignored, except a closed pipe,
+  // which ends the program (interrupt::OutputClosed).
   void Write(std::string_view text);
 
  private:

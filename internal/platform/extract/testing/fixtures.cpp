@@ -51,7 +51,7 @@ Result<std::string> RenderFirstPage(const std::string& pdf, const std::string& o
                                     const std::string& format) {
   auto run = RunProgram({"pdftoppm", "-f", "1", "-l", "1", "-singlefile", "-gray", "-r", std::to_string(dpi),
                          "-" + format, pdf, out_base},
-                        std::chrono::seconds(60));
+                        {.time = std::chrono::seconds(60)});
   if (!run) return Fail(run.error());
   std::string ext = format == "jpeg" ? ".jpg" : format == "tiff" ? ".tif" : ".png";
   return out_base + ext;
@@ -103,7 +103,7 @@ std::string EmptyCompoundFile() {
 }
 
 Status ConvertWithPandoc(const std::string& markdown_file, const std::string& out) {
-  auto run = RunProgram({"pandoc", "-f", "markdown", "-o", out, markdown_file}, std::chrono::seconds(60));
+  auto run = RunProgram({"pandoc", "-f", "markdown", "-o", out, markdown_file}, {.time = std::chrono::seconds(60)});
   if (!run) return Fail(run.error());
   return {};
 }

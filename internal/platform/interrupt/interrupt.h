@@ -1,0 +1,69 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_INTERRUPT_INTERRUPT_H_
+#define KORVANE_INTERNAL_PLATFORM_INTERRUPT_INTERRUPT_H_
+
+#include <sys/types.h>
+
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "internal/platform/errors/errors.h"
+
+// How the program ends when it is interrupted (SIGINT, SIGTERM, SIGHUP) or
+// finds its standard output closed: the helper programs still running are
+// killed with their whole process groups, the temporary files and
+// directories of the run are removed, and the process then dies by the
+// signal itself, so that a shell sees it ($? is 128 + the signal: 130 for
+// Ctrl-C, 143 for SIGTERM) and a loop over many files stops. Nothing else
+// runs on that way out: no further output and no report.
+namespace korvane::interrupt {
+
+// Blocks SIGINT, SIGTERM, SIGHUP and SIGPIPE in the calling thread and
+// starts the thread that waits for the first three. Call it first in main,
+// while no other thread exists, so that every thread inherits the mask. A
+// signal that was ignored when the program started (nohup, a background
+// job) stays ignored. SIGPIPE is only blocked: a write to a closed pipe
+// then fails with EPIPE, and OutputClosed answers that for standard output.
+void Install();
+
+// Ends the program as SIGPIPE would, after the clean-up. For a write to
+// standard output that failed because its reader is gone.
+[[noreturn]] void OutputClosed();
+
+// Keeps the clean-up out while a helper program or a temporary path is made
+// and recorded, or removed and forgotten, so that none slips past it. Once
+// the clean-up has begun, making a Guard waits for the process to end.
+// Hold one only briefly, and write no output under it.
+class Guard {
+ public:
+  Guard();
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+
+  // A running child, by its pid; it leads a process group of its own, and
+  // the clean-up kills that whole group.
+  void AddGroup(pid_t group);
+  void RemoveGroup(pid_t group);
+  // A temporary file or directory; the clean-up removes it with all it
+  // holds.
+  void AddPath(const std::string& path);
+  void RemovePath(const std::string& path);
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+};
+
+// A new directory made from `pattern`, whose last six characters are
+// "XXXXXX" (as for mkdtemp), and recorded for the clean-up; fails with the
+// system's reason.
+Result<std::string> MakeTempDir(std::string pattern);
+// Removes such a directory with all it holds, and forgets it.
+std::error_code RemoveTempDir(const std::string& path);
+
+// For a child between fork and exec (async-signal-safe): gives it the
+// signal mask the program started with.
+void RestoreSignalMaskInChild();
+
+}  // namespace korvane::interrupt
+
+#endif  // KORVANE_INTERNAL_PLATFORM_INTERRUPT_INTERRUPT_H_

@@ -1,0 +1,45 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_LIMITS_LIMITS_H_
+#define KORVANE_INTERNAL_PLATFORM_LIMITS_LIMITS_H_
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+// Every bound on the work one document may cause: the helper programs'
+// time and memory, and the pixels OCR handles. Each is set well above what
+// a real 300-page thesis needs, so that only a hostile or broken file meets
+// it.
+namespace korvane::limits {
+
+inline constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+
+// pandoc (DOCX, ODT, RTF, EPUB, HTML). A 300-page thesis converts in under
+// 20 s with at most 0.45 GiB (HTML needs the most); its heap limit, given
+// to pandoc's runtime, also lets a 1000-page document through.
+inline constexpr std::chrono::seconds kPandocTime{120};
+inline constexpr std::uint64_t kPandocHeap = 1024 * kMiB;
+
+// LibreOffice, for the legacy formats (.doc, .xls, .ppt).
+inline constexpr std::chrono::seconds kLibreOfficeTime{180};
+
+// WeasyPrint, for the PDF report: about 0.2 GiB plus 0.33 MiB per finding
+// of address space (3000 findings, a 550-page report: 1.2 GiB in about 70
+// s), so the limit lets some 8000 findings through, about what the time
+// limit allows.
+inline constexpr std::chrono::minutes kWeasyPrintTime{5};
+inline constexpr std::uint64_t kWeasyPrintAddressSpace = 3072 * kMiB;
+
+// OCR. One page image may have at most this many pixels: an A4 page at
+// 300 dpi has 8.7 million, A3 17.4 million.
+inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
+// Pixels of the page images that the parallel OCR workers hold at once
+// (Tesseract needs some 6 to 10 bytes per pixel): two of the largest
+// images, or 23 A4 pages, so a thesis is never held back.
+inline constexpr std::int64_t kMaxPixelsInFlight = 2 * kMaxImagePixels;
+
+// "1024 MiB", for error messages.
+inline std::string DescribeBytes(std::uint64_t bytes) { return std::to_string(bytes / kMiB) + " MiB"; }
+
+}  // namespace korvane::limits
+
+#endif  // KORVANE_INTERNAL_PLATFORM_LIMITS_LIMITS_H_
