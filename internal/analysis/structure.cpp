@@ -10,10 +10,7 @@
 namespace korvane::analysis {
 namespace {
 
-const RE2& HeadingPattern() {
-  static const auto re = regex::MustCompile(R"(^(#{1,6})\s+(.+)$)");
-  return *re;
-}
+const regex::Pattern kHeading(R"(^(#{1,6})\s+(.+)$)");
 
 // Digits beyond what an int64 holds saturate instead of wrapping.
 std::int64_t ParsePage(std::string_view digits) {
@@ -49,7 +46,7 @@ LineInfo Classify(std::string_view line, std::int64_t offset) {
     }
   }
   if (line.starts_with('#')) {
-    if (auto m = regex::Find(HeadingPattern(), line)) {
+    if (auto m = regex::Find(*kHeading, line)) {
       info.isHeading = true;
       info.headingLevel = m->groups[1].end - m->groups[1].start;
       info.headingText = std::string(m->Text(line, 2));

@@ -6,15 +6,16 @@
 namespace korvane::rules::common {
 namespace {
 
+const regex::Pattern kJoin[] = {R"(\p{L}\x{2013}\p{L})"};
+
 const textutil::PatternRule& Rule() {
-  static const auto join = regex::MustCompile(R"(\p{L}\x{2013}\p{L})");
   static const textutil::PatternRule rule{
       .ScannerID = "en-dash-word-join",
       .RuleID = "en-dash-word-join",
       .Description =
           "En-dash (–) joining two words without surrounding spaces — AI-typography habit; German "
           "uses hyphen-minus for compounds and spaced en-dash for ranges",
-      .Patterns = {join.get()},
+      .Patterns = kJoin,
       .MinMatches = 2,
       .MediumThreshold = 4,
       .HighThreshold = 6,
