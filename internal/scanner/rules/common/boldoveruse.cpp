@@ -46,7 +46,8 @@ std::vector<Paragraph> ExtractParagraphs(std::string_view text) {
     paragraphs.push_back({text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)), start});
     start = -1;
   };
-  for (const textutil::Line& line : textutil::SplitLines(text)) {
+  const auto lines = textutil::LinesOf(text);
+  for (const textutil::Line& line : *lines) {
     std::string_view trimmed = unicode::TrimSpace(line.Text);
     if (trimmed.empty() || IsStructuralLine(trimmed)) {
       close();

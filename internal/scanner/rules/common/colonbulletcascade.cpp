@@ -40,7 +40,8 @@ bool IsHandoff(const std::vector<textutil::Line>& lines, std::size_t k, std::str
 }
 
 std::vector<Handoff> FindHandoffs(std::string_view text) {
-  const std::vector<textutil::Line> lines = textutil::SplitLines(text);
+  const auto shared_lines = textutil::LinesOf(text);
+  const std::vector<textutil::Line>& lines = *shared_lines;
   std::vector<Handoff> handoffs;
   bool in_fence = false;
   for (std::size_t k = 0; k < lines.size(); ++k) {

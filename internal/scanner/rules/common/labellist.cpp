@@ -188,7 +188,7 @@ std::vector<std::string> LabelList::Languages() const { return {}; }
 Result<std::vector<scanner::Finding>> LabelList::Scan(const Context&, std::string_view text) const {
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   std::vector<scanner::Finding> findings;
-  const MergedLines merged = MergeEmptyListMarkers(textutil::SplitLines(text));
+  const MergedLines merged = MergeEmptyListMarkers(*textutil::LinesOf(text));
   for (const ListBlock& block : ExtractListBlocks(merged)) {
     if (block.items.size() < kMinItems || code.Contains(block.startOffset)) continue;
     if (std::optional<scanner::Finding> f = AnalyzeBlock(text, block)) findings.push_back(std::move(*f));

@@ -32,7 +32,8 @@ std::vector<RotListBlock> ExtractLists(std::string_view text) {
   std::vector<RotListBlock> lists;
   bool open = false;
   bool open_numbered = false;
-  for (const textutil::Line& line : textutil::SplitLines(text)) {
+  const auto lines = textutil::LinesOf(text);
+  for (const textutil::Line& line : *lines) {
     const bool is_numbered = regex::Contains(*kNumbered, line.Text);
     if (is_numbered || regex::Contains(*kBullet, line.Text)) {
       if (open && is_numbered == open_numbered) {

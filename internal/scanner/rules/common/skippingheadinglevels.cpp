@@ -29,7 +29,8 @@ class HeadingWalk {
       : text_(text), has_markers_(regex::Contains(textutil::PageNumberPattern(), text)) {}
 
   std::vector<scanner::Finding> Run() {
-    for (const textutil::Line& line : textutil::SplitLines(text_)) Visit(line);
+    const auto lines = textutil::LinesOf(text_);
+    for (const textutil::Line& line : *lines) Visit(line);
     return std::move(findings_);
   }
 

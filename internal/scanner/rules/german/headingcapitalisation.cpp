@@ -170,7 +170,8 @@ struct Violation {
 
 std::vector<Violation> Violations(std::string_view text) {
   std::vector<Violation> out;
-  for (const textutil::Line& line : textutil::SplitLines(text)) {
+  const auto lines = textutil::LinesOf(text);
+  for (const textutil::Line& line : *lines) {
     const std::optional<regex::Match> m = regex::Find(*kHeading, line.Text);
     if (m && HasEnglishTitleCase(m->Text(line.Text, 1))) out.push_back({line.Text, line.Offset});
   }
