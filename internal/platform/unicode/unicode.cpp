@@ -91,6 +91,21 @@ std::string EncodeRune(char32_t r) {
   return out;
 }
 
+std::string FromUTF16(std::span<const std::uint16_t> units) {
+  const auto is_high = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  const auto is_low = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  std::string out;
+  out.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t r = units[i];
+    if (is_high(r) && i + 1 < units.size() && is_low(units[i + 1])) {
+      r = 0x10000 + ((r - 0xD800) << 10) + (units[++i] - 0xDC00);
+    }
+    AppendRune(out, r);  // a lone surrogate becomes U+FFFD
+  }
+  return out;
+}
+
 bool ValidUTF8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     Decoded d = DecodeRune(s, i);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace korvane::unicode {
 namespace {
 
@@ -49,6 +51,21 @@ TEST(Utf8Test, ValidityAndRepair) {
   EXPECT_EQ(RuneCount("Grüße"), 5u);
   EXPECT_EQ(EncodeRune(0xD800), "\uFFFD");
   EXPECT_EQ(RuneLen(U'ü'), 2);
+}
+
+TEST(Utf8Test, FromUTF16) {
+  const struct {
+    std::vector<std::uint16_t> units;
+    std::string want;
+  } cases[] = {
+      {{}, ""},
+      {{'G', 0x00FC, 'n', 0x20AC}, "Gün€"},
+      {{0xD83D, 0xDE80, '!'}, "🚀!"},             // a surrogate pair
+      {{0xD83D, 'x', 0xDE80}, "\uFFFDx\uFFFD"},  // partners apart
+      {{0xDE80, 0xD83D}, "\uFFFD\uFFFD"},        // in the wrong order
+      {{0xD83D}, "\uFFFD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FromUTF16(c.units), c.want) << c.want;
 }
 
 TEST(CategoryTest, Classes) {
