@@ -64,6 +64,27 @@ TEST_F(ExtractTest, PdfTextLayerAsMarkdownWithPageMarkers) {
   EXPECT_EQ(r->pages[1].content, "## Zweites Kapitel\n\nText auf Seite zwei.");
 }
 
+// Long documents are read by several workers at once; each page keeps its
+// own text and place, and a heading's level is measured against the body
+// text of the whole document.
+TEST_F(ExtractTest, ManyPagesKeepTheirOrder) {
+  std::vector<PdfPage> pages;
+  std::string want;
+  for (int n = 1; n <= 40; ++n) {
+    const std::string number = std::to_string(n);
+    pages.push_back(PdfPage{.runs = {{.x = 72, .y = 80, .size = 18, .bold = true, .text = "Kapitel " + number},
+                                     {.x = 72, .y = 120, .text = "Der Text der Seite " + number + "."}}});
+    want += "<!-- page " + number + " -->\n\n# Kapitel " + number + "\n\nDer Text der Seite " + number + ".\n";
+    if (n < 40) want += "\n";
+  }
+  std::string pdf = dir_.Write("forty.pdf", MakePdf(pages));
+  auto r = Extract(Context::Background(), pdf, MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->content, want);
+  ASSERT_EQ(r->pages.size(), 40u);
+  EXPECT_EQ(r->pages[39].content, "# Kapitel 40\n\nDer Text der Seite 40.");
+}
+
 TEST_F(ExtractTest, MarkersOnlyWhenAskedAndAfterTheTemplate) {
   std::string pdf = dir_.Write("two.pdf", MakePdf(TwoPages()));
   Settings plain;
