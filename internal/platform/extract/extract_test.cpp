@@ -165,6 +165,17 @@ TEST_F(ExtractTest, MarkdownAndTextAreReadAsTheyAre) {
   EXPECT_TRUE(unicode::ValidUTF8(r->content));
 }
 
+// The name decides for Markdown: a text named *.md is Markdown, also when
+// its first line looks like something else to libmagic.
+TEST_F(ExtractTest, TextNamedMarkdownIsMarkdown) {
+  for (const std::string text : {"{\"a\": 1}\n", "From: Lehrerin\nSubject: Aufsatz\n\nText.\n", "%!PS\nText\n"}) {
+    auto r = Extract(Context::Background(), dir_.Write("note.md", text), MarkdownWithMarkers());
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(r->mime_type, "text/markdown") << text;
+    EXPECT_EQ(r->content, text);
+  }
+}
+
 TEST_F(ExtractTest, PostProcessingTidiesLineEndsAndBlankLines) {
   std::string md = dir_.Write("messy.md", "a  \n\n\n\nb\t\n \n\nc");
   Settings s = MarkdownWithMarkers();
@@ -203,6 +214,7 @@ TEST_F(ExtractTest, BadInputGivesAnErrorNamingFileAndCause) {
     pixDestroy(&huge);
   }
   mkdir(dir_.File("folder.pdf").c_str(), 0700);
+  mkfifo(dir_.File("pipe.md").c_str(), 0600);
 
   struct Case {
     std::string file;
@@ -210,6 +222,8 @@ TEST_F(ExtractTest, BadInputGivesAnErrorNamingFileAndCause) {
   } cases[] = {
       {dir_.File("missing.pdf"), "cannot open"},
       {dir_.File("folder.pdf"), "unsupported document format (inode/directory)"},
+      {dir_.File("pipe.md"), "unsupported document format (inode/fifo)"},
+      {dir_.Write("binary.md", random), "unsupported document format"},
       {dir_.Write("empty.pdf", ""), "the file is empty"},
       {dir_.Write("truncated.pdf", pdf.substr(0, 40)), "not a readable PDF"},
       {dir_.Write("locked.pdf", MakePdf(TwoPages(), PdfOptions{.encrypted = true})), "encrypted"},
