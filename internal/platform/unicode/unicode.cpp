@@ -118,15 +118,22 @@ bool ValidUTF8(std::string_view s) {
 std::string ToValidUTF8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
+  // Valid stretches go over whole; ASCII needs no decoding.
+  std::size_t valid_from = 0;
   for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     Decoded d = DecodeRune(s, i);
     if (d.rune == kReplacement && d.size == 1) {
+      out.append(s.substr(valid_from, i - valid_from));
       AppendRune(out, kReplacement);
-    } else {
-      out.append(s.substr(i, static_cast<std::size_t>(d.size)));
+      valid_from = i + 1;
     }
     i += static_cast<std::size_t>(d.size);
   }
+  out.append(s.substr(valid_from));
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace korvane::unicode {
@@ -46,7 +47,18 @@ TEST(DecodeRuneTest, LastRune) {
 TEST(Utf8Test, ValidityAndRepair) {
   EXPECT_TRUE(ValidUTF8("Grüße"));
   EXPECT_FALSE(ValidUTF8("a\xED\xA0\x80z"));
-  EXPECT_EQ(ToValidUTF8("a\xED\xA0\x80z"), "a\uFFFD\uFFFD\uFFFDz");
+  const std::pair<std::string, std::string> repairs[] = {
+      {"a\xED\xA0\x80z", "a\uFFFD\uFFFD\uFFFDz"},  // an encoded surrogate
+      {"", ""},
+      {"Grüße — 🚀", "Grüße — 🚀"},
+      {"\xFF", "\uFFFD"},
+      {"\xC3", "\uFFFD"},           // cut short at the end
+      {"\xC3\xC3\xBC", "\uFFFDü"},  // cut short before a whole one
+      {"\x80"
+       "ab\xE2\x80",
+       "\uFFFDab\uFFFD\uFFFD"},
+  };
+  for (const auto& [in, want] : repairs) EXPECT_EQ(ToValidUTF8(in), want) << in;
   EXPECT_EQ(RuneCount("a\xED\xA0\x80z"), 5u);
   EXPECT_EQ(RuneCount("Grüße"), 5u);
   EXPECT_EQ(EncodeRune(0xD800), "\uFFFD");
