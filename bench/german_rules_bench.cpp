@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "internal/analysis/analyzer.h"
 #include "internal/platform/context/context.h"
 #include "internal/scanner/rules/german/all.h"
+#include "internal/scanner/rules/german/umlaut_words.h"
 #include "internal/scanner/rules/swissgerman/swiss_german.h"
+#include "internal/scanner/textutil/textutil.h"
 
 namespace {
 
@@ -37,6 +40,13 @@ const std::string& GermanMegabyte() {
   return kText;
 }
 
+// The German and Swiss-German scanners of a run in region "ch", together.
+std::vector<korvane::scanner::ScannerPtr> GermanScanners() {
+  std::vector<korvane::scanner::ScannerPtr> scanners = korvane::rules::german::All();
+  scanners.push_back(korvane::rules::swissgerman::NewSwissGerman());
+  return scanners;
+}
+
 void BM_Scanner(benchmark::State& state, korvane::scanner::ScannerPtr scanner) {
   const std::string& text = GermanMegabyte();
   const korvane::Context ctx = korvane::Context::Background();
@@ -47,13 +57,57 @@ void BM_Scanner(benchmark::State& state, korvane::scanner::ScannerPtr scanner) {
 
 // One benchmark per German and Swiss-German scanner, named after its ID.
 const bool kRegistered = [] {
-  std::vector<korvane::scanner::ScannerPtr> scanners = korvane::rules::german::All();
-  scanners.push_back(korvane::rules::swissgerman::NewSwissGerman());
-  for (const auto& s : scanners) {
+  for (const auto& s : GermanScanners()) {
     benchmark::RegisterBenchmark(("BM_Scanner/" + std::string(s->ID())).c_str(), BM_Scanner, s)
         ->Unit(benchmark::kMillisecond);
   }
   return true;
 }();
+
+void BM_AnalyzerAllGermanRules(benchmark::State& state) {
+  const std::string& text = GermanMegabyte();
+  const korvane::analysis::Analyzer analyzer(GermanScanners());
+  const korvane::Context ctx = korvane::Context::Background();
+  const std::size_t findings = analyzer.Run(ctx, text)->Findings.size();
+  for (auto _ : state) benchmark::DoNotOptimize(analyzer.Run(ctx, text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["findings"] = static_cast<double>(findings);
+}
+BENCHMARK(BM_AnalyzerAllGermanRules)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The lookups the umlaut rule makes: the word around every digraph of the
+// German megabyte, in every letter case the rule searches, against the set
+// of its digraph (a word and each of its endings).
+void BM_UmlautWordLookup(benchmark::State& state) {
+  struct Lookup {
+    std::string word;
+    const korvane::rules::german::WordSet* words;
+  };
+  const struct {
+    std::string_view digraph;
+    const korvane::rules::german::WordSet& words;
+  } digraphs[] = {
+      {"ae", korvane::rules::german::AeWords()}, {"oe", korvane::rules::german::OeWords()},
+      {"ue", korvane::rules::german::UeWords()}, {"Ae", korvane::rules::german::AeWords()},
+      {"Oe", korvane::rules::german::OeWords()}, {"Ue", korvane::rules::german::UeWords()},
+  };
+  const std::string& text = GermanMegabyte();
+  std::vector<Lookup> lookups;
+  for (const auto& d : digraphs) {
+    for (std::size_t at = text.find(d.digraph); at != std::string::npos; at = text.find(d.digraph, at + 2)) {
+      lookups.push_back({korvane::textutil::ExtractWord(text, static_cast<std::int64_t>(at)), &d.words});
+    }
+  }
+  std::int64_t known = 0;
+  for (auto _ : state) {
+    known = 0;
+    for (const Lookup& l : lookups) known += korvane::rules::german::IsUmlautWord(l.word, *l.words) ? 1 : 0;
+    benchmark::DoNotOptimize(known);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lookups.size()));
+  state.counters["lookups"] = static_cast<double>(lookups.size());
+  state.counters["known"] = static_cast<double>(known);
+}
+BENCHMARK(BM_UmlautWordLookup)->Unit(benchmark::kMillisecond);
 
 }  // namespace

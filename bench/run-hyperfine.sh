@@ -6,27 +6,20 @@
 #
 #   bench/run-hyperfine.sh [KORVANE_BINARY]   (default: build/default/cmd/korvane/korvane)
 #
-# Runs in a scratch directory with its own HOME and XDG_CONFIG_HOME, colour
-# off, and the HTTP(S) proxies pointed at a closed loopback port, so that
-# the update notice never reaches a network host.
+# Runs in a scratch environment (bench/scratch-env.sh). bench/ratios.sh
+# measures the program against the tools a user would compare it with.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=$(realpath "${1:-$root/build/default/cmd/korvane/korvane}")
 runs=${RUNS:-10}
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/home" "$scratch/config" "$scratch/tmp"
+# shellcheck source=bench/scratch-env.sh
+source "$root/bench/scratch-env.sh"
 
 long=$scratch/schule-50-seiten.pdf
 "$root/tools/make-samples.sh" long "$long"
 echo "generated $(pdfinfo "$long" | awk '/^Pages:/ {print $2}')-page PDF: $long"
-
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config TMPDIR=$scratch/tmp NO_COLOR=1
-export http_proxy=http://127.0.0.1:9 https_proxy=http://127.0.0.1:9 HTTPS_PROXY=http://127.0.0.1:9
-unset KORVANE_DISABLE KORVANE_REPORT KORVANE_FORCE_OCR KORVANE_VERBOSE KORVANE_LOG_LEVEL \
-  KORVANE_LANGUAGE KORVANE_UI_LANGUAGE KORVANE_LOCALE
 
 hyperfine --shell=none --warmup 2 --runs "$runs" --export-json "$scratch/results.json" \
   --command-name "sample PDF (samples/aufsatz.pdf)" "$binary --log-level error $root/samples/aufsatz.pdf" \

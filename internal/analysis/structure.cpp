@@ -5,15 +5,13 @@
 #include <optional>
 
 #include "internal/platform/regex/regex.h"
+#include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
 
 namespace korvane::analysis {
 namespace {
 
-const RE2& HeadingPattern() {
-  static const auto re = regex::MustCompile(R"(^(#{1,6})\s+(.+)$)");
-  return *re;
-}
+const regex::Pattern kHeading(R"(^(#{1,6})\s+(.+)$)");
 
 // Digits beyond what an int64 holds saturate instead of wrapping.
 std::int64_t ParsePage(std::string_view digits) {
@@ -49,7 +47,7 @@ LineInfo Classify(std::string_view line, std::int64_t offset) {
     }
   }
   if (line.starts_with('#')) {
-    if (auto m = regex::Find(HeadingPattern(), line)) {
+    if (auto m = regex::Find(*kHeading, line)) {
       info.isHeading = true;
       info.headingLevel = m->groups[1].end - m->groups[1].start;
       info.headingText = std::string(m->Text(line, 2));
@@ -59,16 +57,11 @@ LineInfo Classify(std::string_view line, std::int64_t offset) {
 }
 
 std::vector<LineInfo> ClassifyLines(std::string_view text) {
-  std::vector<LineInfo> lines;
-  std::size_t pos = 0;
-  while (true) {
-    std::size_t nl = text.find('\n', pos);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    lines.push_back(Classify(text.substr(pos, end - pos), static_cast<std::int64_t>(pos)));
-    if (nl == std::string_view::npos) break;
-    pos = nl + 1;
-  }
-  return lines;
+  const auto lines = textutil::LinesOf(text);
+  std::vector<LineInfo> infos;
+  infos.reserve(lines->size());
+  for (const textutil::Line& line : *lines) infos.push_back(Classify(line.Text, line.Offset));
+  return infos;
 }
 
 }  // namespace

@@ -49,6 +49,35 @@ TEST(RenderHTMLTest, LocationAndCardLines) {
   EXPECT_THAT(*html, HasSubstr("#2 — <span class=\"high\">high confidence</span>"));
 }
 
+std::size_t Count(std::string_view text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// The overview table goes out in tables of 100 rows, each with the column
+// heading, the rows in order; the cards stay one per finding.
+TEST(RenderHTMLTest, OverviewInTablesOfAHundredRows) {
+  ReportData d = Data();
+  d.Findings.clear();
+  for (std::int64_t i = 1; i <= 250; ++i) d.Findings.push_back(Row(i, 1, ""));
+  d.TotalCount = 250;
+  const Result<std::string> html = RenderHTML(d);
+  ASSERT_TRUE(html) << html.error().message();
+  EXPECT_EQ(Count(*html, "<table>"), 3u);
+  EXPECT_EQ(Count(*html, "<thead>"), 3u);
+  EXPECT_EQ(Count(*html, "<td class=\"index\">"), 250u);
+  EXPECT_EQ(Count(*html, "<div class=\"card\">"), 250u);
+  // Each table ends after rows 100, 200 and 250.
+  for (const char* last : {"rule-100", "rule-200", "rule-250"}) {
+    const std::size_t row = html->find(std::string(">") + last + "<");
+    ASSERT_NE(row, std::string::npos) << last;
+    EXPECT_LT(html->find("</table>", row), html->find("<tr><td", row)) << last;
+  }
+  EXPECT_LT(html->find(">rule-99<"), html->find(">rule-100<"));
+  EXPECT_LT(html->find(">rule-100<"), html->find(">rule-101<"));
+}
+
 TEST(RenderHTMLTest, PageRulesCarryTheLabels) {
   const Result<std::string> html = RenderHTML(Data());
   ASSERT_TRUE(html) << html.error().message();

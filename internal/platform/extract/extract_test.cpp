@@ -66,6 +66,27 @@ TEST_F(ExtractTest, PdfTextLayerAsMarkdownWithPageMarkers) {
   EXPECT_EQ(r->pages[1].content, "## Zweites Kapitel\n\nText auf Seite zwei.");
 }
 
+// Long documents are read by several workers at once; each page keeps its
+// own text and place, and a heading's level is measured against the body
+// text of the whole document.
+TEST_F(ExtractTest, ManyPagesKeepTheirOrder) {
+  std::vector<PdfPage> pages;
+  std::string want;
+  for (int n = 1; n <= 40; ++n) {
+    const std::string number = std::to_string(n);
+    pages.push_back(PdfPage{.runs = {{.x = 72, .y = 80, .size = 18, .bold = true, .text = "Kapitel " + number},
+                                     {.x = 72, .y = 120, .text = "Der Text der Seite " + number + "."}}});
+    want += "<!-- page " + number + " -->\n\n# Kapitel " + number + "\n\nDer Text der Seite " + number + ".\n";
+    if (n < 40) want += "\n";
+  }
+  std::string pdf = dir_.Write("forty.pdf", MakePdf(pages));
+  auto r = Extract(Context::Background(), pdf, MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->content, want);
+  ASSERT_EQ(r->pages.size(), 40u);
+  EXPECT_EQ(r->pages[39].content, "# Kapitel 40\n\nDer Text der Seite 40.");
+}
+
 TEST_F(ExtractTest, MarkersOnlyWhenAskedAndAfterTheTemplate) {
   std::string pdf = dir_.Write("two.pdf", MakePdf(TwoPages()));
   Settings plain;
@@ -146,6 +167,17 @@ TEST_F(ExtractTest, MarkdownAndTextAreReadAsTheyAre) {
   EXPECT_TRUE(unicode::ValidUTF8(r->content));
 }
 
+// The name decides for Markdown: a text named *.md is Markdown, also when
+// its first line looks like something else to libmagic.
+TEST_F(ExtractTest, TextNamedMarkdownIsMarkdown) {
+  for (const std::string text : {"{\"a\": 1}\n", "From: Lehrerin\nSubject: Aufsatz\n\nText.\n", "%!PS\nText\n"}) {
+    auto r = Extract(Context::Background(), dir_.Write("note.md", text), MarkdownWithMarkers());
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(r->mime_type, "text/markdown") << text;
+    EXPECT_EQ(r->content, text);
+  }
+}
+
 TEST_F(ExtractTest, PostProcessingTidiesLineEndsAndBlankLines) {
   std::string md = dir_.Write("messy.md", "a  \n\n\n\nb\t\n \n\nc");
   Settings s = MarkdownWithMarkers();
@@ -184,6 +216,7 @@ TEST_F(ExtractTest, BadInputGivesAnErrorNamingFileAndCause) {
     pixDestroy(&huge);
   }
   mkdir(dir_.File("folder.pdf").c_str(), 0700);
+  mkfifo(dir_.File("pipe.md").c_str(), 0600);
 
   struct Case {
     std::string file;
@@ -191,6 +224,8 @@ TEST_F(ExtractTest, BadInputGivesAnErrorNamingFileAndCause) {
   } cases[] = {
       {dir_.File("missing.pdf"), "cannot open"},
       {dir_.File("folder.pdf"), "unsupported document format (inode/directory)"},
+      {dir_.File("pipe.md"), "unsupported document format (inode/fifo)"},
+      {dir_.Write("binary.md", random), "unsupported document format"},
       {dir_.Write("empty.pdf", ""), "the file is empty"},
       {dir_.Write("truncated.pdf", pdf.substr(0, 40)), "not a readable PDF"},
       {dir_.Write("locked.pdf", MakePdf(TwoPages(), PdfOptions{.encrypted = true})), "encrypted"},

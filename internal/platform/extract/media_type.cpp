@@ -3,8 +3,12 @@
 #include <magic.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace korvane::extract {
 namespace {
@@ -15,6 +19,50 @@ struct MagicCloser {
 using Magic = std::unique_ptr<std::remove_pointer_t<magic_t>, MagicCloser>;
 
 bool IsMarkdownExtension(const std::string& ext) { return ext == "md" || ext == "markdown"; }
+
+// A byte that never stands in text by libmagic's judgement: the controls
+// other than BEL to CR and ESC, and DEL.
+bool IsBinaryByte(unsigned char c) { return c < 0x07 || (c > 0x0D && c < 0x20 && c != 0x1B) || c == 0x7F; }
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// Whether the file starts with `prefix`.
+bool StartsWith(const std::string& path, std::string_view prefix) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(prefix.size(), '\0');
+  return in.read(head.data(), static_cast<std::streamsize>(head.size())) && head == prefix;
+}
+
+// Whether every byte of the file may stand in text.
+bool HoldsText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::array<char, 1 << 16> chunk;
+  while (in) {
+    in.read(chunk.data(), chunk.size());
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (std::any_of(chunk.begin(), chunk.begin() + n,
+                    [](char c) { return IsBinaryByte(static_cast<unsigned char>(c)); })) {
+      return false;
+    }
+  }
+  return in.eof();
+}
+
+// The media type that the name and the content decide without libmagic,
+// whose database costs more to load than a short document to scan: a
+// regular file named *.md or *.markdown that holds text is Markdown, one
+// named *.pdf that starts as a PDF does is a PDF. Anything else is left to
+// libmagic.
+std::optional<std::string> DecidedByName(const std::string& path) {
+  const std::string ext = LowerExtension(path);
+  if (!IsRegularFile(path)) return std::nullopt;
+  if (IsMarkdownExtension(ext) && HoldsText(path)) return "text/markdown";
+  if (ext == "pdf" && StartsWith(path, "%PDF-")) return "application/pdf";
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -27,6 +75,7 @@ std::string LowerExtension(const std::string& path) {
 }
 
 Result<std::string> DetectMediaType(const std::string& path) {
+  if (std::optional<std::string> decided = DecidedByName(path)) return *decided;
   Magic magic(magic_open(MAGIC_MIME_TYPE | MAGIC_SYMLINK));
   if (!magic) return Fail("cannot start libmagic");
   if (magic_load(magic.get(), nullptr) != 0) {

@@ -12,6 +12,9 @@ std::string LowerExtension(const std::string& path);
 
 // The media type of the file's content by libmagic ("application/pdf"),
 // except that a text file named *.md or *.markdown is "text/markdown".
+// Where the name decides, libmagic is not asked: a file named *.md or
+// *.markdown without bytes that never stand in text is "text/markdown",
+// one named *.pdf that starts with "%PDF-" is "application/pdf".
 Result<std::string> DetectMediaType(const std::string& path);
 
 }  // namespace korvane::extract

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "internal/platform/limits/limits.h"
+#include "internal/platform/unicode/unicode.h"
 
 namespace korvane::extract {
 namespace {
@@ -25,10 +27,9 @@ void SilencePoppler() {
   (void)silenced;
 }
 
-std::string Utf8(const poppler::ustring& s) {
-  poppler::byte_array bytes = s.to_utf8();
-  return std::string(bytes.begin(), bytes.end());
-}
+// poppler's own to_utf8 opens an iconv converter on every call, which cost
+// more than reading the page.
+std::string Utf8(const poppler::ustring& s) { return unicode::FromUTF16(std::span(s.data(), s.size())); }
 
 // Bold faces are named so ("ABCDEF+Arial-BoldMT", "DejaVuSans-Bold").
 bool IsBoldFont(std::string name) {

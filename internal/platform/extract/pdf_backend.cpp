@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "internal/platform/extract/backends.h"
 #include "internal/platform/extract/pdf.h"
@@ -7,6 +12,44 @@ namespace korvane::extract {
 namespace {
 
 constexpr int kOcrDpi = 300;
+// Pages for each worker that reads a text layer, at the least: every worker
+// but the first opens the file itself, which only pays off over some pages.
+constexpr int kPagesPerWorker = 4;
+
+// The text layer of every page, read on parallel workers, each with its own
+// poppler document (`doc` serves the calling thread; a helper that cannot
+// open the file leaves the pages to the others). The first failing page, in
+// page order, fails the whole read.
+Result<std::vector<PageWords>> ReadWords(const std::string& path, const PdfDocument& doc) {
+  const int count = doc.page_count();
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int workers = std::clamp(count / kPagesPerWorker, 1, cores);
+  std::vector<std::optional<Result<PageWords>>> pages(static_cast<std::size_t>(count));
+  std::atomic<int> next{0};
+  auto read = [&](const PdfDocument& own) {
+    for (int i; (i = next.fetch_add(1)) < count;) pages[static_cast<std::size_t>(i)] = own.Words(i);
+  };
+  {
+    std::vector<std::jthread> helpers;
+    try {
+      for (int w = 1; w < workers; ++w) {
+        helpers.emplace_back([&] {
+          if (auto own = PdfDocument::Open(path)) read(*own);
+        });
+      }
+    } catch (const std::system_error&) {
+      // No more threads to be had: those running, and this one, read on.
+    }
+    read(doc);
+  }
+  std::vector<PageWords> words;
+  words.reserve(pages.size());
+  for (auto& page : pages) {
+    if (!*page) return Fail(page->error());
+    words.push_back(std::move(**page));
+  }
+  return words;
+}
 
 // Every OCR worker opens the file itself: a poppler document must not be
 // shared between threads.
@@ -28,11 +71,9 @@ Result<Extracted> ExtractPdf(const std::string& path, const BackendOptions& opti
   int count = doc->page_count();
   std::vector<PageWords> words(static_cast<std::size_t>(count));
   if (!options.force_ocr) {
-    for (int i = 0; i < count; ++i) {
-      auto page = doc->Words(i);
-      if (!page) return Fail(page.error());
-      words[static_cast<std::size_t>(i)] = std::move(*page);
-    }
+    auto read = ReadWords(path, *doc);
+    if (!read) return Fail(read.error());
+    words = std::move(*read);
   }
   std::vector<std::string> texts = RenderPages(words);
 

@@ -26,6 +26,39 @@ std::unique_ptr<const RE2> MustCompile(std::string_view pattern) {
   return re;
 }
 
+namespace {
+
+// The program's patterns, newest first. Patterns join before main runs, but
+// the list takes them from any thread.
+constinit std::atomic<const Pattern*> all_patterns{nullptr};
+
+}  // namespace
+
+Pattern::Pattern(const char* source) : source_(source), next_(all_patterns.load()) {
+  while (!all_patterns.compare_exchange_weak(next_, this)) {
+  }
+}
+
+const RE2& Pattern::operator*() const {
+  if (const RE2* re = compiled_.load(std::memory_order_acquire)) return *re;
+  std::call_once(once_, [this] {
+    // A pattern whose constructor has not run (one used by another static
+    // object's initialiser) must not pass for the empty pattern.
+    if (source_.data() == nullptr) {
+      std::fprintf(stderr, "korvane: built-in pattern used before its initialisation\n");
+      std::abort();
+    }
+    compiled_.store(MustCompile(source_).release(), std::memory_order_release);
+  });
+  return *compiled_.load(std::memory_order_acquire);
+}
+
+std::size_t Pattern::CompileAll() {
+  std::size_t n = 0;
+  for (const Pattern* p = all_patterns.load(); p != nullptr; p = p->next_, ++n) (void)**p;
+  return n;
+}
+
 std::optional<Match> Find(const RE2& re, std::string_view text, std::size_t from) {
   if (from > text.size()) return std::nullopt;
   const int n = re.NumberOfCapturingGroups() + 1;

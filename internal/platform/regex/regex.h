@@ -3,8 +3,11 @@
 
 #include <re2/re2.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -31,6 +34,34 @@ struct Match {
 // programming error: it stops the program with the pattern and the reason,
 // so a broken rule table can never reach a scan.
 std::unique_ptr<const RE2> MustCompile(std::string_view pattern);
+
+// A built-in pattern, compiled when it is first used, safely from any
+// thread, and kept for the rest of the run: a run compiles only the patterns
+// of the scanners it runs. Give every Pattern static storage duration
+// (namespace scope). Each joins the list of the program's patterns that
+// CompileAll compiles, so a test finds a pattern that does not compile just
+// as the first run to use it would (MustCompile stops the program).
+class Pattern {
+ public:
+  // From a string literal, so that tables of patterns read as data.
+  Pattern(const char* source);  // NOLINT(google-explicit-constructor)
+  Pattern(const Pattern&) = delete;
+  Pattern& operator=(const Pattern&) = delete;
+
+  const RE2& operator*() const;
+  const RE2* operator->() const { return &**this; }
+  std::string_view source() const { return source_; }
+
+  // Compiles every Pattern of the program; gives their number.
+  static std::size_t CompileAll();
+
+ private:
+  std::string_view source_;
+  mutable std::once_flag once_;
+  // Never freed: patterns serve until the process ends.
+  mutable std::atomic<const RE2*> compiled_{nullptr};
+  const Pattern* next_ = nullptr;  // in the list of all patterns
+};
 
 // The leftmost-first match at or after `from`, with `text` as context for
 // anchors and word boundaries.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace korvane::regex {
 namespace {
@@ -52,6 +54,43 @@ TEST(FindAllTest, GroupsAndCaseFolding) {
 
 TEST(MustCompileDeathTest, BrokenPatternStopsTheProgram) {
   EXPECT_DEATH(MustCompile("(unclosed"), "invalid built-in pattern");
+}
+
+const Pattern kWord(R"(\w+)");
+
+TEST(PatternTest, CompilesOnceForAllThreads) {
+  std::vector<const RE2*> seen(8);
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &*kWord; });
+  }
+  for (const RE2* re : seen) EXPECT_EQ(re, seen[0]);
+  EXPECT_EQ(kWord->pattern(), "\\w+");
+  EXPECT_EQ(kWord.source(), "\\w+");
+  EXPECT_TRUE(Contains(*kWord, "für"));
+}
+
+// A broken pattern costs nothing until it is used; then, or when every
+// pattern is compiled, it stops the program with the pattern and the reason.
+TEST(PatternDeathTest, BrokenPatternStopsTheProgramWhenUsed) {
+  EXPECT_EXIT(
+      {
+        static const Pattern broken("(unclosed");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_DEATH(
+      {
+        static const Pattern broken("(unclosed");
+        (void)*broken;
+      },
+      "invalid built-in pattern \\(unclosed: missing \\)");
+  EXPECT_DEATH(
+      {
+        static const Pattern broken("[z-a]");
+        Pattern::CompileAll();
+      },
+      "invalid built-in pattern \\[z-a\\]");
 }
 
 }  // namespace

@@ -91,6 +91,21 @@ std::string EncodeRune(char32_t r) {
   return out;
 }
 
+std::string FromUTF16(std::span<const std::uint16_t> units) {
+  const auto is_high = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  const auto is_low = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  std::string out;
+  out.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t r = units[i];
+    if (is_high(r) && i + 1 < units.size() && is_low(units[i + 1])) {
+      r = 0x10000 + ((r - 0xD800) << 10) + (units[++i] - 0xDC00);
+    }
+    AppendRune(out, r);  // a lone surrogate becomes U+FFFD
+  }
+  return out;
+}
+
 bool ValidUTF8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     Decoded d = DecodeRune(s, i);
@@ -103,15 +118,22 @@ bool ValidUTF8(std::string_view s) {
 std::string ToValidUTF8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
+  // Valid stretches go over whole; ASCII needs no decoding.
+  std::size_t valid_from = 0;
   for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     Decoded d = DecodeRune(s, i);
     if (d.rune == kReplacement && d.size == 1) {
+      out.append(s.substr(valid_from, i - valid_from));
       AppendRune(out, kReplacement);
-    } else {
-      out.append(s.substr(i, static_cast<std::size_t>(d.size)));
+      valid_from = i + 1;
     }
     i += static_cast<std::size_t>(d.size);
   }
+  out.append(s.substr(valid_from));
   return out;
 }
 

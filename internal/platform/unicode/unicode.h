@@ -2,6 +2,8 @@
 #define KORVANE_INTERNAL_PLATFORM_UNICODE_UNICODE_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,9 @@ std::string EncodeRune(char32_t r);
 bool ValidUTF8(std::string_view s);
 // `s` with every invalid byte replaced by U+FFFD.
 std::string ToValidUTF8(std::string_view s);
+// UTF-16 code units as UTF-8; a surrogate without its partner becomes
+// U+FFFD.
+std::string FromUTF16(std::span<const std::uint16_t> units);
 // Number of characters, each invalid byte counting as one.
 std::size_t RuneCount(std::string_view s);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace korvane::unicode {
 namespace {
 
@@ -44,11 +47,37 @@ TEST(DecodeRuneTest, LastRune) {
 TEST(Utf8Test, ValidityAndRepair) {
   EXPECT_TRUE(ValidUTF8("Grüße"));
   EXPECT_FALSE(ValidUTF8("a\xED\xA0\x80z"));
-  EXPECT_EQ(ToValidUTF8("a\xED\xA0\x80z"), "a\uFFFD\uFFFD\uFFFDz");
+  const std::pair<std::string, std::string> repairs[] = {
+      {"a\xED\xA0\x80z", "a\uFFFD\uFFFD\uFFFDz"},  // an encoded surrogate
+      {"", ""},
+      {"Grüße — 🚀", "Grüße — 🚀"},
+      {"\xFF", "\uFFFD"},
+      {"\xC3", "\uFFFD"},           // cut short at the end
+      {"\xC3\xC3\xBC", "\uFFFDü"},  // cut short before a whole one
+      {"\x80"
+       "ab\xE2\x80",
+       "\uFFFDab\uFFFD\uFFFD"},
+  };
+  for (const auto& [in, want] : repairs) EXPECT_EQ(ToValidUTF8(in), want) << in;
   EXPECT_EQ(RuneCount("a\xED\xA0\x80z"), 5u);
   EXPECT_EQ(RuneCount("Grüße"), 5u);
   EXPECT_EQ(EncodeRune(0xD800), "\uFFFD");
   EXPECT_EQ(RuneLen(U'ü'), 2);
+}
+
+TEST(Utf8Test, FromUTF16) {
+  const struct {
+    std::vector<std::uint16_t> units;
+    std::string want;
+  } cases[] = {
+      {{}, ""},
+      {{'G', 0x00FC, 'n', 0x20AC}, "Gün€"},
+      {{0xD83D, 0xDE80, '!'}, "🚀!"},             // a surrogate pair
+      {{0xD83D, 'x', 0xDE80}, "\uFFFDx\uFFFD"},  // partners apart
+      {{0xDE80, 0xD83D}, "\uFFFD\uFFFD"},        // in the wrong order
+      {{0xD83D}, "\uFFFD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FromUTF16(c.units), c.want) << c.want;
 }
 
 TEST(CategoryTest, Classes) {

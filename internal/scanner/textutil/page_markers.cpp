@@ -3,20 +3,16 @@
 #include "internal/platform/regex/regex.h"
 
 namespace korvane::textutil {
+namespace {
 
-const RE2& PageMarkerPattern() {
-  static const auto re = regex::MustCompile(R"((?i)\\?<\\?!--\s*page\s+\d+\s*--\\?>)");
-  return *re;
-}
+const regex::Pattern kPageMarker(R"((?i)\\?<\\?!--\s*page\s+\d+\s*--\\?>)");
+const regex::Pattern kPageNumber(R"((?i)\\?<\\?!--\s*page\s+(\d+)\s*--\\?>)");
+const regex::Pattern kPageMarkerLine(R"((?i)^\s*\\?<\\?!--\s*page\s+\d+\s*--\\?>\s*$)");
 
-const RE2& PageNumberPattern() {
-  static const auto re = regex::MustCompile(R"((?i)\\?<\\?!--\s*page\s+(\d+)\s*--\\?>)");
-  return *re;
-}
+}  // namespace
 
-const RE2& PageMarkerLinePattern() {
-  static const auto re = regex::MustCompile(R"((?i)^\s*\\?<\\?!--\s*page\s+\d+\s*--\\?>\s*$)");
-  return *re;
-}
+const RE2& PageMarkerPattern() { return *kPageMarker; }
+const RE2& PageNumberPattern() { return *kPageNumber; }
+const RE2& PageMarkerLinePattern() { return *kPageMarkerLine; }
 
 }  // namespace korvane::textutil

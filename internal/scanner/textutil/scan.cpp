@@ -27,8 +27,8 @@ struct PatMatch {
 std::vector<PatMatch> AcceptedMatches(const BoldStripped& stripped, const PatternRule& rule, const SpanSet* code) {
   std::vector<PatMatch> accepted;
   std::unordered_set<std::int64_t> starts;
-  for (const RE2* re : rule.Patterns) {
-    for (const regex::Match& m : regex::FindAll(*re, stripped.Text)) {
+  for (const regex::Pattern& pattern : rule.Patterns) {
+    for (const regex::Match& m : regex::FindAll(*pattern, stripped.Text)) {
       if (starts.contains(m.start())) continue;
       if (code != nullptr && code->Contains(stripped.OriginalOffset(m.start()))) continue;
       starts.insert(m.start());

@@ -1,8 +1,6 @@
 #ifndef KORVANE_INTERNAL_SCANNER_TEXTUTIL_SCAN_H_
 #define KORVANE_INTERNAL_SCANNER_TEXTUTIL_SCAN_H_
 
-#include <re2/re2.h>
-
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -10,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "internal/platform/regex/regex.h"
 #include "internal/scanner/scanner.h"
 
 // The two table-driven scans that let a rule be declared as data.
@@ -37,7 +36,7 @@ struct PatternRule {
   std::string_view ScannerID;
   std::string_view RuleID;  // also the finding's DescriptionKey
   std::string_view Description;
-  std::vector<const RE2*> Patterns;  // tried in order
+  std::span<const regex::Pattern> Patterns;  // tried in order
   std::int64_t MinMatches = 0;
   std::int64_t MediumThreshold = 0;
   std::int64_t HighThreshold = 0;

@@ -67,17 +67,20 @@ TEST(ScanRunesTest, AcceptTestFiltersOccurrences) {
   EXPECT_THAT(Offsets(fs), ElementsAre(2, 16));
 }
 
-struct PatternFixture {
-  std::unique_ptr<const RE2> a = regex::MustCompile(R"(\bim Grunde\b)");
-  std::unique_ptr<const RE2> b = regex::MustCompile(R"(\bim Grunde genommen\b)");
-  std::unique_ptr<const RE2> c = regex::MustCompile(R"(m Grunde)");
+// Patterns have static storage duration. The first alone is the fixture's
+// usual list; the three together try equal starts.
+const regex::Pattern kGrunde[] = {R"(\bim Grunde\b)", R"(\bim Grunde genommen\b)", R"(m Grunde)"};
+const regex::Pattern kWide[] = {R"(im Grunde \S+ x)"};
+const regex::Pattern kLong[] = {R"(a{150})"};
+const regex::Pattern kUmlauts[] = {R"(a{99}(?:ü)+)"};
 
+struct PatternFixture {
   PatternRule Rule(std::int64_t min, bool per_thousand = false) const {
     PatternRule r;
     r.ScannerID = "hedging-stack";
     r.RuleID = "hedging-stack";
     r.Description = "Hedging";
-    r.Patterns = {a.get()};
+    r.Patterns = std::span(kGrunde).first(1);
     r.MinMatches = min;
     r.MediumThreshold = 3;
     r.HighThreshold = 5;
@@ -116,7 +119,7 @@ TEST(ScanPatternsTest, CountAndDensityScores) {
 TEST(ScanPatternsTest, EqualStartsGoToTheEarlierPattern) {
   PatternFixture fx;
   PatternRule r = fx.Rule(1);
-  r.Patterns = {fx.a.get(), fx.b.get(), fx.c.get()};
+  r.Patterns = kGrunde;
   std::string text = "Es ist im Grunde genommen gut.";
   auto fs = ScanPatterns(text, r);
   ASSERT_EQ(fs.size(), 2u);
@@ -128,8 +131,7 @@ TEST(ScanPatternsTest, EqualStartsGoToTheEarlierPattern) {
 TEST(ScanPatternsTest, CodeSpansDropMatchesThatStartInside) {
   PatternFixture fx;
   PatternRule r = fx.Rule(1);
-  auto wide = regex::MustCompile(R"(im Grunde \S+ x)");
-  r.Patterns = {wide.get()};
+  r.Patterns = kWide;
   r.SkipCodeSpans = true;
   // The first starts inside the code span and runs past it; the second
   // starts before a span and runs into it.
@@ -153,9 +155,8 @@ TEST(ScanPatternsTest, BoldMarkersAreMappedBack) {
 }
 
 TEST(ScanPatternsTest, LongFragmentsAreCutAt100Bytes) {
-  auto long_re = regex::MustCompile(R"(a{150})");
   PatternRule r;
-  r.Patterns = {long_re.get()};
+  r.Patterns = kLong;
   r.MinMatches = 1;
   auto fs = ScanPatterns(std::string(150, 'a'), r);
   ASSERT_EQ(fs.size(), 1u);
@@ -163,8 +164,7 @@ TEST(ScanPatternsTest, LongFragmentsAreCutAt100Bytes) {
   EXPECT_EQ(fs[0].Length, 150);
 
   // A cut that would split a character goes back to its start.
-  auto umlauts = regex::MustCompile(R"(a{99}(?:ü)+)");
-  r.Patterns = {umlauts.get()};
+  r.Patterns = kUmlauts;
   fs = ScanPatterns(std::string(99, 'a') + "üüü", r);
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(fs[0].TextFragment, std::string(99, 'a') + "...");

@@ -12,15 +12,8 @@
 namespace korvane::textutil {
 namespace {
 
-const RE2& UrlPattern() {
-  static const auto re = regex::MustCompile(R"(https?://[^\s)\]<>"']+)");
-  return *re;
-}
-
-const RE2& LinkPattern() {
-  static const auto re = regex::MustCompile(R"(\[([^\]]*)\]\(([^)\s]+)(?:\s+"[^"]*")?\))");
-  return *re;
-}
+const regex::Pattern kUrl(R"(https?://[^\s)\]<>"']+)");
+const regex::Pattern kLink(R"(\[([^\]]*)\]\(([^)\s]+)(?:\s+"[^"]*")?\))");
 
 // Answers containment questions about spans that may overlap, in
 // logarithmic time: spans sorted by start with the running maximum of ends.
@@ -131,7 +124,7 @@ void AddInlineCode(std::string_view text, std::vector<Span>& spans) {
 
 void AddLinkTargets(std::string_view text, std::vector<Span>& spans) {
   const SpanIndex before(spans);
-  for (const regex::Match& m : regex::FindAll(LinkPattern(), text)) {
+  for (const regex::Match& m : regex::FindAll(*kLink, text)) {
     const regex::Group& target = m.groups[2];
     if (!before.HoldsPoint(target.start)) spans.push_back({target.start, target.end});
   }
@@ -139,7 +132,7 @@ void AddLinkTargets(std::string_view text, std::vector<Span>& spans) {
 
 void AddBareUrls(std::string_view text, std::vector<Span>& spans) {
   const SpanIndex before(spans);
-  for (const regex::Match& m : regex::FindAll(UrlPattern(), text)) {
+  for (const regex::Match& m : regex::FindAll(*kUrl, text)) {
     if (!before.HoldsRange(m.start(), m.end())) spans.push_back({m.start(), m.end()});
   }
 }

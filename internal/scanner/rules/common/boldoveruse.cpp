@@ -12,6 +12,12 @@
 namespace korvane::rules::common {
 namespace {
 
+const regex::Pattern kHeading(R"(^#{1,6}\s+)");
+const regex::Pattern kListItem(R"(^\s*(?:[-*+]\s+|\d+[.)]\s+))");
+const regex::Pattern kTableRow(R"(^\s*\|.*\|\s*$)");
+const regex::Pattern kRule(R"(^\s*(?:[-*_]){3,}\s*$)");
+const regex::Pattern kBoldSpan(R"(\*\*([^\s*][^*]*?)\*\*)");
+
 constexpr std::int64_t kMinSpans = 3;
 constexpr std::size_t kFragmentSpans = 3;
 constexpr std::size_t kSpanCut = 60;  // bytes
@@ -26,12 +32,8 @@ struct Paragraph {
 // Headings, list items, table rows, rules and page markers are layout, not
 // prose: their bold never counts and they end the paragraph before them.
 bool IsStructuralLine(std::string_view trimmed) {
-  static const auto heading = regex::MustCompile(R"(^#{1,6}\s+)");
-  static const auto list_item = regex::MustCompile(R"(^\s*(?:[-*+]\s+|\d+[.)]\s+))");
-  static const auto table_row = regex::MustCompile(R"(^\s*\|.*\|\s*$)");
-  static const auto rule = regex::MustCompile(R"(^\s*(?:[-*_]){3,}\s*$)");
-  return regex::Contains(*heading, trimmed) || regex::Contains(*list_item, trimmed) ||
-         regex::Contains(*table_row, trimmed) || regex::Contains(*rule, trimmed) ||
+  return regex::Contains(*kHeading, trimmed) || regex::Contains(*kListItem, trimmed) ||
+         regex::Contains(*kTableRow, trimmed) || regex::Contains(*kRule, trimmed) ||
          regex::Contains(textutil::PageMarkerLinePattern(), trimmed);
 }
 
@@ -44,7 +46,8 @@ std::vector<Paragraph> ExtractParagraphs(std::string_view text) {
     paragraphs.push_back({text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)), start});
     start = -1;
   };
-  for (const textutil::Line& line : textutil::SplitLines(text)) {
+  const auto lines = textutil::LinesOf(text);
+  for (const textutil::Line& line : *lines) {
     std::string_view trimmed = unicode::TrimSpace(line.Text);
     if (trimmed.empty() || IsStructuralLine(trimmed)) {
       close();
@@ -80,12 +83,11 @@ std::string_view BoldOveruse::Description() const {
 std::vector<std::string> BoldOveruse::Languages() const { return {}; }
 
 Result<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, std::string_view text) const {
-  static const auto bold_span = regex::MustCompile(R"(\*\*([^\s*][^*]*?)\*\*)");
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   std::vector<scanner::Finding> findings;
   for (const Paragraph& p : ExtractParagraphs(text)) {
     if (code.Contains(p.startOffset)) continue;
-    std::vector<regex::Match> spans = regex::FindAll(*bold_span, p.text);
+    std::vector<regex::Match> spans = regex::FindAll(*kBoldSpan, p.text);
     const auto n = static_cast<std::int64_t>(spans.size());
     if (n < kMinSpans) continue;
     const std::int64_t offset = p.startOffset + spans[0].start();

@@ -7,7 +7,7 @@ namespace {
 
 // The tracking parameters (last three rows) live in links, which are code
 // spans, so those rows look inside code.
-constexpr PatternRow kArtifacts[] = {
+const PatternRow kArtifacts[] = {
     {R"((?i)(?:cite)?turn\d+(?:search|news|image|file)\d+)", "chatgpt-turn-reference",
      "ChatGPT internal reference placeholder (turn0search) found in text", true},
     {R"((?i):?contentReference\[oaicite:\d+\]\{index=\d+\})", "chatgpt-content-reference",

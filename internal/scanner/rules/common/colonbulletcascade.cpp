@@ -11,14 +11,13 @@
 namespace korvane::rules::common {
 namespace {
 
+const regex::Pattern kListItemWithContent(R"(^\s*(?:[-*+]\s+|\d+[.)]\s+)\S)");
+const regex::Pattern kHeading(R"(^\s*#{1,6}\s+)");
+const regex::Pattern kFence(R"(^\s*(?:```|~~~))");
+
 constexpr std::size_t kMinHandoffs = 3;
 constexpr std::int64_t kMinWords = 3;
 constexpr std::size_t kFragmentRunes = 100;
-
-const RE2& ListItemWithContent() {
-  static const auto re = regex::MustCompile(R"(^\s*(?:[-*+]\s+|\d+[.)]\s+)\S)");
-  return *re;
-}
 
 // A colon line that hands over to a list.
 struct Handoff {
@@ -29,26 +28,25 @@ struct Handoff {
 // Whether line k, a prose line ending in a colon with at least three words
 // before it, is followed by a list item, at most one blank line between.
 bool IsHandoff(const std::vector<textutil::Line>& lines, std::size_t k, std::string_view colon_line) {
-  static const auto heading = regex::MustCompile(R"(^\s*#{1,6}\s+)");
   std::string_view raw = lines[k].Text;
-  if (regex::Contains(*heading, raw) || regex::Contains(ListItemWithContent(), raw)) return false;
+  if (regex::Contains(*kHeading, raw) || regex::Contains(*kListItemWithContent, raw)) return false;
   std::string_view before_colon = colon_line.substr(0, colon_line.size() - 1);
   if (textutil::CountFields(before_colon) < kMinWords) return false;
   for (std::size_t next = k + 1; next < lines.size() && next <= k + 2; ++next) {
     if (unicode::TrimSpace(lines[next].Text).empty()) continue;
-    return regex::Contains(ListItemWithContent(), lines[next].Text);
+    return regex::Contains(*kListItemWithContent, lines[next].Text);
   }
   return false;
 }
 
 std::vector<Handoff> FindHandoffs(std::string_view text) {
-  static const auto fence = regex::MustCompile(R"(^\s*(?:```|~~~))");
-  const std::vector<textutil::Line> lines = textutil::SplitLines(text);
+  const auto shared_lines = textutil::LinesOf(text);
+  const std::vector<textutil::Line>& lines = *shared_lines;
   std::vector<Handoff> handoffs;
   bool in_fence = false;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     // Any fence line flips the state, whatever its run or character.
-    if (regex::Contains(*fence, lines[k].Text)) {
+    if (regex::Contains(*kFence, lines[k].Text)) {
       in_fence = !in_fence;
       continue;
     }

@@ -8,6 +8,9 @@
 namespace korvane::rules::common {
 namespace {
 
+const regex::Pattern kDotRun(R"(\.{2,})");
+const regex::Pattern kDotBesideEllipsis(R"(\.\x{2026}|\x{2026}\.)");
+
 constexpr std::string_view kEllipsis = "\u2026";
 
 constexpr textutil::RuneRule kTable[] = {
@@ -20,13 +23,11 @@ constexpr textutil::RuneRule kTable[] = {
 // Short lines and lines with dot runs are tables of contents or leaders,
 // where U+2026 comes from the layout rather than from the writer.
 bool IsDotLeaderLine(std::string_view line) {
-  static const auto dot_run = regex::MustCompile(R"(\.{2,})");
-  static const auto dot_beside_ellipsis = regex::MustCompile(R"(\.\x{2026}|\x{2026}\.)");
   std::size_t first = line.find(kEllipsis);
   if (first != std::string_view::npos && line.find(kEllipsis, first + kEllipsis.size()) != std::string_view::npos) {
     return true;
   }
-  return regex::Contains(*dot_run, line) || regex::Contains(*dot_beside_ellipsis, line) || line.size() < 20;
+  return regex::Contains(*kDotRun, line) || regex::Contains(*kDotBesideEllipsis, line) || line.size() < 20;
 }
 
 // Remembers the verdict for the line of the last occurrence: occurrences

@@ -6,15 +6,17 @@
 namespace korvane::rules::common {
 namespace {
 
+constexpr std::string_view kEnDash = "\u2013";
+const regex::Pattern kJoin[] = {R"(\p{L}\x{2013}\p{L})"};
+
 const textutil::PatternRule& Rule() {
-  static const auto join = regex::MustCompile(R"(\p{L}\x{2013}\p{L})");
   static const textutil::PatternRule rule{
       .ScannerID = "en-dash-word-join",
       .RuleID = "en-dash-word-join",
       .Description =
           "En-dash (–) joining two words without surrounding spaces — AI-typography habit; German "
           "uses hyphen-minus for compounds and spaced en-dash for ranges",
-      .Patterns = {join.get()},
+      .Patterns = kJoin,
       .MinMatches = 2,
       .MediumThreshold = 4,
       .HighThreshold = 6,
@@ -34,6 +36,9 @@ std::string_view EnDashWordJoin::Description() const {
 std::vector<std::string> EnDashWordJoin::Languages() const { return {}; }
 
 Result<std::vector<scanner::Finding>> EnDashWordJoin::Scan(const Context&, std::string_view text) const {
+  // Without an en dash nothing can match; most texts have none, and the
+  // pattern's letter classes are dear to compile.
+  if (text.find(kEnDash) == std::string_view::npos) return {};
   return textutil::ScanPatterns(text, Rule());
 }
 

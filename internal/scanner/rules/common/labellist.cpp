@@ -12,21 +12,17 @@
 namespace korvane::rules::common {
 namespace {
 
+const regex::Pattern kListItem(R"(^(?:\s*[-*+]\s+|\s*\d+[.)]\s+)(.+)$)");
+const regex::Pattern kLoneMarker(R"(^\s*[-*+]\s*$)");
+const regex::Pattern kCaption(R"((?i)^(?:\*{0,2})(?:Tabelle|Abbildung|Abb|Tab|Figure|Table|Grafik)\s*\.?\s*\d)");
+const regex::Pattern kLabelItem(R"(^(?:\*{1,2})?([\p{L}\p{N}][\p{L}\p{N}\s/\-]*?)(?:\*{1,2})?\s*[:–—]\s+\p{Lu})");
+const regex::Pattern kNumeric(R"(^[\d.]+$)");
+
 constexpr std::size_t kMinItems = 2;
 constexpr std::int64_t kMaxLabelWords = 5;
 constexpr std::size_t kMaxLabelRunes = 51;
 constexpr std::size_t kFragmentItems = 3;
 constexpr std::size_t kItemRunes = 80;
-
-const RE2& ListItemPattern() {
-  static const auto re = regex::MustCompile(R"(^(?:\s*[-*+]\s+|\s*\d+[.)]\s+)(.+)$)");
-  return *re;
-}
-
-const RE2& LoneMarkerPattern() {
-  static const auto re = regex::MustCompile(R"(^\s*[-*+]\s*$)");
-  return *re;
-}
 
 // Both list patterns need a marker or a digit after the indentation; this
 // cheap test spares the pattern search on every other line.
@@ -36,8 +32,8 @@ bool MayBeListLine(std::string_view line) {
          std::string_view("-*+0123456789").find(line[first]) != std::string_view::npos;
 }
 
-bool IsListItem(std::string_view line) { return MayBeListLine(line) && regex::Contains(ListItemPattern(), line); }
-bool IsLoneMarker(std::string_view line) { return MayBeListLine(line) && regex::Contains(LoneMarkerPattern(), line); }
+bool IsListItem(std::string_view line) { return MayBeListLine(line) && regex::Contains(*kListItem, line); }
+bool IsLoneMarker(std::string_view line) { return MayBeListLine(line) && regex::Contains(*kLoneMarker, line); }
 
 // A line, or a lone bullet marker joined with the content line after it.
 struct MergedLine {
@@ -88,21 +84,16 @@ MergedLines MergeEmptyListMarkers(const std::vector<textutil::Line>& lines) {
 // "Label: Description": a short label, a colon or dash, a capital letter.
 // Table and figure captions and numeric labels (years) are no labels.
 bool IsLabelColonItem(std::string_view item) {
-  static const auto caption =
-      regex::MustCompile(R"((?i)^(?:\*{0,2})(?:Tabelle|Abbildung|Abb|Tab|Figure|Table|Grafik)\s*\.?\s*\d)");
   // The label is at most 51 characters: a letter or digit and up to 50 more
   // of "[\p{L}\p{N}\s/\-]", taken lazily. Written as "{0,50}?" the pattern
   // compiles to some 70 000 instructions (slow to build, too big for the
   // fast matcher); the lazy run finds the shortest label either way, so an
   // unbounded run with a length check gives the same matches.
-  static const auto label_item =
-      regex::MustCompile(R"(^(?:\*{1,2})?([\p{L}\p{N}][\p{L}\p{N}\s/\-]*?)(?:\*{1,2})?\s*[:–—]\s+\p{Lu})");
-  static const auto numeric = regex::MustCompile(R"(^[\d.]+$)");
-  if (regex::Contains(*caption, item)) return false;
-  std::optional<regex::Match> m = regex::Find(*label_item, item);
+  if (regex::Contains(*kCaption, item)) return false;
+  std::optional<regex::Match> m = regex::Find(*kLabelItem, item);
   if (!m || unicode::RuneCount(m->Text(item, 1)) > kMaxLabelRunes) return false;
   std::string_view label = unicode::TrimSpace(m->Text(item, 1));
-  if (regex::Contains(*numeric, label)) return false;
+  if (regex::Contains(*kNumeric, label)) return false;
   return textutil::CountFields(label) <= kMaxLabelWords;
 }
 
@@ -114,7 +105,7 @@ std::vector<ListBlock> ExtractListBlocks(const MergedLines& merged) {
   int blanks = 0;
   for (const MergedLine& ml : merged.lines) {
     std::optional<regex::Match> m;
-    if (MayBeListLine(ml.line)) m = regex::Find(ListItemPattern(), ml.line);
+    if (MayBeListLine(ml.line)) m = regex::Find(*kListItem, ml.line);
     if (m) {
       if (!open) {
         blocks.push_back({{}, ml.offset});
@@ -197,7 +188,7 @@ std::vector<std::string> LabelList::Languages() const { return {}; }
 Result<std::vector<scanner::Finding>> LabelList::Scan(const Context&, std::string_view text) const {
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   std::vector<scanner::Finding> findings;
-  const MergedLines merged = MergeEmptyListMarkers(textutil::SplitLines(text));
+  const MergedLines merged = MergeEmptyListMarkers(*textutil::LinesOf(text));
   for (const ListBlock& block : ExtractListBlocks(merged)) {
     if (block.items.size() < kMinItems || code.Contains(block.startOffset)) continue;
     if (std::optional<scanner::Finding> f = AnalyzeBlock(text, block)) findings.push_back(std::move(*f));

@@ -1,10 +1,8 @@
 #include "internal/scanner/rules/common/metadisclaimersignature.h"
 
-#include <re2/re2.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
@@ -17,7 +15,7 @@ namespace {
 
 // Opener and closer formulas, English and German. The class "['']" holds
 // the ASCII apostrophe only.
-constexpr std::string_view kFormulas[] = {
+const regex::Pattern kFormulas[] = {
     R"((?i)\b(certainly|sure|of course|absolutely|great question)[!,.]\s+(here\s+is|here['']s|below\s+is|here\s+are)\b)",
     R"((?i)\b(natürlich|naturlich|gerne|klar|selbstverständlich|selbstverstaendlich)[!,.]\s+(hier\s+(ist|findest|sind|kommt|ein)))",
     R"((?i)\b(i\s+hope\s+(this|it)\s+helps|hope\s+(this|it)\s+helps|happy\s+to\s+help)\b)",
@@ -33,13 +31,15 @@ constexpr std::string_view kFormulas[] = {
 // A pasted answer keeps its opener and closer near the document's ends.
 constexpr std::int64_t kBoundaryBytes = 300;
 
-const std::vector<std::unique_ptr<const RE2>>& Formulas() {
-  static const std::vector<std::unique_ptr<const RE2>> compiled = [] {
-    std::vector<std::unique_ptr<const RE2>> out;
-    for (std::string_view pattern : kFormulas) out.push_back(regex::MustCompile(pattern));
-    return out;
+// Which formulas a text holds at all, in one pass; only those are searched
+// for one by one.
+const PatternSet& AnyFormula() {
+  static const PatternSet any = [] {
+    std::vector<std::string_view> sources;
+    for (const regex::Pattern& formula : kFormulas) sources.push_back(formula.source());
+    return PatternSet(sources);
   }();
-  return compiled;
+  return any;
 }
 
 struct MdsMatch {
@@ -52,11 +52,10 @@ std::vector<MdsMatch> FindFormulas(std::string_view text) {
   const textutil::BoldStripped stripped = textutil::StripBold(text);
   const auto size = static_cast<std::int64_t>(text.size());
   std::vector<MdsMatch> matches;
-  static const PatternSet any(std::vector<std::string_view>(std::begin(kFormulas), std::end(kFormulas)));
-  const std::vector<bool> occurs = any.Matching(stripped.Text);
-  for (std::size_t i = 0; i < Formulas().size(); ++i) {
+  const std::vector<bool> occurs = AnyFormula().Matching(stripped.Text);
+  for (std::size_t i = 0; i < std::size(kFormulas); ++i) {
     if (!occurs[i]) continue;
-    for (const regex::Match& m : regex::FindAll(*Formulas()[i], stripped.Text)) {
+    for (const regex::Match& m : regex::FindAll(*kFormulas[i], stripped.Text)) {
       std::int64_t start = stripped.OriginalOffset(m.start());
       std::int64_t end = stripped.OriginalOffset(m.end());
       if (start >= end || end > size) continue;

@@ -11,40 +11,36 @@ namespace {
 
 std::vector<std::string_view> PatternsOf(std::span<const PatternRow> rows) {
   std::vector<std::string_view> patterns;
-  for (const PatternRow& row : rows) patterns.push_back(row.Pattern);
+  for (const PatternRow& row : rows) patterns.push_back(row.Pattern.source());
   return patterns;
 }
 
 }  // namespace
 
-PatternTable::PatternTable(std::span<const PatternRow> rows) : any_(PatternsOf(rows)) {
-  for (const PatternRow& row : rows) {
-    rows_.push_back({&row, regex::MustCompile(row.Pattern)});
-  }
-}
+PatternTable::PatternTable(std::span<const PatternRow> rows) : rows_(rows), any_(PatternsOf(rows)) {}
 
 std::vector<scanner::Finding> PatternTable::Scan(std::string_view scanner_id, std::string_view text) const {
   const std::vector<bool> occurs = any_.Matching(text);
   // The code spans are built only when a row that skips code occurs.
   bool needs_code = false;
-  for (std::size_t i = 0; i < rows_.size(); ++i) needs_code = needs_code || (occurs[i] && rows_[i].row->SkipInCode);
+  for (std::size_t i = 0; i < rows_.size(); ++i) needs_code = needs_code || (occurs[i] && rows_[i].SkipInCode);
   const textutil::SpanSet code = needs_code ? textutil::BuildCodeSpans(text) : textutil::SpanSet();
   std::vector<scanner::Finding> findings;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (!occurs[i]) continue;
-    const Compiled& c = rows_[i];
-    for (const regex::Match& m : regex::FindAll(*c.re, text)) {
-      if (c.row->SkipInCode && code.Contains(m.start())) continue;
+    const PatternRow& row = rows_[i];
+    for (const regex::Match& m : regex::FindAll(*row.Pattern, text)) {
+      if (row.SkipInCode && code.Contains(m.start())) continue;
       scanner::Finding f;
       f.ScannerID = std::string(scanner_id);
-      f.RuleID = std::string(c.row->RuleID);
-      f.Description = std::string(c.row->Description);
+      f.RuleID = std::string(row.RuleID);
+      f.Description = std::string(row.Description);
       f.Confidence = scanner::Confidence::kHigh;
       f.TextFragment = std::string(m.Text(text));
       f.Context = textutil::ExtractContext(text, m.start(), 120);
       f.Offset = m.start();
       f.Length = m.end() - m.start();
-      f.DescriptionKey = std::string(c.row->RuleID);
+      f.DescriptionKey = std::string(row.RuleID);
       findings.push_back(std::move(f));
     }
   }

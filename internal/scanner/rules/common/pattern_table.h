@@ -1,13 +1,11 @@
 #ifndef KORVANE_INTERNAL_SCANNER_RULES_COMMON_PATTERN_TABLE_H_
 #define KORVANE_INTERNAL_SCANNER_RULES_COMMON_PATTERN_TABLE_H_
 
-#include <re2/re2.h>
-
-#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "internal/platform/regex/regex.h"
 #include "internal/scanner/rules/common/pattern_set.h"
 #include "internal/scanner/scanner.h"
 
@@ -16,13 +14,14 @@ namespace korvane::rules::common {
 // One row of a table of patterns whose every match is a high-confidence
 // finding of the row's rule.
 struct PatternRow {
-  std::string_view Pattern;
+  regex::Pattern Pattern;
   std::string_view RuleID;  // also the finding's DescriptionKey
   std::string_view Description;
   bool SkipInCode = false;  // drop matches that start inside a code span
 };
 
-// A pattern table compiled once; build it in a function-local static.
+// A pattern table; build it in a function-local static. A row's pattern
+// compiles when a text first holds a match of it.
 class PatternTable {
  public:
   explicit PatternTable(std::span<const PatternRow> rows);
@@ -33,11 +32,7 @@ class PatternTable {
   std::vector<scanner::Finding> Scan(std::string_view scanner_id, std::string_view text) const;
 
  private:
-  struct Compiled {
-    const PatternRow* row;
-    std::unique_ptr<const RE2> re;
-  };
-  std::vector<Compiled> rows_;
+  std::span<const PatternRow> rows_;
   PatternSet any_;  // which rows match at all, found in one pass
 };
 

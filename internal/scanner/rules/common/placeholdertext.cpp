@@ -6,7 +6,7 @@ namespace korvane::rules::common {
 namespace {
 
 // Placeholders are reported wherever they stand, bold and code included.
-constexpr PatternRow kPlaceholders[] = {
+const PatternRow kPlaceholders[] = {
     {R"((?i)\[(?:(?:describe|insert|add|enter|fill|paste|replace|specify|provide|include|write|complete|update)\s[^\]]{2,80}|(?:hier|bitte|quelle|name|titel|datum|autor|thema|text|beispiel|beschreibung)\s[^\]]{1,80}|[^\]]{0,40}(?:einfügen|einfuegen|einsetzen|ergänzen|ergaenzen|angeben|ausfüllen|ausfuellen|ersetzen)|your\s[^\]]{1,40}|(?:TODO|FIXME|XXX|HACK|PLACEHOLDER)(?:\s[^\]]{0,60})?)\])",
      "bracketed-placeholder", "Bracketed placeholder instruction found (e.g., [Describe the...], [Quelle einfügen])"},
     {R"((?i)(?:INSERT_SOURCE_URL|PASTE_(?:URL|YOUTUBE|VIDEO|LINK)_HERE|SOURCE_URL_HERE|LINK_HERE|URL_HERE))",

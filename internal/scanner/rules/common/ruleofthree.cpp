@@ -12,6 +12,9 @@
 namespace korvane::rules::common {
 namespace {
 
+const regex::Pattern kBullet(R"(^\s*[-*+]\s+\S)");
+const regex::Pattern kNumbered(R"(^\s*\d+[.)]\s+\S)");
+
 constexpr std::size_t kMinLists = 3;
 constexpr std::size_t kMinThreeItemLists = 2;
 constexpr std::size_t kFragmentLists = 3;
@@ -26,14 +29,13 @@ struct RotListBlock {
 // A list runs over blank lines, page markers and indented lines; a change
 // between bullets and numbers starts a new list.
 std::vector<RotListBlock> ExtractLists(std::string_view text) {
-  static const auto bullet = regex::MustCompile(R"(^\s*[-*+]\s+\S)");
-  static const auto numbered = regex::MustCompile(R"(^\s*\d+[.)]\s+\S)");
   std::vector<RotListBlock> lists;
   bool open = false;
   bool open_numbered = false;
-  for (const textutil::Line& line : textutil::SplitLines(text)) {
-    const bool is_numbered = regex::Contains(*numbered, line.Text);
-    if (is_numbered || regex::Contains(*bullet, line.Text)) {
+  const auto lines = textutil::LinesOf(text);
+  for (const textutil::Line& line : *lines) {
+    const bool is_numbered = regex::Contains(*kNumbered, line.Text);
+    if (is_numbered || regex::Contains(*kBullet, line.Text)) {
       if (open && is_numbered == open_numbered) {
         ++lists.back().itemCount;
       } else {

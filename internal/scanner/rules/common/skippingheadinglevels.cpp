@@ -14,6 +14,10 @@
 namespace korvane::rules::common {
 namespace {
 
+const regex::Pattern kHeading(R"(^(#{1,6})\s+(.+)$)");
+const regex::Pattern kHashesAlone(R"(^(#{1,6})\s*$)");
+const regex::Pattern kDotLeader(R"(\.{4,})");
+
 constexpr std::size_t kFragmentCut = 80;  // bytes
 
 // Walks the outline line by line. With page markers present, page 1 is
@@ -25,25 +29,23 @@ class HeadingWalk {
       : text_(text), has_markers_(regex::Contains(textutil::PageNumberPattern(), text)) {}
 
   std::vector<scanner::Finding> Run() {
-    for (const textutil::Line& line : textutil::SplitLines(text_)) Visit(line);
+    const auto lines = textutil::LinesOf(text_);
+    for (const textutil::Line& line : *lines) Visit(line);
     return std::move(findings_);
   }
 
  private:
   void Visit(const textutil::Line& line) {
-    static const auto heading = regex::MustCompile(R"(^(#{1,6})\s+(.+)$)");
-    static const auto hashes_alone = regex::MustCompile(R"(^(#{1,6})\s*$)");
-    static const auto dot_leader = regex::MustCompile(R"(\.{4,})");
     std::string_view trimmed = unicode::TrimSpace(line.Text);
     if (trimmed.empty()) return;
     if (regex::Contains(textutil::PageMarkerLinePattern(), trimmed)) {
       SetPage(trimmed);
       return;
     }
-    if (std::optional<regex::Match> m = regex::Find(*heading, trimmed)) {
+    if (std::optional<regex::Match> m = regex::Find(*kHeading, trimmed)) {
       std::string_view hashes = m->Text(trimmed, 1);
       std::string_view title = m->Text(trimmed, 2);
-      if (regex::Contains(*dot_leader, title)) return;  // a table-of-contents entry
+      if (regex::Contains(*kDotLeader, title)) return;  // a table-of-contents entry
       const auto level = static_cast<std::int64_t>(hashes.size());
       if ((!has_markers_ || page_ > 1) && last_level_ > 0 && level > last_level_ + 1) {
         Report(line, trimmed, hashes, title, level);
@@ -51,7 +53,7 @@ class HeadingWalk {
       last_level_ = level;
       return;
     }
-    if (std::optional<regex::Match> m = regex::Find(*hashes_alone, trimmed)) {
+    if (std::optional<regex::Match> m = regex::Find(*kHashesAlone, trimmed)) {
       last_level_ = static_cast<std::int64_t>(m->Text(trimmed, 1).size());
     }
   }

@@ -11,26 +11,21 @@
 namespace korvane::rules::common {
 namespace {
 
+const regex::Pattern kDashBreak(R"(^\s*-[\s-]*-[\s-]*-[\s-]*$)");
+const regex::Pattern kHeadingStart(R"(^#{1,6}\s+)");
+const regex::Pattern kAsterisks(R"(^\s*\*[\s*]*\*[\s*]*\*[\s*]*$)");
+const regex::Pattern kUnderscores(R"(^\s*_[\s_]*_[\s_]*_[\s_]*$)");
+
 constexpr std::size_t kHeadingLookahead = 3;
 
-const RE2& DashBreak() {
-  static const auto re = regex::MustCompile(R"(^\s*-[\s-]*-[\s-]*-[\s-]*$)");
-  return *re;
-}
-
-bool IsHeading(std::string_view trimmed) {
-  static const auto re = regex::MustCompile(R"(^#{1,6}\s+)");
-  return regex::Contains(*re, trimmed);
-}
+bool IsHeading(std::string_view trimmed) { return regex::Contains(*kHeadingStart, trimmed); }
 
 bool IsPageMarkerLine(std::string_view trimmed) { return regex::Contains(textutil::PageMarkerLinePattern(), trimmed); }
 
 // Three or more of one of "-", "*", "_", with only white space around them.
 bool IsThematicBreak(std::string_view trimmed) {
-  static const auto asterisks = regex::MustCompile(R"(^\s*\*[\s*]*\*[\s*]*\*[\s*]*$)");
-  static const auto underscores = regex::MustCompile(R"(^\s*_[\s_]*_[\s_]*_[\s_]*$)");
-  return !trimmed.empty() && (regex::Contains(DashBreak(), trimmed) || regex::Contains(*asterisks, trimmed) ||
-                              regex::Contains(*underscores, trimmed));
+  return !trimmed.empty() && (regex::Contains(*kDashBreak, trimmed) || regex::Contains(*kAsterisks, trimmed) ||
+                              regex::Contains(*kUnderscores, trimmed));
 }
 
 struct FrontMatter {
@@ -55,7 +50,7 @@ FrontMatter DetectYAMLFrontmatter(const std::vector<std::string_view>& trimmed) 
 // A dash line right under a text line and before a blank line (or the end)
 // makes that text a heading rather than a rule.
 bool IsSetextUnderline(const std::vector<std::string_view>& trimmed, std::size_t i) {
-  if (!regex::Contains(DashBreak(), trimmed[i]) || i == 0) return false;
+  if (!regex::Contains(*kDashBreak, trimmed[i]) || i == 0) return false;
   std::string_view above = trimmed[i - 1];
   if (above.empty() || IsHeading(above) || IsThematicBreak(above) || IsPageMarkerLine(above)) return false;
   return i + 1 == trimmed.size() || trimmed[i + 1].empty();
@@ -79,7 +74,8 @@ std::string_view ThematicBreak::Description() const {
 std::vector<std::string> ThematicBreak::Languages() const { return {}; }
 
 Result<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, std::string_view text) const {
-  const std::vector<textutil::Line> lines = textutil::SplitLines(text);
+  const auto shared_lines = textutil::LinesOf(text);
+  const std::vector<textutil::Line>& lines = *shared_lines;
   std::vector<std::string_view> trimmed;
   trimmed.reserve(lines.size());
   for (const textutil::Line& line : lines) trimmed.push_back(unicode::TrimSpace(line.Text));

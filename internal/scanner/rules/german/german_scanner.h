@@ -1,10 +1,6 @@
 #ifndef KORVANE_INTERNAL_SCANNER_RULES_GERMAN_GERMAN_SCANNER_H_
 #define KORVANE_INTERNAL_SCANNER_RULES_GERMAN_GERMAN_SCANNER_H_
 
-#include <re2/re2.h>
-
-#include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +17,8 @@ class GermanScanner : public scanner::Scanner {
 };
 
 // A rule that is one fixed pattern scan: its ID is the rule's ScannerID and
-// its Scan gives ScanPatterns of the text, never an error.
+// its Scan gives ScanPatterns of the text, never an error. The rule's
+// patterns compile when its first scan uses them.
 class PatternScanner : public GermanScanner {
  public:
   std::string_view ID() const final { return Rule().ScannerID; }
@@ -29,19 +26,6 @@ class PatternScanner : public GermanScanner {
 
  protected:
   virtual const textutil::PatternRule& Rule() const = 0;
-};
-
-// A PatternRule that owns the patterns it points to, compiled once in
-// the given order; keep it in a function-local static.
-class CompiledPatternRule {
- public:
-  CompiledPatternRule(textutil::PatternRule settings, std::initializer_list<std::string_view> patterns);
-
-  const textutil::PatternRule& rule() const { return rule_; }
-
- private:
-  std::vector<std::unique_ptr<const RE2>> compiled_;
-  textutil::PatternRule rule_;
 };
 
 }  // namespace korvane::rules::german

@@ -11,6 +11,8 @@
 namespace korvane::rules::german {
 namespace {
 
+const regex::Pattern kHeading(R"(^\s*#{1,6}\s+(.+?)\s*#*\s*$)");
+
 constexpr std::string_view kID = "heading-capitalisation-english-style";
 constexpr std::int64_t kContextWidth = 200;
 constexpr std::size_t kMaxFragmentRunes = 100;
@@ -18,11 +20,6 @@ constexpr std::size_t kMaxFragmentRunes = 100;
 constexpr std::string_view kWordTrim = ".,;:!?()[]\"'";
 
 // A heading line; group 1 is its title without hashes and white space.
-const RE2& HeadingPattern() {
-  static const auto kPattern = regex::MustCompile(R"(^\s*#{1,6}\s+(.+?)\s*#*\s*$)");
-  return *kPattern;
-}
-
 // The German words that sentence case writes in lower case.
 const std::unordered_set<std::string_view>& FunctionWords() {
   static const std::unordered_set<std::string_view> kWords = {
@@ -173,8 +170,9 @@ struct Violation {
 
 std::vector<Violation> Violations(std::string_view text) {
   std::vector<Violation> out;
-  for (const textutil::Line& line : textutil::SplitLines(text)) {
-    const std::optional<regex::Match> m = regex::Find(HeadingPattern(), line.Text);
+  const auto lines = textutil::LinesOf(text);
+  for (const textutil::Line& line : *lines) {
+    const std::optional<regex::Match> m = regex::Find(*kHeading, line.Text);
     if (m && HasEnglishTitleCase(m->Text(line.Text, 1))) out.push_back({line.Text, line.Offset});
   }
   return out;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace korvane::rules::german {
@@ -76,6 +77,7 @@ TEST(UmlautWordsTest, OrdinaryDigraphWordsAreStillReported) {
         "Loess", "Koenig", "Goerlitz"}},
       {"beside the -eder forms", {"Fahrraeder", "Zahnraeder", "Baeder", "Koeder", "bloeder"}},
       {"through an ending", {"Verkehrsaenderung", "Motoroel", "Wohnzimmertuer", "Nordsued", "superbloed"}},
+      {"in capitals, and beside letters outside ASCII", {"AENDERUNG", "MoeglichKEIT", "Straßenaenderung"}},
   };
   for (const auto& c : cases) {
     for (std::string_view w : c.words) EXPECT_TRUE(Reported(w)) << w << " (" << c.why << ")";
@@ -85,10 +87,42 @@ TEST(UmlautWordsTest, OrdinaryDigraphWordsAreStillReported) {
 TEST(UmlautWordsTest, EntriesHaveTheAsciiWritersForm) {
   for (const auto& s : AllSets()) {
     EXPECT_GT(s.words.size(), 10000u) << s.digraph;
-    for (std::string_view w : s.words) {
+    for (std::size_t i = 0; i < s.words.size(); ++i) {
+      const std::string_view w = s.words[i];
       ASSERT_TRUE(w.size() >= 3 && w.size() <= 30) << w;
       ASSERT_TRUE(std::ranges::all_of(w, [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; })) << w;
       ASSERT_NE(w.find(s.digraph), std::string_view::npos) << w << " in " << s.digraph << " set";
+      if (i > 0) {
+        ASSERT_LT(s.words[i - 1], w) << "sorted and without repeats";
+      }
+    }
+  }
+}
+
+// The generated hash must place every entry where the lookup finds it, and
+// a lookup must tell an entry from what merely lands in its slot. No entry
+// holds a digit.
+TEST(UmlautWordsTest, LookupFindsEveryEntryAndOnlyEntries) {
+  for (const auto& s : AllSets()) {
+    for (std::size_t i = 0; i < s.words.size(); ++i) {
+      const std::string_view w = s.words[i];
+      ASSERT_TRUE(s.words.contains(w)) << w << " in " << s.digraph << " set";
+      const std::string longer = std::string(w) + "0";
+      std::string changed(w);
+      changed.front() = '0';
+      ASSERT_FALSE(s.words.contains(longer)) << longer;
+      ASSERT_FALSE(s.words.contains(changed)) << changed;
+    }
+    EXPECT_FALSE(s.words.contains("")) << s.digraph;
+  }
+}
+
+TEST(UmlautWordsTest, AllEndingsComeFromOnePass) {
+  for (std::string_view w : {"verkehrsaenderung", "baden-wuerttemberg", "x", ""}) {
+    std::uint64_t hash = kWordHashBasis;
+    for (std::size_t start = w.size(); start-- > 0;) {
+      hash = WordHashStep(hash, w[start]);
+      EXPECT_EQ(hash, WordHash(w.substr(start))) << w << " from " << start;
     }
   }
 }

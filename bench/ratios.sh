@@ -1,0 +1,273 @@
+#!/usr/bin/env bash
+# The whole program against the tools a user would compare it with. Each
+# ratio comes from one hyperfine run in which the commands take turns, round
+# by round, so that the load of a shared machine, which makes absolute times
+# drift, weighs on them alike; the ratio printed is the median of the rounds'
+# ratios. korvane runs with "--log-level error", its output goes to a file.
+#
+#   bench/ratios.sh [KORVANE [BASELINE]]
+#     KORVANE   the binary to measure (default build/default/cmd/korvane/korvane)
+#     BASELINE  a binary of the state before a change: every row measures it
+#               too, in the same rounds, and the two must print byte-identical
+#               findings for the sample document and the 50-page PDF
+#
+# The rows:
+#   - a scan of the 50-page German text PDF of tools/make-samples.sh against
+#     pdftotext on the same file;
+#   - a scan of 1 MB of Markdown (samples/aufsatz.md between plain prose,
+#     about 8 000 findings) against textlint with the preset
+#     @textlint-ja/textlint-rule-preset-ai-writing, time and peak memory;
+#     npm installs textlint into build/bench-textlint when it is not there;
+#   - --force-ocr on a 10-page image-only PDF against tesseract -l deu on
+#     its 10 page images (300 dpi grey, as korvane renders them) one after
+#     another, both with OMP_THREAD_LIMIT=1, and korvane's peak memory;
+#   - a PDF report of about 2 000 findings against one of about 200, and
+#     the larger one's peak memory, WeasyPrint's included.
+#
+# ROUNDS (default 5) is the number of rounds of the first two rows,
+# SLOW_ROUNDS (default 2) that of the OCR and report rows; LARGE_REPORT=1
+# adds a report of about 20 000 findings. Not part of the tests.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+korvane=$(realpath "${1:-$root/build/default/cmd/korvane/korvane}")
+baseline=${2:+$(realpath "$2")}
+rounds=${ROUNDS:-5}
+slow_rounds=${SLOW_ROUNDS:-2}
+
+for tool in hyperfine pdftotext pdftoppm tesseract weasyprint npm node python3; do
+  command -v "$tool" >/dev/null || { echo "ratios.sh: $tool is missing (scripts/install-deps.sh; npm comes with Node.js)" >&2; exit 1; }
+done
+
+# The yardstick of the Markdown row, installed before the scratch
+# environment shuts the network out.
+textlint_dir=$root/build/bench-textlint
+if [ ! -x "$textlint_dir/node_modules/.bin/textlint" ]; then
+  echo "installing textlint and @textlint-ja/textlint-rule-preset-ai-writing into $textlint_dir"
+  mkdir -p "$textlint_dir"
+  npm install --prefix "$textlint_dir" --no-audit --no-fund --loglevel=error \
+    textlint @textlint-ja/textlint-rule-preset-ai-writing >/dev/null
+fi
+
+# shellcheck source=bench/scratch-env.sh
+source "$root/bench/scratch-env.sh"
+cores=$(nproc)
+echo "load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg), cores: $cores"
+
+# --- inputs -----------------------------------------------------------------
+
+long=$scratch/schule-50-seiten.pdf
+"$root/tools/make-samples.sh" long "$long" 2>/dev/null
+
+# Plain German prose without findings, to thin out the essay's findings.
+cat >"$scratch/prose.md" <<'EOF'
+Am Montag fuhr die Klasse mit dem Zug nach Luzern. Die Lehrerin hatte die Fahrkarten schon am Freitag gekauft, und alle waren pünktlich am Bahnhof. Unterwegs lasen einige Kinder, andere schauten aus dem Fenster und zählten die Kühe auf den Weiden.
+
+Im Museum erklärte ein älterer Herr die Geschichte der Stadt. Er zeigte alte Karten, Münzen und Werkzeuge aus der Zeit, als die Brücke noch aus Holz gebaut wurde. Die Schüler stellten viele Fragen, und er beantwortete jede davon geduldig.
+
+Nach dem Mittagessen am See gingen sie zu Fuss zurück zum Bahnhof. Es regnete ein wenig, aber niemand beklagte sich. Am Abend schrieb jeder einen kurzen Bericht über den Ausflug, den die Lehrerin am nächsten Tag einsammelte.
+EOF
+# make_markdown OUT ESSAYS PROSE_PER_ESSAY [MIN_BYTES]: the essay ESSAYS
+# times, or until the text holds MIN_BYTES, each followed by the prose.
+make_markdown() {
+  python3 - "$root/samples/aufsatz.md" "$scratch/prose.md" "$@" <<'EOF'
+import sys
+essay, prose, out, essays, prose_count = open(sys.argv[1]).read(), open(sys.argv[2]).read(), sys.argv[3], int(sys.argv[4]), int(sys.argv[5])
+min_bytes = int(sys.argv[6]) if len(sys.argv) > 6 else 0
+parts, size, n = [], 0, 0
+while n < essays or size < min_bytes:
+    for part in [essay] + [prose] * prose_count:
+        parts.append(part + "\n")
+        size += len(part.encode()) + 1
+    n += 1
+open(out, "w").write("".join(parts))
+EOF
+}
+megabyte=$scratch/megabyte.md
+make_markdown "$megabyte" 0 5 $((1 << 20))
+report_small=$scratch/report-200.md report_large=$scratch/report-2000.md report_huge=$scratch/report-20000.md
+make_markdown "$report_small" 4 0
+make_markdown "$report_large" 38 0
+if [ "${LARGE_REPORT:-}" = 1 ]; then make_markdown "$report_huge" 380 0; fi
+
+# Ten pages of the long PDF as a scan (200 dpi JPEG), laid out by WeasyPrint
+# one image per page, and those pages as korvane renders them for OCR.
+mkdir -p "$scratch/scan" "$scratch/pages"
+pdftoppm -f 1 -l 10 -r 200 -gray -jpeg "$long" "$scratch/scan/p"
+{
+  echo '<html><head><style>@page { size: A4; margin: 0 } img { width: 210mm; height: 297mm; display: block }</style></head><body>'
+  for image in "$scratch"/scan/p-*.jpg; do echo "<img src=\"$image\">"; done
+  echo '</body></html>'
+} >"$scratch/scan.html"
+scanned=$scratch/scan-10-seiten.pdf
+weasyprint "$scratch/scan.html" "$scanned" 2>/dev/null
+pdftoppm -r 300 -gray -png "$scanned" "$scratch/pages/p"
+cat >"$scratch/tesseract-pages.sh" <<EOF
+for page in "$scratch"/pages/p-*.png; do tesseract "\$page" - -l deu >/dev/null 2>&1; done
+EOF
+
+echo '{ "rules": { "@textlint-ja/preset-ai-writing": true } }' >"$scratch/textlintrc.json"
+textlint="$textlint_dir/node_modules/.bin/textlint --config $scratch/textlintrc.json --format compact"
+
+# --- measuring ----------------------------------------------------------------
+
+cat >"$scratch/measure.py" <<'EOF'
+"""Helpers of ratios.sh.
+
+  measure.py rss RUNS CMD...          median peak RSS in MiB of the command
+                                      and all it waited for (WeasyPrint too),
+                                      and the median wall time in seconds
+  measure.py ratio JSON N I:J...      medians of the N commands of a hyperfine
+                                      run with rounds, then for each pair the
+                                      median of the rounds' ratios of command
+                                      I to command J
+"""
+import json
+import os
+import statistics
+import sys
+import time
+
+
+def rss(runs, argv):
+    peaks, seconds = [], []
+    for _ in range(runs):
+        start = time.monotonic()
+        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=[
+            (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0),
+            (os.POSIX_SPAWN_OPEN, 2, "/dev/null", os.O_WRONLY, 0)])
+        _, _, usage = os.wait4(pid, 0)
+        seconds.append(time.monotonic() - start)
+        peaks.append(usage.ru_maxrss / 1024)
+    print(f"{statistics.median(peaks):.0f} {statistics.median(seconds):.1f}")
+
+
+def ratio(path, n, pairs):
+    results = json.load(open(path))["results"]
+    times = [[] for _ in range(n)]
+    for i, result in enumerate(results):
+        times[i % n].append(result["times"][0])
+    medians = [statistics.median(t) for t in times]
+    ratios = []
+    for pair in pairs:
+        a, b = (times[int(k)] for k in pair.split(":"))
+        ratios.append(statistics.median(x / y for x, y in zip(a, b)))
+    print(" ".join(f"{m:.3f}" for m in medians), " ".join(f"{r:.3f}" for r in ratios))
+
+
+if sys.argv[1] == "rss":
+    rss(int(sys.argv[2]), sys.argv[3:])
+else:
+    ratio(sys.argv[2], int(sys.argv[3]), sys.argv[4:])
+EOF
+
+binaries=("$korvane")
+names=("korvane")
+if [ -n "$baseline" ]; then
+  binaries+=("$baseline")
+  names+=("baseline")
+fi
+
+# rounds ROUNDS PAIRS COMMANDS...: one hyperfine run in which the commands
+# take turns round by round; sets `values` to their medians followed by the
+# ratio of each pair "I:J" of command indexes (PAIRS, blank-separated).
+rounds() {
+  local row_rounds=$1 pairs=$2
+  shift 2
+  hyperfine --shell=none --ignore-failure --runs 1 -L round "$(seq -s, 1 "$row_rounds")" \
+    --output="$scratch/output.txt" --export-json "$scratch/row.json" "$@" >/dev/null 2>&1
+  # shellcheck disable=SC2086
+  read -r -a values <<<"$(python3 "$scratch/measure.py" ratio "$scratch/row.json" $# $pairs)"
+}
+
+# time_row TITLE ROUNDS YARDSTICK_NAME YARDSTICK KORVANE_ARGS...: every
+# binary on KORVANE_ARGS against the yardstick command.
+time_row() {
+  local title=$1 row_rounds=$2 yardstick_name=$3 yardstick=$4
+  shift 4
+  local commands=() pairs="" i
+  for i in "${!binaries[@]}"; do
+    commands+=("${binaries[$i]} --log-level error $*")
+    pairs+=" $i:${#binaries[@]}"
+  done
+  rounds "$row_rounds" "$pairs" "${commands[@]}" "$yardstick"
+  echo "$title"
+  for i in "${!binaries[@]}"; do
+    printf '  %-9s %8.3f s   %s %8.3f s   ratio %.2f\n' "${names[$i]}" "${values[$i]}" \
+      "$yardstick_name" "${values[${#binaries[@]}]}" "${values[$((${#binaries[@]} + 1 + i))]}"
+  done
+}
+
+# rss_row TITLE RUNS YARDSTICK_MIB ARGS...: each binary's median peak
+# memory for ARGS, and its ratio to YARDSTICK_MIB unless that is "-".
+rss_row() {
+  local title=$1 runs=$2 yardstick=$3 i values
+  shift 3
+  echo "$title"
+  for i in "${!binaries[@]}"; do
+    read -r -a values <<<"$(python3 "$scratch/measure.py" rss "$runs" "${binaries[$i]}" --log-level error "$@")"
+    printf '  %-9s %8s MiB' "${names[$i]}" "${values[0]}"
+    [ "$yardstick" = - ] || printf '   ratio %.2f' "$(echo "${values[0]} $yardstick" | awk '{print $1 / $2}')"
+    echo
+  done
+}
+
+echo
+time_row "50-page German text PDF (time)" "$rounds" pdftotext "pdftotext $long $scratch/long.txt" "$long"
+echo
+time_row "1 MB Markdown, $(grep -c '' "$megabyte") lines (time)" "$rounds" textlint "$textlint $megabyte" "$megabyte"
+# shellcheck disable=SC2086
+read -r -a values <<<"$(python3 "$scratch/measure.py" rss "$rounds" $textlint "$megabyte")"
+textlint_mib=${values[0]}
+rss_row "1 MB Markdown (peak memory; textlint $textlint_mib MiB)" "$rounds" "$textlint_mib" "$megabyte"
+echo
+export OMP_THREAD_LIMIT=1
+time_row "--force-ocr, 10-page image-only PDF (time)" "$slow_rounds" "tesseract x10" \
+  "bash $scratch/tesseract-pages.sh" --force-ocr "$scanned"
+rss_row "--force-ocr, 10-page image-only PDF (peak memory, $cores cores)" 1 - --force-ocr "$scanned"
+unset OMP_THREAD_LIMIT
+echo
+for b in "${binaries[@]}"; do
+  echo "report findings ($b): $("$b" --log-level error "$report_small" | grep -o 'Total: [0-9]*') and" \
+    "$("$b" --log-level error "$report_large" | grep -o 'Total: [0-9]*')"
+done
+# Each binary's large report against its own small one.
+commands=()
+pairs=""
+for i in "${!binaries[@]}"; do
+  commands+=("${binaries[$i]} --log-level error $report_large --report $scratch/large.pdf"
+    "${binaries[$i]} --log-level error $report_small --report $scratch/small.pdf")
+  pairs+=" $((2 * i)):$((2 * i + 1))"
+done
+rounds "$slow_rounds" "$pairs" "${commands[@]}"
+echo "PDF report of ~2 000 findings, against one of ~200 (time)"
+for i in "${!binaries[@]}"; do
+  printf '  %-9s %8.3f s   ~200 %8.3f s   ratio %.2f\n' "${names[$i]}" "${values[$((2 * i))]}" \
+    "${values[$((2 * i + 1))]}" "${values[$((${#commands[@]} + i))]}"
+done
+rss_row "PDF report of ~2 000 findings (peak memory)" 1 - "$report_large" --report "$scratch/large.pdf"
+if [ "${LARGE_REPORT:-}" = 1 ]; then
+  echo "PDF report of ~20 000 findings (one run)"
+  for i in "${!binaries[@]}"; do
+    read -r -a values <<<"$(python3 "$scratch/measure.py" rss 1 "${binaries[$i]}" --log-level error "$report_huge" \
+      --report "$scratch/huge.pdf")"
+    printf '  %-9s %8s s %8s MiB   %s\n' "${names[$i]}" "${values[1]}" "${values[0]}" \
+      "$([ -s "$scratch/huge.pdf" ] && echo written || echo 'no report')"
+    rm -f "$scratch/huge.pdf"
+  done
+fi
+
+if [ -n "$baseline" ]; then
+  echo
+  for document in "$root/samples/aufsatz.pdf" "$root/samples/aufsatz.md" "$long"; do
+    "$korvane" --log-level error "$document" >"$scratch/new.txt"
+    "$baseline" --log-level error "$document" >"$scratch/old.txt"
+    if cmp -s "$scratch/new.txt" "$scratch/old.txt"; then
+      echo "findings of $(basename "$document"): byte-identical ($(wc -c <"$scratch/new.txt") bytes)"
+    else
+      echo "findings of $(basename "$document"): DIFFERENT"
+      diff "$scratch/old.txt" "$scratch/new.txt" | head -20
+      exit 1
+    fi
+  done
+fi
