@@ -6,13 +6,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "cmd/korvane/holding_spinner.h"
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/term/box.h"
 #include "internal/platform/term/output.h"
 #include "internal/platform/term/printers.h"
-#include "internal/platform/term/spinner.h"
 #include "internal/platform/term/style.h"
 #include "internal/platform/term/visible.h"
 #include "internal/platform/unicode/unicode.h"
@@ -143,17 +143,14 @@ Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding
                       std::string_view document_path, const std::string& report_path,
                       const locale::Messages& messages) {
   slog::Info("generating PDF report", {{"path", report_path}});
-  handler.Hold();
   const std::string shown_path = term::Visible(report_path);
-  term::Spinner spinner(Sprintf(messages.SpinnerGeneratingReport, {shown_path}));
+  HoldingSpinner spinner(handler, Sprintf(messages.SpinnerGeneratingReport, {shown_path}));
   if (Status s = report::Generate(findings, document_path, report_path, messages); !s) {
     spinner.Fail(messages.SpinnerReportFailed);
-    handler.Flush();
     return Fail(Wrap(messages.ErrWrapGeneratingReport, s.error()));
   }
   slog::Info("report saved", {{"path", report_path}});
   spinner.Success(Sprintf(messages.SpinnerReportSaved, {shown_path}));
-  handler.Flush();
   return {};
 }
 
