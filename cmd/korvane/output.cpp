@@ -48,9 +48,7 @@ const Styles& Look() {
   return styles;
 }
 
-std::string Sprintf(std::string_view tmpl, std::initializer_list<format::Arg> args) {
-  return format::Sprintf(tmpl, std::span(args.begin(), args.size()));
-}
+using format::Sprintf;
 
 void Printf(std::string_view tmpl, std::initializer_list<format::Arg> args) { term::Print(Sprintf(tmpl, args)); }
 
