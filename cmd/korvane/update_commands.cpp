@@ -29,9 +29,6 @@ std::string ReleaseSummary(const update::Info& info, const locale::Messages& m) 
   return text;
 }
 
-// The running version, as start-up gave it to the checker (the build version).
-const std::string& RunningVersion(const update::Checker& checker) { return checker.cfg().currentVersion; }
-
 }  // namespace
 
 update::Config UpdateCheckerConfig() {
@@ -51,7 +48,7 @@ Status RunUpdateCheck(const Context& ctx, const update::Checker& checker, const 
   }
   if (!info->Available) {
     spinner.Success(m.SpinnerLatestVersion);
-    term::PrintInfo(format::Sprintf(m.UpdateCurrentVersion, {RunningVersion(checker)}));
+    term::PrintInfo(format::Sprintf(m.UpdateCurrentVersion, {info->CurrentVersion}));
     return {};
   }
   spinner.Success(m.SpinnerUpdateAvailable);
@@ -76,7 +73,9 @@ Status RunUpdateApply(const Context& ctx, const update::Checker& checker, const 
   const Error& err = *result.err;
   if (Is(err, update::ErrAlreadyUpToDate)) {
     spinner.Success(m.SpinnerLatestVersion);
-    term::PrintInfo(format::Sprintf(m.UpdateCurrentVersion, {RunningVersion(checker)}));
+    // Up to date always comes with the Info, whose current version is the
+    // running one.
+    term::PrintInfo(format::Sprintf(m.UpdateCurrentVersion, {result.info->CurrentVersion}));
     return {};
   }
   if (Is(err, update::ErrNoBinary)) {

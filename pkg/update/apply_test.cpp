@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "pkg/update/checker.h"
+#include "pkg/update/internal.h"
 #include "pkg/update/test_support.h"
 
 namespace korvane::update {

@@ -1,6 +1,7 @@
 #include "pkg/update/version.h"
 
 #include "pkg/update/errors.h"
+#include "pkg/update/internal.h"
 
 namespace korvane::update {
 namespace {
