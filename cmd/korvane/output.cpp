@@ -72,8 +72,8 @@ std::string Shown(std::string_view text, std::size_t limit = std::string::npos) 
 
 void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose, const locale::Messages& m) {
   const Styles& look = Look();
-  Printf("%s  %s  %s\n",
-         {look.bold.Sprint("#" + std::to_string(index)), Badge(f.Confidence, m), look.grey.Sprint(f.RuleID)});
+  Printf("%s  %s  %s\n", {look.bold.Sprint(Sprintf("#%d", {static_cast<std::int64_t>(index)})), Badge(f.Confidence, m),
+                          look.grey.Sprint(f.RuleID)});
   Printf("   %s\n", {Shown(m.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs))});
   if (!f.Heading.empty()) {
     Printf("   %s %s\n", {look.grey.Sprint(m.LabelSection), look.cyan.Sprint(Shown(f.Heading))});
