@@ -6,13 +6,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "cmd/korvane/holding_spinner.h"
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/term/box.h"
 #include "internal/platform/term/output.h"
 #include "internal/platform/term/printers.h"
-#include "internal/platform/term/spinner.h"
 #include "internal/platform/term/style.h"
 #include "internal/platform/term/visible.h"
 #include "internal/platform/unicode/unicode.h"
@@ -48,9 +48,7 @@ const Styles& Look() {
   return styles;
 }
 
-std::string Sprintf(std::string_view tmpl, std::initializer_list<format::Arg> args) {
-  return format::Sprintf(tmpl, std::span(args.begin(), args.size()));
-}
+using format::Sprintf;
 
 void Printf(std::string_view tmpl, std::initializer_list<format::Arg> args) { term::Print(Sprintf(tmpl, args)); }
 
@@ -74,8 +72,8 @@ std::string Shown(std::string_view text, std::size_t limit = std::string::npos) 
 
 void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose, const locale::Messages& m) {
   const Styles& look = Look();
-  Printf("%s  %s  %s\n",
-         {look.bold.Sprint("#" + std::to_string(index)), Badge(f.Confidence, m), look.grey.Sprint(f.RuleID)});
+  Printf("%s  %s  %s\n", {look.bold.Sprint(Sprintf("#%d", {static_cast<std::int64_t>(index)})), Badge(f.Confidence, m),
+                          look.grey.Sprint(f.RuleID)});
   Printf("   %s\n", {Shown(m.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs))});
   if (!f.Heading.empty()) {
     Printf("   %s %s\n", {look.grey.Sprint(m.LabelSection), look.cyan.Sprint(Shown(f.Heading))});
@@ -143,17 +141,14 @@ Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding
                       std::string_view document_path, const std::string& report_path,
                       const locale::Messages& messages) {
   slog::Info("generating PDF report", {{"path", report_path}});
-  handler.Hold();
   const std::string shown_path = term::Visible(report_path);
-  term::Spinner spinner(Sprintf(messages.SpinnerGeneratingReport, {shown_path}));
+  HoldingSpinner spinner(handler, Sprintf(messages.SpinnerGeneratingReport, {shown_path}));
   if (Status s = report::Generate(findings, document_path, report_path, messages); !s) {
     spinner.Fail(messages.SpinnerReportFailed);
-    handler.Flush();
     return Fail(Wrap(messages.ErrWrapGeneratingReport, s.error()));
   }
   slog::Info("report saved", {{"path", report_path}});
   spinner.Success(Sprintf(messages.SpinnerReportSaved, {shown_path}));
-  handler.Flush();
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "cmd/korvane/holding_spinner.h"
 #include "cmd/korvane/logging.h"
 #include "cmd/korvane/output.h"
 #include "cmd/korvane/scanners.h"
@@ -22,7 +23,6 @@
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/term/box.h"
 #include "internal/platform/term/printers.h"
-#include "internal/platform/term/spinner.h"
 #include "internal/platform/term/visible.h"
 #include "internal/scanner/registry.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -31,10 +31,6 @@ namespace korvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Fill(std::string_view tmpl, std::initializer_list<format::Arg> args) {
-  return format::Sprintf(tmpl, std::vector<format::Arg>(args));
-}
 
 // The empty per-run data directory for the OCR engine. Removed, with all
 // it holds, when the command returns by any path or is interrupted.
@@ -113,7 +109,7 @@ Status CheckReportPath(const config::Config& cfg, const locale::Messages& m) {
     return Fail(Wrap(m.ErrWrapGeneratingReport, target.error()));
   }
   if (fileio::SameFile(cfg.ReportPath, cfg.DocumentPath)) {
-    return Fail(Fill(m.ReportOverwritesDocument, {cfg.ReportPath}));
+    return Fail(format::Sprintf(m.ReportOverwritesDocument, {cfg.ReportPath}));
   }
   return {};
 }
@@ -121,18 +117,16 @@ Status CheckReportPath(const config::Config& cfg, const locale::Messages& m) {
 Result<document::Document> LoadDocument(const Context& ctx, const config::Config& cfg, const locale::Messages& m,
                                         DeferredHandler& log) {
   slog::Info("loading document", {{"path", cfg.DocumentPath}});
-  log.Hold();
-  term::Spinner spinner(Fill(m.SpinnerLoading, {term::Visible(fs::path(cfg.DocumentPath).filename().string())}));
+  HoldingSpinner spinner(
+      log, format::Sprintf(m.SpinnerLoading, {term::Visible(fs::path(cfg.DocumentPath).filename().string())}));
   auto doc = document::Load(ctx, cfg.DocumentPath, cfg.Language, cfg.ForceOCR);
   if (!doc) {
     spinner.Fail(m.SpinnerLoadFailed);
-    log.Flush();
     return Fail(Wrap(m.ErrWrapLoadingDocument, doc.error()));
   }
   auto bytes = static_cast<std::int64_t>(doc->Text.size());
   slog::Info("document loaded", {{"characters", bytes}, {"mime_type", doc->MimeType}});
-  spinner.Success(Fill(m.SpinnerLoadSuccess, {bytes, doc->MimeType}));
-  log.Flush();
+  spinner.Success(format::Sprintf(m.SpinnerLoadSuccess, {bytes, doc->MimeType}));
   return doc;
 }
 
@@ -140,18 +134,15 @@ Result<analysis::Result> Analyse(const Context& ctx, std::vector<scanner::Scanne
                                  const locale::Messages& m, DeferredHandler& log) {
   auto count = static_cast<std::int64_t>(selection.size());
   slog::Info("starting analysis", {{"scanners", count}});
-  log.Hold();
-  term::Spinner spinner(Fill(m.SpinnerRunning, {count}));
+  HoldingSpinner spinner(log, format::Sprintf(m.SpinnerRunning, {count}));
   auto result = analysis::NewAnalyzer(std::move(selection)).Run(ctx, text);
   if (!result) {
     spinner.Fail(m.SpinnerAnalysisFailed);
-    log.Flush();
     return Fail(Wrap(m.ErrWrapAnalysisFailed, result.error()));
   }
   auto findings = static_cast<std::int64_t>(result->Findings.size());
   slog::Info("analysis complete", {{"findings", findings}, {"failed_scanners", result->FailedScanners}});
-  spinner.Success(Fill(m.SpinnerAnalysisComplete, {findings}));
-  log.Flush();
+  spinner.Success(format::Sprintf(m.SpinnerAnalysisComplete, {findings}));
   return result;
 }
 

@@ -1,6 +1,5 @@
 #include "cmd/korvane/update_commands.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "cmd/korvane/build_info.h"
@@ -15,27 +14,20 @@
 namespace korvane::cli {
 namespace {
 
-std::string Fill(std::string_view tmpl, std::initializer_list<format::Arg> args) {
-  return format::Sprintf(tmpl, std::span<const format::Arg>(args.begin(), args.size()));
-}
-
 // The box text: current, latest and release date, and the download URL
 // when the manifest has one for this platform. The manifest's texts are
 // shown with their control characters made visible.
 std::string ReleaseSummary(const update::Info& info, const locale::Messages& m) {
   const term::Style gray("90"), bold("1"), green("32");
-  std::string text =
-      Fill("%s %s\n%s %s\n%s %s",
-           {gray.Sprint(m.UpdateLabelCurrent), bold.Sprint(info.CurrentVersion), gray.Sprint(m.UpdateLabelLatest),
-            green.Sprint(term::Visible(info.LatestVersion)), gray.Sprint(m.UpdateLabelReleased), info.Released.Date()});
+  std::string text = format::Sprintf(
+      "%s %s\n%s %s\n%s %s",
+      {gray.Sprint(m.UpdateLabelCurrent), bold.Sprint(info.CurrentVersion), gray.Sprint(m.UpdateLabelLatest),
+       green.Sprint(term::Visible(info.LatestVersion)), gray.Sprint(m.UpdateLabelReleased), info.Released.Date()});
   if (!info.DownloadURL.empty()) {
-    text += Fill("\n%s %s", {gray.Sprint(m.UpdateLabelDownload), term::Visible(info.DownloadURL)});
+    text += format::Sprintf("\n%s %s", {gray.Sprint(m.UpdateLabelDownload), term::Visible(info.DownloadURL)});
   }
   return text;
 }
-
-// The running version, as start-up gave it to the checker (the build version).
-const std::string& RunningVersion(const update::Checker& checker) { return checker.cfg().currentVersion; }
 
 }  // namespace
 
@@ -56,7 +48,7 @@ Status RunUpdateCheck(const Context& ctx, const update::Checker& checker, const 
   }
   if (!info->Available) {
     spinner.Success(m.SpinnerLatestVersion);
-    term::PrintInfo(Fill(m.UpdateCurrentVersion, {RunningVersion(checker)}));
+    term::PrintInfo(format::Sprintf(m.UpdateCurrentVersion, {info->CurrentVersion}));
     return {};
   }
   spinner.Success(m.SpinnerUpdateAvailable);
@@ -73,15 +65,17 @@ Status RunUpdateApply(const Context& ctx, const update::Checker& checker, const 
   update::ApplyResult result = checker.Apply(ctx);
   if (!result.err) {
     const std::string latest = term::Visible(result.info->LatestVersion);
-    spinner.Success(Fill(m.UpdateSuccessVersion, {latest}));
+    spinner.Success(format::Sprintf(m.UpdateSuccessVersion, {latest}));
     term::Print("\n");
-    term::PrintSuccess(Fill(m.UpdateSuccessDetail, {result.info->CurrentVersion, latest}));
+    term::PrintSuccess(format::Sprintf(m.UpdateSuccessDetail, {result.info->CurrentVersion, latest}));
     return {};
   }
   const Error& err = *result.err;
   if (Is(err, update::ErrAlreadyUpToDate)) {
     spinner.Success(m.SpinnerLatestVersion);
-    term::PrintInfo(Fill(m.UpdateCurrentVersion, {RunningVersion(checker)}));
+    // Up to date always comes with the Info, whose current version is the
+    // running one.
+    term::PrintInfo(format::Sprintf(m.UpdateCurrentVersion, {result.info->CurrentVersion}));
     return {};
   }
   if (Is(err, update::ErrNoBinary)) {
@@ -93,7 +87,7 @@ Status RunUpdateApply(const Context& ctx, const update::Checker& checker, const 
     spinner.Fail(m.UpdateNoWritePermission);
     term::PrintWarning(m.UpdateNoWriteDetail);
     if (result.info && !result.info->DownloadURL.empty()) {
-      term::PrintInfo(Fill(m.UpdateDownloadManually, {term::Visible(result.info->DownloadURL)}));
+      term::PrintInfo(format::Sprintf(m.UpdateDownloadManually, {term::Visible(result.info->DownloadURL)}));
     }
     return {};
   }
@@ -109,7 +103,8 @@ void PassiveUpdateCheck(const Context& ctx, const update::Checker& checker, cons
   auto info = checker.CheckCached(ctx);
   if (!info) return;
   term::Print("\n");
-  term::PrintInfo(Fill(m.PassiveUpdateAvailable, {term::Visible(info->LatestVersion), info->CurrentVersion}));
+  term::PrintInfo(
+      format::Sprintf(m.PassiveUpdateAvailable, {term::Visible(info->LatestVersion), info->CurrentVersion}));
 }
 
 }  // namespace korvane::cli

@@ -26,6 +26,13 @@ using update::testing::WriteFile;
 
 std::string Line(Prefix prefix, std::string_view text) { return PrefixLine(prefix, text, false); }
 
+// The notice after a scan: an empty line, then an info line.
+std::string Notice(std::string_view text) {
+  std::string notice = "\n";
+  notice += Line(Prefix::kInfo, text);
+  return notice;
+}
+
 class UpdateCommandsTest : public UpdateTest {
  protected:
   void SetUp() override {
@@ -208,16 +215,13 @@ TEST_F(UpdateCommandsTest, PassiveNoticeFromAFreshCacheWithoutARequest) {
   WriteFile(cache, R"({"checked_at":")" + now + R"(","latest_version":"v0.6.0","download_url":"","released":null})");
   term::CapturedOutput out;
   PassiveUpdateCheck(Context::Background(), CheckerFor(config), en_);
-  EXPECT_EQ(
-      out.text(),
-      "\n" + Line(Prefix::kInfo, "Update available: v0.6.0 (current: v0.4.4). Run 'korvane update apply' to update."));
+  EXPECT_EQ(out.text(), Notice("Update available: v0.6.0 (current: v0.4.4). Run 'korvane update apply' to update."));
 
   WriteFile(cache, R"({"checked_at":")" + now + R"(","latest_version":"v0.6.0\u001b]0;x\u0007"})");
   term::CapturedOutput steering;
   PassiveUpdateCheck(Context::Background(), CheckerFor(config), en_);
-  EXPECT_EQ(steering.text(), "\n" + Line(Prefix::kInfo,
-                                         "Update available: v0.6.0\\x1b]0;x\\x07 (current: v0.4.4). Run 'korvane "
-                                         "update apply' to update."));
+  EXPECT_EQ(steering.text(), Notice("Update available: v0.6.0\\x1b]0;x\\x07 (current: v0.4.4). Run 'korvane "
+                                    "update apply' to update."));
 
   WriteFile(cache, R"({"checked_at":")" + now + R"(","latest_version":"v0.4.4"})");
   term::CapturedOutput quiet;
@@ -231,8 +235,8 @@ TEST_F(UpdateCommandsTest, PassiveNoticeAfterAFreshCheckInGerman) {
   const locale::Messages de = locale::Get("de");
   term::CapturedOutput out;
   PassiveUpdateCheck(Context::Background(), Checker(manifest), de);
-  EXPECT_EQ(out.text(), "\n" + Line(Prefix::kInfo, format::Sprintf(de.PassiveUpdateAvailable,
-                                                                   std::vector<format::Arg>{"v0.5.0", "v0.4.4"})));
+  EXPECT_EQ(out.text(),
+            Notice(format::Sprintf(de.PassiveUpdateAvailable, std::vector<format::Arg>{"v0.5.0", "v0.4.4"})));
   EXPECT_EQ(RequestsTo("/files/" + manifest), 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include "internal/platform/fileio/fileio.h"
 #include "pkg/update/checker.h"
+#include "pkg/update/internal.h"
 #include "pkg/update/request.h"
 #include "pkg/update/system.h"
 #include "pkg/update/version.h"
@@ -45,12 +46,13 @@ bool isPermissionError(const std::optional<Error>& err) {
          text.find("operation not permitted") != std::string::npos;
 }
 
-Result<std::string> Checker::downloadBinary(const Context& ctx, const std::string& url) const {
-  auto [download_ctx, cancel] = Context::WithTimeout(ctx, cfg_.downloadTimeout);
+Result<std::string> downloadBinary(const Checker& checker, const Context& ctx, const std::string& url) {
+  const resolved& cfg = checker.cfg();
+  auto [download_ctx, cancel] = Context::WithTimeout(ctx, cfg.downloadTimeout);
   CancelOnExit release{cancel};
-  const std::int64_t max = cfg_.maxBinarySize;
+  const std::int64_t max = cfg.maxBinarySize;
   auto declared_too_large = [max](const http::Head& head) { return head.content_length && *head.content_length > max; };
-  auto response = SendGet(*cfg_.dlClient, download_ctx, url, cfg_.userAgent, max,
+  auto response = SendGet(*cfg.dlClient, download_ctx, url, cfg.userAgent, max,
                           [&](const http::Head& head) { return head.status == 200 && !declared_too_large(head); },
                           {.create = "creating download request", .send = "downloading binary"});
   if (!response) return Fail(response.error());
@@ -69,25 +71,25 @@ Result<std::string> Checker::downloadBinary(const Context& ctx, const std::strin
 }
 
 ApplyResult Checker::Apply(const Context& ctx) const {
-  auto release = fetchLatest(ctx);
+  auto release = fetchLatest(*this, ctx);
   if (!release) return {std::nullopt, Wrap("checking for updates", release.error())};
-  auto newer = CompareVersions(cfg_.currentVersion, release->Version);
+  auto newer = CompareVersions(cfg_->currentVersion, release->Version);
   if (!newer) return {std::nullopt, Wrap("comparing versions", newer.error())};
-  Info info = InfoFrom(*release, *newer);
+  Info info = InfoFrom(*cfg_, *release, *newer);
   if (!*newer) return {info, ErrAlreadyUpToDate};
-  auto entry = release->Binaries.find(cfg_.platform);
+  auto entry = release->Binaries.find(cfg_->platform);
   if (entry == release->Binaries.end()) return {info, ErrNoBinary};
   const BinaryRelease& binary = entry->second;
   info.DownloadURL = binary.URL;
   if (binary.SHA256.empty()) return {info, ErrMissingChecksum};
 
-  auto executable = cfg_.executable();
+  auto executable = cfg_->executable();
   if (!executable) return {info, Wrap("resolving executable path", executable.error())};
   std::error_code ec;
   std::string target = std::filesystem::canonical(*executable, ec).string();
   if (ec) target = *executable;
 
-  auto image = downloadBinary(ctx, binary.URL);
+  auto image = downloadBinary(*this, ctx, binary.URL);
   if (!image) return {info, image.error()};
   std::string digest = Sha256Hex(*image);
   if (!EqualFold(digest, binary.SHA256)) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "pkg/update/checker.h"
+#include "pkg/update/internal.h"
 #include "pkg/update/test_support.h"
 
 namespace korvane::update {
@@ -109,7 +110,9 @@ TEST_F(ApplyTest, UpperCaseDigestMatches) {
 
 TEST_F(ApplyTest, ChecksumMismatchLeavesTheExecutableUntouched) {
   const std::string wrong = Sha256Hex("something else");
-  for (const std::string& manifest_digest : {wrong, " " + Sha256Hex(kNewImage) + " "}) {
+  std::string spaced = " ";
+  spaced.append(Sha256Hex(kNewImage)).append(" ");
+  for (const std::string& manifest_digest : {wrong, spaced}) {
     auto result = ApplyWith(Publish(kNewImage, manifest_digest));
     ASSERT_TRUE(result.err);
     EXPECT_TRUE(Is(*result.err, ErrChecksumMismatch));

@@ -6,6 +6,7 @@
 
 #include "internal/platform/fileio/fileio.h"
 #include "pkg/update/checker.h"
+#include "pkg/update/internal.h"
 #include "pkg/update/json_codec.h"
 #include "pkg/update/version.h"
 
@@ -68,52 +69,54 @@ Result<std::string> EncodeCache(const cachedCheck& entry) {
   return json::DumpIndented(object);
 }
 
-Checker::LoadedCache Checker::loadCache() const {
+LoadedCache loadCache(const Checker& checker) {
+  const resolved& cfg = checker.cfg();
   // The cache holds what a manifest said, so the manifest's limit bounds it.
-  auto bytes = ReadSmallRegularFile(cfg_.cachePath(), cfg_.maxLatestJSONSize);
+  auto bytes = ReadSmallRegularFile(cfg.cachePath(), cfg.maxLatestJSONSize);
   if (!bytes) return {};
   auto entry = DecodeCache(*bytes);
   if (!entry) return {};
   // A check "made" in the future proves nothing about now: it is stale.
-  const Duration age = cfg_.now().Sub(entry->CheckedAt);
-  const bool fresh = age >= Duration::zero() && age <= cfg_.checkInterval;
+  const Duration age = cfg.now().Sub(entry->CheckedAt);
+  const bool fresh = age >= Duration::zero() && age <= cfg.checkInterval;
   return {std::move(*entry), fresh};
 }
 
-void Checker::saveCache(const Info& info) const {
-  if (auto ok = cfg_.ensureConfigDir(); !ok) {
-    cfg_.logger.Debug("update: cannot ensure config dir for cache", {{"error", ok.error()}});
+void saveCache(const Checker& checker, const Info& info) {
+  const resolved& cfg = checker.cfg();
+  if (auto ok = cfg.ensureConfigDir(); !ok) {
+    cfg.logger.Debug("update: cannot ensure config dir for cache", {{"error", ok.error()}});
     return;
   }
-  cachedCheck entry{.CheckedAt = cfg_.now(),
+  cachedCheck entry{.CheckedAt = cfg.now(),
                     .LatestVersion = info.LatestVersion,
                     .DownloadURL = info.DownloadURL,
                     .Released = info.Released};
   auto bytes = EncodeCache(entry);
   if (!bytes) {
-    cfg_.logger.Debug("update: cannot marshal cache", {{"error", bytes.error()}});
+    cfg.logger.Debug("update: cannot marshal cache", {{"error", bytes.error()}});
     return;
   }
-  std::string path = cfg_.cachePath();
+  std::string path = cfg.cachePath();
   if (auto ok = fileio::ReplaceFile(path, *bytes, 0600); !ok) {
-    cfg_.logger.Debug("update: cannot write cache", {{"path", path}, {"error", ok.error()}});
+    cfg.logger.Debug("update: cannot write cache", {{"path", path}, {"error", ok.error()}});
   }
 }
 
 std::optional<Info> Checker::CheckCached(const Context& ctx) const {
-  if (cfg_.currentVersion == cfg_.devVersion) return std::nullopt;
-  if (auto cached = loadCache(); cached.fresh) {
-    auto newer = CompareVersions(cfg_.currentVersion, cached.entry->LatestVersion);
+  if (cfg_->currentVersion == cfg_->devVersion) return std::nullopt;
+  if (auto cached = loadCache(*this); cached.fresh) {
+    auto newer = CompareVersions(cfg_->currentVersion, cached.entry->LatestVersion);
     if (!newer || !*newer) return std::nullopt;
     return Info{.Available = true,
-                .CurrentVersion = cfg_.currentVersion,
+                .CurrentVersion = cfg_->currentVersion,
                 .LatestVersion = cached.entry->LatestVersion,
                 .DownloadURL = cached.entry->DownloadURL,
                 .Released = cached.entry->Released};
   }
   auto info = Check(ctx);
   if (!info) return std::nullopt;
-  saveCache(*info);
+  saveCache(*this, *info);
   if (!info->Available) return std::nullopt;
   return *info;
 }

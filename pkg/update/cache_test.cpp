@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "pkg/update/checker.h"
+#include "pkg/update/internal.h"
 #include "pkg/update/test_support.h"
 
 namespace korvane::update {
@@ -82,15 +83,15 @@ TEST_F(CheckCachedTest, FreshEntryThatIsNotNewerOrInvalidGivesNothingAndNoReques
 TEST_F(CheckCachedTest, FreshnessEndsExactlyAtTheInterval) {
   WriteCache("2026-03-01T08:00:00Z", "v0.5.0");
   Timestamp day_later = ::korvane::update::At("2026-03-02T08:00:00Z");
-  auto cached = At("", day_later).loadCache();
+  auto cached = loadCache(At("", day_later));
   ASSERT_TRUE(cached.entry);
   EXPECT_TRUE(cached.fresh);
   day_later.nanos = 1;
-  EXPECT_FALSE(At("", day_later).loadCache().fresh);
+  EXPECT_FALSE(loadCache(At("", day_later)).fresh);
   // A check made just now is fresh; one "made" even a second from now is not.
-  EXPECT_TRUE(At("", ::korvane::update::At("2026-03-01T08:00:00Z")).loadCache().fresh);
-  EXPECT_FALSE(At("", ::korvane::update::At("2026-03-01T07:59:59Z")).loadCache().fresh);
-  EXPECT_FALSE(At("", ::korvane::update::At("2026-02-01T00:00:00Z")).loadCache().fresh);
+  EXPECT_TRUE(loadCache(At("", ::korvane::update::At("2026-03-01T08:00:00Z"))).fresh);
+  EXPECT_FALSE(loadCache(At("", ::korvane::update::At("2026-03-01T07:59:59Z"))).fresh);
+  EXPECT_FALSE(loadCache(At("", ::korvane::update::At("2026-02-01T00:00:00Z"))).fresh);
 }
 
 TEST_F(CheckCachedTest, FutureEntryIsStaleSoTheServerIsAskedAndTheEntryReplaced) {
@@ -131,7 +132,7 @@ TEST_F(CheckCachedTest, AnythingButASmallRegularFileIsNoEntry) {
     std::filesystem::remove_all(CacheFile());
     std::filesystem::create_directories(CacheFile().parent_path());
     c.make(CacheFile());
-    const auto cached = At("", ::korvane::update::At("2026-03-05T08:00:00Z")).loadCache();
+    const auto cached = loadCache(At("", ::korvane::update::At("2026-03-05T08:00:00Z")));
     EXPECT_EQ(cached.entry.has_value(), c.entry) << c.name;
     EXPECT_EQ(cached.fresh, c.entry) << c.name;
   }
@@ -161,7 +162,7 @@ TEST_F(CheckCachedTest, UndecodableCacheCountsAsAbsentAndIsReplaced) {
   for (const char* junk : {"not json", R"({"checked_at": 5})", R"({"checked_at": "soon"})"}) {
     std::filesystem::create_directories(CacheFile().parent_path());
     WriteFile(CacheFile(), junk);
-    EXPECT_FALSE(At("", ::korvane::update::At("2026-03-05T08:00:00Z")).loadCache().entry) << junk;
+    EXPECT_FALSE(loadCache(At("", ::korvane::update::At("2026-03-05T08:00:00Z"))).entry) << junk;
     EXPECT_TRUE(At(manifest, ::korvane::update::At("2026-03-05T08:00:00Z")).CheckCached(Context::Background()));
     EXPECT_THAT(ReadFile(CacheFile()), StartsWith("{\n  \"checked_at\": \"2026-03-05T08:00:00Z\""));
   }

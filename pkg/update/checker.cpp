@@ -1,9 +1,14 @@
 #include "pkg/update/checker.h"
 
+#include "pkg/update/internal.h"
 #include "pkg/update/request.h"
 #include "pkg/update/version.h"
 
 namespace korvane::update {
+
+Checker::Checker(resolved cfg) : cfg_(std::make_shared<const resolved>(std::move(cfg))) {}
+
+const resolved& Checker::cfg() const { return *cfg_; }
 
 Result<Checker> New(const Config& config) {
   auto cfg = validateAndDefault(config);
@@ -11,8 +16,9 @@ Result<Checker> New(const Config& config) {
   return Checker(std::move(*cfg));
 }
 
-Result<LatestRelease> Checker::fetchLatest(const Context& ctx) const {
-  auto response = SendGet(*cfg_.metaClient, ctx, cfg_.latestURL, cfg_.userAgent, cfg_.maxLatestJSONSize,
+Result<LatestRelease> fetchLatest(const Checker& checker, const Context& ctx) {
+  const resolved& cfg = checker.cfg();
+  auto response = SendGet(*cfg.metaClient, ctx, cfg.latestURL, cfg.userAgent, cfg.maxLatestJSONSize,
                           [](const http::Head& head) { return head.status == 200; },
                           {.create = "creating request", .send = "fetching latest release metadata"});
   if (!response) return Fail(response.error());
@@ -20,29 +26,29 @@ Result<LatestRelease> Checker::fetchLatest(const Context& ctx) const {
     return Fail("latest release metadata returned status " + std::to_string(response->head.status));
   }
   if (response->body_error) return Fail(Wrap("reading latest release metadata", *response->body_error));
-  if (static_cast<std::int64_t>(response->body.size()) > cfg_.maxLatestJSONSize) {
-    return Fail("latest release metadata exceeds " + std::to_string(cfg_.maxLatestJSONSize) + " bytes");
+  if (static_cast<std::int64_t>(response->body.size()) > cfg.maxLatestJSONSize) {
+    return Fail("latest release metadata exceeds " + std::to_string(cfg.maxLatestJSONSize) + " bytes");
   }
   auto release = DecodeManifest(response->body);
   if (!release) return Fail(Wrap("parsing latest release metadata", release.error()));
   return release;
 }
 
-Info Checker::InfoFrom(const LatestRelease& release, bool available) const {
+Info InfoFrom(const resolved& cfg, const LatestRelease& release, bool available) {
   return Info{.Available = available,
-              .CurrentVersion = cfg_.currentVersion,
+              .CurrentVersion = cfg.currentVersion,
               .LatestVersion = release.Version,
               .DownloadURL = "",
               .Released = release.Released};
 }
 
 Result<Info> Checker::Check(const Context& ctx) const {
-  auto release = fetchLatest(ctx);
+  auto release = fetchLatest(*this, ctx);
   if (!release) return Fail(Wrap("checking for updates", release.error()));
-  auto newer = CompareVersions(cfg_.currentVersion, release->Version);
+  auto newer = CompareVersions(cfg_->currentVersion, release->Version);
   if (!newer) return Fail(Wrap("comparing versions", newer.error()));
-  Info info = InfoFrom(*release, *newer);
-  if (auto entry = release->Binaries.find(cfg_.platform); entry != release->Binaries.end()) {
+  Info info = InfoFrom(*cfg_, *release, *newer);
+  if (auto entry = release->Binaries.find(cfg_->platform); entry != release->Binaries.end()) {
     info.DownloadURL = entry->second.URL;
   }
   return info;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "pkg/update/internal.h"
 #include "pkg/update/test_support.h"
 
 namespace korvane::update {
@@ -84,7 +85,7 @@ TEST_F(CheckTest, ManifestKeysIgnoreLetterCaseAndNullsLeaveFieldsEmpty) {
   server_->WriteFile("cased.json", R"({"VERSION":"v0.5.0","Released":null,"extra":[1,2],
       "Binaries":{")" + std::string(BuildPlatform()) +
                                        R"(":{"URL":"https://u","Sha256":null}}})");
-  auto release = CheckerFor(ConfigFor("cased.json")).fetchLatest(Context::Background());
+  auto release = fetchLatest(CheckerFor(ConfigFor("cased.json")), Context::Background());
   ASSERT_TRUE(release) << release.error().message();
   EXPECT_EQ(release->Version, "v0.5.0");
   EXPECT_EQ(release->Released, Timestamp{});
@@ -107,7 +108,7 @@ TEST_F(CheckTest, RedirectFromHttpsToHttpIsRefused) {
   Config config = ConfigFor("");
   config.LatestURL = server_->Url("/to-http/files/" + WriteManifest("v0.5.0", {}));
   Checker checker = CheckerFor(config);
-  auto release = checker.fetchLatest(Context::Background());
+  auto release = fetchLatest(checker, Context::Background());
   ASSERT_FALSE(release);
   EXPECT_EQ(release.error().message(), "insecure redirect refused (https \u2192 http downgrade)");
   auto info = checker.Check(Context::Background());

@@ -4,6 +4,7 @@
 
 #include "internal/platform/format/format.h"
 #include "pkg/update/errors.h"
+#include "pkg/update/internal.h"
 #include "pkg/update/system.h"
 
 namespace korvane::update {

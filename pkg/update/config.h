@@ -41,45 +41,9 @@ struct Config {
   Clock Now = {};                           // default: the system clock
 };
 
-// The validated settings a Checker holds; never changed afterwards.
-struct resolved {
-  std::string appName = {};
-  std::string latestURL = {};
-  std::string currentVersion = {};
-  std::string userAgent = {};
-  std::string platform = {};
-  std::string devVersion = {};
-  Duration checkInterval{0};
-  Duration downloadTimeout{0};
-  std::int64_t maxLatestJSONSize = 0;
-  std::int64_t maxBinarySize = 0;
-  std::string configDir = {};
-  std::string cacheFile = {};
-  slog::Logger logger = slog::Default();
-  Clock now = {};
-  std::shared_ptr<const http::Client> metaClient = {};
-  std::shared_ptr<const http::Client> dlClient = {};
-  std::function<Result<std::string>()> executable;  // path of the running executable
-
-  // Creates configDir and its missing parents with permission bits 0700.
-  Status ensureConfigDir() const;
-  // configDir joined with cacheFile.
-  std::string cachePath() const;
-};
-
 // The manifest entry name of the platform this program was built for,
 // such as "linux-amd64" or "windows-amd64".
 std::string_view BuildPlatform();
-
-// Checks `config` and fills in the defaults; the first failing check gives
-// the error.
-Result<resolved> validateAndDefault(const Config& config);
-
-// A client with the overall time limit `timeout` that refuses a redirect
-// once ten requests were made ("stopped after 10 redirects") and one from
-// https to another scheme (ErrInsecureRedirect). `ca_file`, when given, is
-// the only certificate store it trusts.
-std::shared_ptr<const http::Client> secureHTTPClient(Duration timeout, std::string ca_file = "");
 
 }  // namespace korvane::update
 

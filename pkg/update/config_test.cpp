@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "internal/platform/format/format.h"
+#include "pkg/update/internal.h"
 
 namespace korvane::update {
 namespace {

@@ -1,4 +1,4 @@
-#include "pkg/update/checker.h"
+#include "pkg/update/internal.h"
 #include "pkg/update/json_codec.h"
 
 namespace korvane::update {

@@ -14,6 +14,7 @@
 
 #include "internal/platform/http/test_server.h"
 #include "pkg/update/checker.h"
+#include "pkg/update/internal.h"
 
 namespace korvane::update::testing {
 

@@ -111,7 +111,8 @@ Result<std::string> Timestamp::FormatRFC3339Nano() const {
     out += "Z";
   } else {
     std::int32_t minutes = (offset < 0 ? -offset : offset) / 60;
-    out += (offset < 0 ? "-" : "+") + Pad(minutes / 60, 2) + ":" + Pad(minutes % 60, 2);
+    out += offset < 0 ? '-' : '+';
+    out += Pad(minutes / 60, 2) + ":" + Pad(minutes % 60, 2);
   }
   return out;
 }

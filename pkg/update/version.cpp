@@ -1,6 +1,7 @@
 #include "pkg/update/version.h"
 
 #include "pkg/update/errors.h"
+#include "pkg/update/internal.h"
 
 namespace korvane::update {
 namespace {
@@ -8,8 +9,9 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string WithPrefix(std::string_view v) {
-  if (v.starts_with('v')) return std::string(v);
-  return "v" + std::string(v);
+  std::string prefixed = v.starts_with('v') ? "" : "v";
+  prefixed += v;
+  return prefixed;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #ifndef KORVANE_PKG_UPDATE_VERSION_H_
 #define KORVANE_PKG_UPDATE_VERSION_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,19 +22,6 @@ bool IsValidVersion(std::string_view v);
 // The core: "v" and the run of digits and dots after it; `v` unchanged
 // when it does not start with "v".
 std::string BaseVersion(std::string_view v);
-// What follows the core; empty when `v` does not start with "v".
-std::string versionSuffix(std::string_view v);
-
-struct VersionNumbers {
-  std::int64_t major = 0;
-  std::int64_t minor = 0;
-  std::int64_t patch = 0;
-  auto operator<=>(const VersionNumbers&) const = default;
-};
-// The three groups of a text that passed IsValidVersion.
-VersionNumbers splitVersion(std::string_view v);
-// Numeric order of two valid cores, major first.
-bool versionLess(std::string_view a, std::string_view b);
 
 }  // namespace korvane::update
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pkg/update/errors.h"
+#include "pkg/update/internal.h"
 
 namespace korvane::update {
 namespace {

@@ -47,7 +47,8 @@ std::string Badge(const Messages& m, int confidence) {
 }
 
 std::string Block(const Messages& m, std::size_t index, const ShownFinding& f, bool verbose) {
-  std::string out = "#" + std::to_string(index) + "  " + Badge(m, f.confidence) + "  " + f.rule_id + "\n";
+  std::string out = "#";
+  out += std::to_string(index) + "  " + Badge(m, f.confidence) + "  " + f.rule_id + "\n";
   out += "   " + Clean(m.FormatFinding(f.description_key, f.description, f.args)) + "\n";
   if (!f.heading.empty()) out += "   " + m.LabelSection + " " + Clean(f.heading) + "\n";
   const std::string match = Clean(f.match);

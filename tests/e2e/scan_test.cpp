@@ -513,7 +513,8 @@ TEST_F(ScanTest, NewerReleaseNoticeFollowsReportAndCleanBox) {
   sandbox_.CopyFixture("clean.md", "clean.md");
   sandbox_.SeedUpdateCache("v99.0.0");
   const Messages m = locale::Get("en");
-  const std::string notice = "\n" + InfoLine(Fill(m.PassiveUpdateAvailable, {"v99.0.0", KORVANE_VERSION}));
+  std::string notice = "\n";
+  notice += InfoLine(Fill(m.PassiveUpdateAvailable, {"v99.0.0", KORVANE_VERSION}));
 
   const Outcome report = sandbox_.Korvane({"-r", "report.pdf", "findings.md"});
   EXPECT_THAT(report.out, EndsWith(SuccessLine(Fill(m.SpinnerReportSaved, {"report.pdf"})) + notice));

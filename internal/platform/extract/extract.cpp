@@ -67,7 +67,7 @@ std::optional<Format> FindFormat(std::string_view media_type) {
 }
 
 // The media type to report: libmagic's, refined where it is vague.
-std::string RefineMediaType(std::string media_type, const std::string& ext) {
+std::string RefineMediaType(const std::string& media_type, const std::string& ext) {
   if (std::find(kContainerTypes.begin(), kContainerTypes.end(), media_type) != kContainerTypes.end()) {
     for (const LegacyExtension& legacy : kLegacyByExtension)
       if (legacy.extension == ext) return std::string(legacy.media_type);

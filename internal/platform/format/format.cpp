@@ -122,6 +122,10 @@ std::string Sprintf(std::string_view tmpl, std::span<const Arg> args) {
   return out;
 }
 
+std::string Sprintf(std::string_view tmpl, std::initializer_list<Arg> args) {
+  return Sprintf(tmpl, std::span<const Arg>(args.begin(), args.size()));
+}
+
 std::string Quote(std::string_view s) {
   std::string out = "\"";
   for (std::size_t i = 0; i < s.size();) {

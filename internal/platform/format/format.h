@@ -2,6 +2,7 @@
 #define KORVANE_INTERNAL_PLATFORM_FORMAT_FORMAT_H_
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ using Arg = std::variant<std::int64_t, double, std::string>;
 // are shown in place ("%!d(string=x)", "%!s(MISSING)", "%!(EXTRA ...)")
 // instead of failing, so a faulty catalogue entry stays visible.
 std::string Sprintf(std::string_view tmpl, std::span<const Arg> args);
+// The same with the arguments listed at the call: Sprintf("%s: %d", {name, n}).
+std::string Sprintf(std::string_view tmpl, std::initializer_list<Arg> args);
 
 // A double-quoted string literal: backslash escapes for quotes, backslashes
 // and control characters, \u/\U escapes for other unprintable characters,

@@ -32,6 +32,11 @@ TEST(SprintfTest, Verbs) {
   }
 }
 
+TEST(SprintfTest, ArgumentsListedAtTheCall) {
+  EXPECT_EQ(Sprintf("%s: %d", {"Treffer", std::int64_t{3}}), "Treffer: 3");
+  EXPECT_EQ(Sprintf("%.1f%%", {2.25}), "2.2%");
+}
+
 TEST(QuoteTest, Escapes) {
   EXPECT_EQ(Quote("xx"), "\"xx\"");
   EXPECT_EQ(Quote(""), "\"\"");

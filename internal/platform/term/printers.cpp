@@ -23,7 +23,8 @@ constexpr PrefixLook kPrefixes[] = {
 
 std::string PrefixLine(Prefix prefix, std::string_view text, bool styled) {
   const PrefixLook& look = kPrefixes[static_cast<int>(prefix)];
-  const std::string badge = " " + std::string(look.label) + " ";
+  std::string badge = " ";
+  badge.append(look.label).append(" ");
   return Style(std::string(look.sgr)).Render(badge, styled) + " " + std::string(text) + "\n";
 }
 
@@ -47,6 +48,10 @@ void PrintHeader(std::string_view title, const HeaderOptions& options) {
         options.background.Sprint(blank) + "\n");
 }
 
-void PrintSection(std::string_view title) { Print("\n" + Style("1;33").Sprint("# " + std::string(title)) + "\n\n"); }
+void PrintSection(std::string_view title) {
+  std::string text = "\n";
+  text.append(Style("1;33").Sprint("# " + std::string(title))).append("\n\n");
+  Print(text);
+}
 
 }  // namespace korvane::term
