@@ -104,8 +104,10 @@ void PrintFindings(analysis::Result& result, bool verbose, const locale::Message
                    [](const scanner::Finding& a, const scanner::Finding& b) {
                      return static_cast<std::int64_t>(a.Confidence) < static_cast<std::int64_t>(b.Confidence);
                    });
+  term::Batch batch;
   for (std::size_t i = 0; i < result.Findings.size(); ++i) {
     PrintFinding(i + 1, result.Findings[i], verbose, messages);
+    batch.EndBlock();
   }
 }
 
