@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "cmd/korvane/holding_spinner.h"
@@ -119,6 +120,31 @@ void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose, co
   term::Print("\n");
 }
 
+// A stable sort by confidence, low first. Only the small keys are sorted,
+// their positions breaking ties; the findings then move into place along
+// the permutation's cycles, each once, without a second list of findings.
+void SortByConfidence(std::vector<scanner::Finding>& findings) {
+  std::vector<std::pair<std::int64_t, std::size_t>> keys;
+  keys.reserve(findings.size());
+  for (const scanner::Finding& f : findings) keys.emplace_back(static_cast<std::int64_t>(f.Confidence), keys.size());
+  if (std::ranges::is_sorted(keys)) return;
+  std::ranges::sort(keys);
+  // keys[i].second is the finding that belongs at i; a place that holds its
+  // finding points at itself.
+  for (std::size_t start = 0; start < keys.size(); ++start) {
+    if (keys[start].second == start) continue;
+    scanner::Finding moving = std::move(findings[start]);
+    std::size_t at = start;
+    for (std::size_t from = keys[at].second; from != start; from = keys[at].second) {
+      findings[at] = std::move(findings[from]);
+      keys[at].second = at;
+      at = from;
+    }
+    findings[at] = std::move(moving);
+    keys[at].second = at;
+  }
+}
+
 }  // namespace
 
 void PrintBanner(const locale::Messages& messages) {
@@ -128,10 +154,7 @@ void PrintBanner(const locale::Messages& messages) {
 
 void PrintFindings(analysis::Result& result, bool verbose, const locale::Messages& messages) {
   term::PrintSection(messages.FindingsTitle);
-  std::stable_sort(result.Findings.begin(), result.Findings.end(),
-                   [](const scanner::Finding& a, const scanner::Finding& b) {
-                     return static_cast<std::int64_t>(a.Confidence) < static_cast<std::int64_t>(b.Confidence);
-                   });
+  SortByConfidence(result.Findings);
   term::Batch batch;
   for (std::size_t i = 0; i < result.Findings.size(); ++i) {
     PrintFinding(i + 1, result.Findings[i], verbose, messages);

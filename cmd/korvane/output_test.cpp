@@ -98,6 +98,25 @@ TEST(PrintFindingsTest, SortsStablyLowFirstInPlace) {
   EXPECT_THAT(order, ::testing::ElementsAre("b-low", "d-low", "c-medium", "a-high"));
 }
 
+// Every order of confidences, values outside 0 to 2 included, ends as a
+// stable sort by the numeric value leaves it.
+TEST(PrintFindingsTest, SortMatchesAStableSort) {
+  const std::vector<std::vector<int>> orders = {
+      {}, {1}, {0, 1, 2}, {2, 1, 0}, {1, 0}, {2, 2, 1, 1, 0, 0}, {2, 0, 2, 0, 1, 2, 0, 1, 1}, {5, -1, 0, 2, 1, 5, -1},
+  };
+  for (const std::vector<int>& confidences : orders) {
+    analysis::Result result;
+    for (std::size_t i = 0; i < confidences.size(); ++i) {
+      result.Findings.push_back(Make("r" + std::to_string(i), static_cast<Confidence>(confidences[i])));
+    }
+    std::vector<Finding> want = result.Findings;
+    std::ranges::stable_sort(want, {}, [](const Finding& f) { return static_cast<int>(f.Confidence); });
+    term::CapturedOutput out;
+    PrintFindings(result, false, locale::Get("en"));
+    EXPECT_EQ(result.Findings, want) << ::testing::PrintToString(confidences);
+  }
+}
+
 TEST(PrintFindingsTest, LineByLineCases) {
   struct Case {
     std::string name;
