@@ -12,7 +12,7 @@
 
 #include "internal/analysis/structure.h"
 #include "internal/platform/slog/slog.h"
-#include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/textutil/shared_text.h"
 
 namespace korvane::analysis {
 namespace {
@@ -144,9 +144,9 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
 korvane::Result<Result> Analyzer::Run(const Context& ctx, std::string_view text) const {
   if (auto err = ctx.Err()) return Fail(Wrap("analysis cancelled", *err));
 
-  // The structure and the line-based scanners all read the text's lines:
-  // it is split once for them.
-  const textutil::SharedLines lines(text);
+  // The structure and many scanners read the text's lines, and many its
+  // text without bold markers: each is made once for them.
+  const textutil::SharedText shared(text);
   slog::Debug("parsing markdown structure");
   const Structure structure = ParseStructure(text);
 
