@@ -19,6 +19,7 @@
 #include "internal/platform/term/visible.h"
 #include "internal/platform/unicode/unicode.h"
 #include "internal/report/report.h"
+#include "internal/scanner/order.h"
 #include "internal/scanner/textutil/page_markers.h"
 
 namespace korvane::cli {
@@ -120,29 +121,15 @@ void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose, co
   term::Print("\n");
 }
 
-// A stable sort by confidence, low first. Only the small keys are sorted,
-// their positions breaking ties; the findings then move into place along
-// the permutation's cycles, each once, without a second list of findings.
+// A stable sort by confidence, low first: the confidences are sorted with
+// their positions as tie-breaks, then each finding moves once at most.
 void SortByConfidence(std::vector<scanner::Finding>& findings) {
-  std::vector<std::pair<std::int64_t, std::size_t>> keys;
+  std::vector<scanner::Keyed> keys;
   keys.reserve(findings.size());
   for (const scanner::Finding& f : findings) keys.emplace_back(static_cast<std::int64_t>(f.Confidence), keys.size());
   if (std::ranges::is_sorted(keys)) return;
   std::ranges::sort(keys);
-  // keys[i].second is the finding that belongs at i; a place that holds its
-  // finding points at itself.
-  for (std::size_t start = 0; start < keys.size(); ++start) {
-    if (keys[start].second == start) continue;
-    scanner::Finding moving = std::move(findings[start]);
-    std::size_t at = start;
-    for (std::size_t from = keys[at].second; from != start; from = keys[at].second) {
-      findings[at] = std::move(findings[from]);
-      keys[at].second = at;
-      at = from;
-    }
-    findings[at] = std::move(moving);
-    keys[at].second = at;
-  }
+  scanner::MoveIntoOrder(findings, std::move(keys));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "internal/analysis/structure.h"
 #include "internal/platform/slog/slog.h"
+#include "internal/scanner/order.h"
 #include "internal/scanner/textutil/shared_text.h"
 
 namespace korvane::analysis {
@@ -33,17 +34,14 @@ void LocateAll(const Structure& structure, std::vector<scanner::Finding>& findin
   }
 }
 
-// Findings are large records: sort their offsets and move each finding
-// once, instead of swapping records inside the sort.
+// The findings in order of their offsets. Equal offsets stay in an order
+// of the sort's own, as they always have: the output must not change.
 void SortByOffset(std::vector<scanner::Finding>& findings) {
-  std::vector<std::pair<std::int64_t, std::size_t>> order;
-  order.reserve(findings.size());
-  for (std::size_t i = 0; i < findings.size(); ++i) order.emplace_back(findings[i].Offset, i);
-  std::ranges::sort(order, {}, &std::pair<std::int64_t, std::size_t>::first);
-  std::vector<scanner::Finding> sorted;
-  sorted.reserve(findings.size());
-  for (const auto& [offset, i] : order) sorted.push_back(std::move(findings[i]));
-  findings = std::move(sorted);
+  std::vector<scanner::Keyed> keys;
+  keys.reserve(findings.size());
+  for (std::size_t i = 0; i < findings.size(); ++i) keys.emplace_back(findings[i].Offset, i);
+  std::ranges::sort(keys, {}, &scanner::Keyed::first);
+  scanner::MoveIntoOrder(findings, std::move(keys));
 }
 
 // Merges lists that are each sorted by offset into one sorted list.
