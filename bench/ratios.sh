@@ -26,13 +26,18 @@
 #
 # ROUNDS (default 5) is the number of rounds of the first two rows,
 # SLOW_ROUNDS (default 2) that of the OCR and report rows; LARGE_REPORT=1
-# adds a report of about 20 000 findings. Not part of the tests.
+# adds a report of about 20 000 findings. ROWS (default "pdf markdown ocr
+# report") names the rows to run; the comparison with BASELINE always
+# runs. Not part of the tests.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvane=$(realpath "${1:-$root/build/default/cmd/korvane/korvane}")
 baseline=${2:+$(realpath "$2")}
 rounds=${ROUNDS:-5}
+rows=" ${ROWS:-pdf markdown ocr report} "
+# row NAME: whether the row NAME is to run.
+row() { [[ $rows == *" $1 "* ]]; }
 slow_rounds=${SLOW_ROUNDS:-2}
 
 for tool in hyperfine pdftotext pdftoppm tesseract weasyprint npm node python3; do
@@ -42,7 +47,7 @@ done
 # The yardstick of the Markdown row, installed before the scratch
 # environment shuts the network out.
 textlint_dir=$root/build/bench-textlint
-if [ ! -x "$textlint_dir/node_modules/.bin/textlint" ]; then
+if row markdown && [ ! -x "$textlint_dir/node_modules/.bin/textlint" ]; then
   echo "installing textlint and @textlint-ja/textlint-rule-preset-ai-writing into $textlint_dir"
   mkdir -p "$textlint_dir"
   npm install --prefix "$textlint_dir" --no-audit --no-fund --loglevel=error \
@@ -92,19 +97,21 @@ if [ "${LARGE_REPORT:-}" = 1 ]; then make_markdown "$report_huge" 380 0; fi
 
 # Ten pages of the long PDF as a scan (200 dpi JPEG), laid out by WeasyPrint
 # one image per page, and those pages as korvane renders them for OCR.
-mkdir -p "$scratch/scan" "$scratch/pages"
-pdftoppm -f 1 -l 10 -r 200 -gray -jpeg "$long" "$scratch/scan/p"
-{
-  echo '<html><head><style>@page { size: A4; margin: 0 } img { width: 210mm; height: 297mm; display: block }</style></head><body>'
-  for image in "$scratch"/scan/p-*.jpg; do echo "<img src=\"$image\">"; done
-  echo '</body></html>'
-} >"$scratch/scan.html"
-scanned=$scratch/scan-10-seiten.pdf
-weasyprint "$scratch/scan.html" "$scanned" 2>/dev/null
-pdftoppm -r 300 -gray -png "$scanned" "$scratch/pages/p"
-cat >"$scratch/tesseract-pages.sh" <<EOF
+if row ocr; then
+  mkdir -p "$scratch/scan" "$scratch/pages"
+  pdftoppm -f 1 -l 10 -r 200 -gray -jpeg "$long" "$scratch/scan/p"
+  {
+    echo '<html><head><style>@page { size: A4; margin: 0 } img { width: 210mm; height: 297mm; display: block }</style></head><body>'
+    for image in "$scratch"/scan/p-*.jpg; do echo "<img src=\"$image\">"; done
+    echo '</body></html>'
+  } >"$scratch/scan.html"
+  scanned=$scratch/scan-10-seiten.pdf
+  weasyprint "$scratch/scan.html" "$scanned" 2>/dev/null
+  pdftoppm -r 300 -gray -png "$scanned" "$scratch/pages/p"
+  cat >"$scratch/tesseract-pages.sh" <<EOF
 for page in "$scratch"/pages/p-*.png; do tesseract "\$page" - -l deu >/dev/null 2>&1; done
 EOF
+fi
 
 echo '{ "rules": { "@textlint-ja/preset-ai-writing": true } }' >"$scratch/textlintrc.json"
 textlint="$textlint_dir/node_modules/.bin/textlint --config $scratch/textlintrc.json --format compact"
@@ -212,49 +219,57 @@ rss_row() {
   done
 }
 
-echo
-time_row "50-page German text PDF (time)" "$rounds" pdftotext "pdftotext $long $scratch/long.txt" "$long"
-echo
-time_row "1 MB Markdown, $(grep -c '' "$megabyte") lines (time)" "$rounds" textlint "$textlint $megabyte" "$megabyte"
-# shellcheck disable=SC2086
-read -r -a values <<<"$(python3 "$scratch/measure.py" rss "$rounds" $textlint "$megabyte")"
-textlint_mib=${values[0]}
-rss_row "1 MB Markdown (peak memory; textlint $textlint_mib MiB)" "$rounds" "$textlint_mib" "$megabyte"
-echo
-export OMP_THREAD_LIMIT=1
-time_row "--force-ocr, 10-page image-only PDF (time)" "$slow_rounds" "tesseract x10" \
-  "bash $scratch/tesseract-pages.sh" --force-ocr "$scanned"
-rss_row "--force-ocr, 10-page image-only PDF (peak memory, $cores cores)" 1 - --force-ocr "$scanned"
-unset OMP_THREAD_LIMIT
-echo
-for b in "${binaries[@]}"; do
-  echo "report findings ($b): $("$b" --log-level error "$report_small" | grep -o 'Total: [0-9]*') and" \
-    "$("$b" --log-level error "$report_large" | grep -o 'Total: [0-9]*')"
-done
-# Each binary's large report against its own small one.
-commands=()
-pairs=""
-for i in "${!binaries[@]}"; do
-  commands+=("${binaries[$i]} --log-level error $report_large --report $scratch/large.pdf"
-    "${binaries[$i]} --log-level error $report_small --report $scratch/small.pdf")
-  pairs+=" $((2 * i)):$((2 * i + 1))"
-done
-rounds "$slow_rounds" "$pairs" "${commands[@]}"
-echo "PDF report of ~2 000 findings, against one of ~200 (time)"
-for i in "${!binaries[@]}"; do
-  printf '  %-9s %8.3f s   ~200 %8.3f s   ratio %.2f\n' "${names[$i]}" "${values[$((2 * i))]}" \
-    "${values[$((2 * i + 1))]}" "${values[$((${#commands[@]} + i))]}"
-done
-rss_row "PDF report of ~2 000 findings (peak memory)" 1 - "$report_large" --report "$scratch/large.pdf"
-if [ "${LARGE_REPORT:-}" = 1 ]; then
-  echo "PDF report of ~20 000 findings (one run)"
-  for i in "${!binaries[@]}"; do
-    read -r -a values <<<"$(python3 "$scratch/measure.py" rss 1 "${binaries[$i]}" --log-level error "$report_huge" \
-      --report "$scratch/huge.pdf")"
-    printf '  %-9s %8s s %8s MiB   %s\n' "${names[$i]}" "${values[1]}" "${values[0]}" \
-      "$([ -s "$scratch/huge.pdf" ] && echo written || echo 'no report')"
-    rm -f "$scratch/huge.pdf"
+if row pdf; then
+  echo
+  time_row "50-page German text PDF (time)" "$rounds" pdftotext "pdftotext $long $scratch/long.txt" "$long"
+fi
+if row markdown; then
+  echo
+  time_row "1 MB Markdown, $(grep -c '' "$megabyte") lines (time)" "$rounds" textlint "$textlint $megabyte" "$megabyte"
+  # shellcheck disable=SC2086
+  read -r -a values <<<"$(python3 "$scratch/measure.py" rss "$rounds" $textlint "$megabyte")"
+  textlint_mib=${values[0]}
+  rss_row "1 MB Markdown (peak memory; textlint $textlint_mib MiB)" "$rounds" "$textlint_mib" "$megabyte"
+fi
+if row ocr; then
+  echo
+  export OMP_THREAD_LIMIT=1
+  time_row "--force-ocr, 10-page image-only PDF (time)" "$slow_rounds" "tesseract x10" \
+    "bash $scratch/tesseract-pages.sh" --force-ocr "$scanned"
+  rss_row "--force-ocr, 10-page image-only PDF (peak memory, $cores cores)" 1 - --force-ocr "$scanned"
+  unset OMP_THREAD_LIMIT
+fi
+if row report; then
+  echo
+  for b in "${binaries[@]}"; do
+    echo "report findings ($b): $("$b" --log-level error "$report_small" | grep -o 'Total: [0-9]*') and" \
+      "$("$b" --log-level error "$report_large" | grep -o 'Total: [0-9]*')"
   done
+  # Each binary's large report against its own small one.
+  commands=()
+  pairs=""
+  for i in "${!binaries[@]}"; do
+    commands+=("${binaries[$i]} --log-level error $report_large --report $scratch/large.pdf"
+      "${binaries[$i]} --log-level error $report_small --report $scratch/small.pdf")
+    pairs+=" $((2 * i)):$((2 * i + 1))"
+  done
+  rounds "$slow_rounds" "$pairs" "${commands[@]}"
+  echo "PDF report of ~2 000 findings, against one of ~200 (time)"
+  for i in "${!binaries[@]}"; do
+    printf '  %-9s %8.3f s   ~200 %8.3f s   ratio %.2f\n' "${names[$i]}" "${values[$((2 * i))]}" \
+      "${values[$((2 * i + 1))]}" "${values[$((${#commands[@]} + i))]}"
+  done
+  rss_row "PDF report of ~2 000 findings (peak memory)" 1 - "$report_large" --report "$scratch/large.pdf"
+  if [ "${LARGE_REPORT:-}" = 1 ]; then
+    echo "PDF report of ~20 000 findings (one run)"
+    for i in "${!binaries[@]}"; do
+      read -r -a values <<<"$(python3 "$scratch/measure.py" rss 1 "${binaries[$i]}" --log-level error "$report_huge" \
+        --report "$scratch/huge.pdf")"
+      printf '  %-9s %8s s %8s MiB   %s\n' "${names[$i]}" "${values[1]}" "${values[0]}" \
+        "$([ -s "$scratch/huge.pdf" ] && echo written || echo 'no report')"
+      rm -f "$scratch/huge.pdf"
+    done
+  fi
 fi
 
 if [ -n "$baseline" ]; then

@@ -3,7 +3,9 @@
 #include <re2/re2.h>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "cmd/korvane/holding_spinner.h"
@@ -17,6 +19,7 @@
 #include "internal/platform/term/visible.h"
 #include "internal/platform/unicode/unicode.h"
 #include "internal/report/report.h"
+#include "internal/scanner/order.h"
 #include "internal/scanner/textutil/page_markers.h"
 
 namespace korvane::cli {
@@ -49,6 +52,33 @@ const Styles& Look() {
 }
 
 using format::Sprintf;
+
+// How CleanContext sees a byte: ASCII white space (what the pattern "\s"
+// matches), the first byte of a possible page marker, or any other.
+enum class ByteClass : unsigned char { kOther, kSpace, kMarkerStart };
+
+constexpr std::array<ByteClass, 256> kByteClasses = [] {
+  std::array<ByteClass, 256> classes{};
+  for (unsigned char c : {'\t', '\n', '\f', '\r', ' '}) classes[c] = ByteClass::kSpace;
+  for (unsigned char c : {'<', '\\'}) classes[c] = ByteClass::kMarkerStart;
+  return classes;
+}();
+
+ByteClass Classify(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
+
+// The length of the page marker that starts at `pos`, or 0. The cheap test
+// for "<!--" comes first: nearly every "<" in a text starts no marker.
+std::size_t PageMarkerLength(std::string_view text, std::size_t pos) {
+  std::string_view rest = text.substr(pos);
+  if (rest.starts_with('\\')) rest.remove_prefix(1);
+  if (!rest.starts_with('<')) return 0;
+  rest.remove_prefix(1);
+  if (rest.starts_with('\\')) rest.remove_prefix(1);
+  if (!rest.starts_with("!--")) return 0;
+  re2::StringPiece marker;
+  if (!textutil::PageMarkerPattern().Match(text, pos, text.size(), RE2::ANCHOR_START, &marker, 1)) return 0;
+  return marker.size();
+}
 
 void Printf(std::string_view tmpl, std::initializer_list<format::Arg> args) { term::Print(Sprintf(tmpl, args)); }
 
@@ -91,6 +121,17 @@ void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose, co
   term::Print("\n");
 }
 
+// A stable sort by confidence, low first: the confidences are sorted with
+// their positions as tie-breaks, then each finding moves once at most.
+void SortByConfidence(std::vector<scanner::Finding>& findings) {
+  std::vector<scanner::Keyed> keys;
+  keys.reserve(findings.size());
+  for (const scanner::Finding& f : findings) keys.emplace_back(static_cast<std::int64_t>(f.Confidence), keys.size());
+  if (std::ranges::is_sorted(keys)) return;
+  std::ranges::sort(keys);
+  scanner::MoveIntoOrder(findings, std::move(keys));
+}
+
 }  // namespace
 
 void PrintBanner(const locale::Messages& messages) {
@@ -100,12 +141,11 @@ void PrintBanner(const locale::Messages& messages) {
 
 void PrintFindings(analysis::Result& result, bool verbose, const locale::Messages& messages) {
   term::PrintSection(messages.FindingsTitle);
-  std::stable_sort(result.Findings.begin(), result.Findings.end(),
-                   [](const scanner::Finding& a, const scanner::Finding& b) {
-                     return static_cast<std::int64_t>(a.Confidence) < static_cast<std::int64_t>(b.Confidence);
-                   });
+  SortByConfidence(result.Findings);
+  term::Batch batch;
   for (std::size_t i = 0; i < result.Findings.size(); ++i) {
     PrintFinding(i + 1, result.Findings[i], verbose, messages);
+    batch.EndBlock();
   }
 }
 
@@ -153,11 +193,33 @@ Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding
 }
 
 std::string CleanContext(std::string_view text) {
-  static const std::unique_ptr<const RE2> kWhiteSpaceRun = regex::MustCompile(R"(\s+)");
-  std::string out(text);
-  RE2::GlobalReplace(&out, textutil::PageMarkerPattern(), " ");
-  RE2::GlobalReplace(&out, *kWhiteSpaceRun, " ");
-  return std::string(unicode::TrimSpace(out));
+  // One pass: markers and runs of white space fold into single blanks, the
+  // other bytes go over in runs.
+  std::string out;
+  out.reserve(text.size());
+  bool blank = false;  // a blank is due before the next kept byte
+  for (std::size_t i = 0; i < text.size();) {
+    const ByteClass c = Classify(text[i]);
+    const std::size_t folded = c == ByteClass::kSpace         ? 1
+                               : c == ByteClass::kMarkerStart ? PageMarkerLength(text, i)
+                                                              : 0;
+    if (folded > 0) {
+      blank = true;
+      i += folded;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < text.size() && Classify(text[end]) == ByteClass::kOther) ++end;
+    if (blank && !out.empty()) out += ' ';  // a blank at either end would be trimmed
+    blank = false;
+    out.append(text, i, end - i);
+    i = end;
+  }
+  const std::string_view kept = unicode::TrimSpace(out);
+  const auto front = static_cast<std::size_t>(kept.data() - out.data());
+  out.erase(front + kept.size());
+  out.erase(0, front);
+  return out;
 }
 
 std::string HighlightMatch(std::string_view context, std::string_view match) {
@@ -168,14 +230,15 @@ std::string HighlightMatch(std::string_view context, std::string_view match) {
 }
 
 std::string Truncate(std::string_view text, std::size_t limit) {
-  std::string head;
-  std::size_t count = 0;
-  for (std::size_t pos = 0; pos < text.size(); ++count) {
-    const unicode::Decoded d = unicode::DecodeRune(text, pos);
-    if (count < limit) unicode::AppendRune(head, d.rune);
-    pos += static_cast<std::size_t>(d.size);
+  // Where the first `limit` characters end.
+  std::size_t end = 0;
+  for (std::size_t count = 0; end < text.size() && count < limit; ++count) {
+    end += static_cast<unsigned char>(text[end]) < 0x80 ? 1
+                                                        : static_cast<std::size_t>(unicode::DecodeRune(text, end).size);
   }
-  return count > limit ? head + "..." : std::string(text);
+  if (end == text.size()) return std::string(text);
+  // Re-encoded as characters: a bad byte in the kept part reads U+FFFD.
+  return unicode::ToValidUTF8(text.substr(0, end)) + "...";
 }
 
 }  // namespace korvane::cli

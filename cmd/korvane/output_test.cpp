@@ -2,14 +2,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "internal/platform/format/format.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/term/output.h"
 #include "internal/platform/term/testing.h"
+#include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/page_markers.h"
 
 namespace korvane::cli {
 namespace {
@@ -92,6 +96,25 @@ TEST(PrintFindingsTest, SortsStablyLowFirstInPlace) {
   std::vector<std::string> order;
   for (const Finding& f : result.Findings) order.push_back(f.RuleID);
   EXPECT_THAT(order, ::testing::ElementsAre("b-low", "d-low", "c-medium", "a-high"));
+}
+
+// Every order of confidences, values outside 0 to 2 included, ends as a
+// stable sort by the numeric value leaves it.
+TEST(PrintFindingsTest, SortMatchesAStableSort) {
+  const std::vector<std::vector<int>> orders = {
+      {}, {1}, {0, 1, 2}, {2, 1, 0}, {1, 0}, {2, 2, 1, 1, 0, 0}, {2, 0, 2, 0, 1, 2, 0, 1, 1}, {5, -1, 0, 2, 1, 5, -1},
+  };
+  for (const std::vector<int>& confidences : orders) {
+    analysis::Result result;
+    for (std::size_t i = 0; i < confidences.size(); ++i) {
+      result.Findings.push_back(Make("r" + std::to_string(i), static_cast<Confidence>(confidences[i])));
+    }
+    std::vector<Finding> want = result.Findings;
+    std::ranges::stable_sort(want, {}, [](const Finding& f) { return static_cast<int>(f.Confidence); });
+    term::CapturedOutput out;
+    PrintFindings(result, false, locale::Get("en"));
+    EXPECT_EQ(result.Findings, want) << ::testing::PrintToString(confidences);
+  }
 }
 
 TEST(PrintFindingsTest, LineByLineCases) {
@@ -359,6 +382,47 @@ TEST(CleanContextTest, Cases) {
   for (const auto& [in, want] : cases) EXPECT_EQ(CleanContext(in), want) << in;
 }
 
+// CleanContext folds in one pass what the two pattern replacements give:
+// every page marker to a blank, then every run of "\s" to one blank, then
+// the ends trimmed. Every string of up to three pieces must agree.
+TEST(CleanContextTest, AgreesWithThePatternReplacements) {
+  const RE2 white_space_run(R"(\s+)");
+  const auto reference = [&](std::string text) {
+    RE2::GlobalReplace(&text, textutil::PageMarkerPattern(), " ");
+    RE2::GlobalReplace(&text, white_space_run, " ");
+    return std::string(unicode::TrimSpace(text));
+  };
+  const std::string pieces[] = {"<!-- page 3 -->",
+                                "\\<\\!-- PAGE  12 --\\>",
+                                "<!--page 2-->",
+                                "<!-- page ",
+                                "7 -->",
+                                "<",
+                                "\\",
+                                "!--",
+                                "-->",
+                                " ",
+                                "\n\n",
+                                "\t",
+                                "\r",
+                                "\v",
+                                "\f",
+                                "\u00a0",
+                                "\u2003",
+                                "x",
+                                "\u00e4",
+                                "\xff"};
+  std::vector<std::string> texts = {""};
+  for (std::size_t from = 0, length = 0; length < 3; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (const std::string& piece : pieces) texts.push_back(texts[i] + piece);
+    }
+    from = to;
+  }
+  for (const std::string& text : texts) ASSERT_EQ(CleanContext(text), reference(text)) << format::Quote(text);
+}
+
 TEST(TruncateTest, Cases) {
   struct Case {
     std::string text;
@@ -374,6 +438,10 @@ TEST(TruncateTest, Cases) {
        "bc",
        2, "a\xef\xbf\xbd..."},  // a bad byte is one character
       {"a\xff", 5, "a\xff"},    // kept as it is when not cut
+      {"äö", 2, "äö"},
+      {"ab\xe2\x82"
+       "c",
+       3, "ab\xef\xbf\xbd..."},  // a cut-off sequence is bad bytes, one character each
       {"", 0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Truncate(c.text, c.limit), c.want) << c.text;

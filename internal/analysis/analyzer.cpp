@@ -12,7 +12,8 @@
 
 #include "internal/analysis/structure.h"
 #include "internal/platform/slog/slog.h"
-#include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/order.h"
+#include "internal/scanner/textutil/shared_text.h"
 
 namespace korvane::analysis {
 namespace {
@@ -33,17 +34,14 @@ void LocateAll(const Structure& structure, std::vector<scanner::Finding>& findin
   }
 }
 
-// Findings are large records: sort their offsets and move each finding
-// once, instead of swapping records inside the sort.
+// The findings in order of their offsets. Equal offsets stay in an order
+// of the sort's own, as they always have: the output must not change.
 void SortByOffset(std::vector<scanner::Finding>& findings) {
-  std::vector<std::pair<std::int64_t, std::size_t>> order;
-  order.reserve(findings.size());
-  for (std::size_t i = 0; i < findings.size(); ++i) order.emplace_back(findings[i].Offset, i);
-  std::ranges::sort(order, {}, &std::pair<std::int64_t, std::size_t>::first);
-  std::vector<scanner::Finding> sorted;
-  sorted.reserve(findings.size());
-  for (const auto& [offset, i] : order) sorted.push_back(std::move(findings[i]));
-  findings = std::move(sorted);
+  std::vector<scanner::Keyed> keys;
+  keys.reserve(findings.size());
+  for (std::size_t i = 0; i < findings.size(); ++i) keys.emplace_back(findings[i].Offset, i);
+  std::ranges::sort(keys, {}, &scanner::Keyed::first);
+  scanner::MoveIntoOrder(findings, std::move(keys));
 }
 
 // Merges lists that are each sorted by offset into one sorted list.
@@ -144,9 +142,9 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
 korvane::Result<Result> Analyzer::Run(const Context& ctx, std::string_view text) const {
   if (auto err = ctx.Err()) return Fail(Wrap("analysis cancelled", *err));
 
-  // The structure and the line-based scanners all read the text's lines:
-  // it is split once for them.
-  const textutil::SharedLines lines(text);
+  // The structure and many scanners read the text's lines, and many its
+  // text without bold markers: each is made once for them.
+  const textutil::SharedText shared(text);
   slog::Debug("parsing markdown structure");
   const Structure structure = ParseStructure(text);
 

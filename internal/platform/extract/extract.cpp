@@ -117,22 +117,25 @@ Result<Extracted> Read(const std::string& path, const Format& format, const Back
   return Fail("no reader");
 }
 
-// Blanks and tabs at line ends dropped, runs of blank lines cut to one.
-std::string Tidy(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  auto drop_blanks = [&] {
-    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+// Blanks and tabs at line ends dropped, runs of blank lines cut to one. In
+// place: the text only shrinks, and lines move whole.
+void Tidy(std::string& text) {
+  std::size_t out = 0;
+  const auto drop_blanks = [&] {
+    while (out > 0 && (text[out - 1] == ' ' || text[out - 1] == '\t')) --out;
   };
-  for (char c : text) {
-    if (c == '\n') {
-      drop_blanks();
-      if (out.ends_with("\n\n")) continue;
-    }
-    out += c;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t end = std::min(text.find('\n', i), text.size());
+    if (out != i) std::char_traits<char>::move(text.data() + out, text.data() + i, end - i);
+    out += end - i;
+    i = end;
+    if (i == text.size()) break;
+    drop_blanks();
+    if (out < 2 || text[out - 1] != '\n' || text[out - 2] != '\n') text[out++] = '\n';
+    ++i;
   }
   drop_blanks();
-  return out;
+  text.resize(out);
 }
 
 // A page's text without the empty lines around it.
@@ -156,20 +159,22 @@ std::string Marker(const std::string& tmpl, std::uint64_t number) {
 
 ExtractionResult Assemble(Extracted extracted, std::string mime_type, const Settings& settings) {
   bool tidy = settings.post_processing && settings.post_processing->enabled;
-  auto clean = [&](std::string_view text) {
-    std::string valid = unicode::ToValidUTF8(text);
-    return tidy ? Tidy(valid) : valid;
+  // Valid text is tidied where it lies: on a large text each copy counts.
+  auto clean = [&](std::string text) {
+    if (!unicode::ValidUTF8(text)) text = unicode::ToValidUTF8(text);
+    if (tidy) Tidy(text);
+    return text;
   };
   ExtractionResult result;
   result.mime_type = std::move(mime_type);
   if (!extracted.paged) {
-    result.content = clean(extracted.text);
+    result.content = clean(std::move(extracted.text));
     return result;
   }
   bool markers = settings.pages && settings.pages->insert_page_markers;
   std::vector<std::string> blocks;
   for (Page& page : extracted.pages) {
-    page.content = TrimPage(clean(page.content));
+    page.content = TrimPage(clean(std::move(page.content)));
     if (markers) blocks.push_back(Marker(settings.pages->marker_template, page.number));
     if (!page.content.empty()) blocks.push_back(page.content);
   }

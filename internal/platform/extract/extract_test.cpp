@@ -185,9 +185,22 @@ TEST_F(ExtractTest, PostProcessingTidiesLineEndsAndBlankLines) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->content, "a  \n\n\n\nb\t\n \n\nc");
   s.post_processing = PostProcessingSettings{.enabled = true};
-  r = Extract(Context::Background(), md, s);
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->content, "a\n\nb\n\nc");
+  struct Case {
+    std::string text, want;
+  } cases[] = {
+      {"a  \n\n\n\nb\t\n \n\nc", "a\n\nb\n\nc"},
+      {"\n\n\na", "\n\na"},                     // a run at the start is cut too
+      {"a \t", "a"},                            // blanks at the very end
+      {"a\n\n \t\n\t\n", "a\n\n"},              // lines of blanks are blank lines
+      {" x y \r\nz", " x y \r\nz"},             // inner and leading blanks, carriage returns stay
+      {"\xff \n\n\n\xc3", "\uFFFD\n\n\uFFFD"},  // bad bytes become U+FFFD first
+      {"  \n", "\n"},
+  };
+  for (const Case& c : cases) {
+    r = Extract(Context::Background(), dir_.Write("case.md", c.text), s);
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(r->content, c.want) << ::testing::PrintToString(c.text);
+  }
 }
 
 TEST_F(ExtractTest, EmptyFilesAndEmptyPdf) {

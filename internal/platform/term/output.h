@@ -3,6 +3,7 @@
 
 #include <mutex>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 // The terminal layer: styled text, prefix lines, header, section, box and
@@ -15,23 +16,53 @@ namespace korvane::term {
 class Output {
  public:
   // `fd` is the terminal behind the stream, when there is one; it tells
-  // the width.
-  Output(std::ostream& stream, bool styled, int fd = -1) : stream_(stream), styled_(styled), fd_(fd) {}
+  // the width, and whether a Batch must show each block at once.
+  Output(std::ostream& stream, bool styled, int fd = -1);
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
   bool styled() const { return styled_; }
   // The terminal's width in columns; 0 when unknown.
   int columns() const;
-  // Writes and flushes. Output errors are ignored, except a closed pipe,
-  // which ends the program (interrupt::OutputClosed).
+  // Writes and flushes, unless a Batch collects the text. Output errors are
+  // ignored, except a closed pipe, which ends the program
+  // (interrupt::OutputClosed).
   void Write(std::string_view text);
 
  private:
+  friend class Batch;
+  // Writes `text` and flushes; `mu_` is held.
+  void WriteOut(std::string_view text);
+  void BeginBatch();
+  void EndBlock();
+  void EndBatch();
+
   std::ostream& stream_;
   const bool styled_;
   const int fd_;
+  const bool terminal_;
   std::mutex mu_;
+  bool batched_ = false;
+  std::string pending_;  // what a batch collected
+};
+
+// Many writes of the current output as few: a terminal gets each block as
+// it ends, anything else (a file, a pipe) large pieces and the rest when
+// the batch ends. For long output without a spinner in between; batches do
+// not nest.
+class Batch {
+ public:
+  Batch();
+  // Writes what is left.
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+  // A block of text is complete: a terminal shows it now.
+  void EndBlock();
+
+ private:
+  Output& out_;
 };
 
 // The output in use: standard output, styled when it is a terminal and

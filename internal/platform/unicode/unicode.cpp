@@ -108,6 +108,10 @@ std::string FromUTF16(std::span<const std::uint16_t> units) {
 
 bool ValidUTF8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {  // needs no decoding
+      ++i;
+      continue;
+    }
     Decoded d = DecodeRune(s, i);
     if (d.rune == kReplacement && d.size == 1) return false;
     i += static_cast<std::size_t>(d.size);

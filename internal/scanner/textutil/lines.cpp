@@ -1,20 +1,10 @@
 #include "internal/scanner/textutil/lines.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "internal/platform/unicode/unicode.h"
 
 namespace korvane::textutil {
-namespace {
-
-// The SharedLines alive now; analyses running at the same time each have
-// their own.
-constinit std::mutex shared_mu;
-constinit std::vector<const SharedLines*> shared;
-
-}  // namespace
-
 std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
   std::size_t start = 0;
@@ -27,27 +17,6 @@ std::vector<Line> SplitLines(std::string_view text) {
     lines.push_back({text.substr(start, end - start), static_cast<std::int64_t>(start)});
     start = end + 1;
   }
-}
-
-SharedLines::SharedLines(std::string_view text)
-    : text_(text), lines_(std::make_shared<const std::vector<Line>>(SplitLines(text))) {
-  std::lock_guard lock(shared_mu);
-  shared.push_back(this);
-}
-
-SharedLines::~SharedLines() {
-  std::lock_guard lock(shared_mu);
-  std::erase(shared, this);
-}
-
-std::shared_ptr<const std::vector<Line>> LinesOf(std::string_view text) {
-  {
-    std::lock_guard lock(shared_mu);
-    for (const SharedLines* s : shared) {
-      if (s->text_.data() == text.data() && s->text_.size() == text.size()) return s->lines_;
-    }
-  }
-  return std::make_shared<const std::vector<Line>>(SplitLines(text));
 }
 
 std::string_view TrimRightBlanks(std::string_view s) {

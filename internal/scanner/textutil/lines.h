@@ -23,27 +23,9 @@ struct Line {
 // so an empty text is one empty line.
 std::vector<Line> SplitLines(std::string_view text);
 
-// The lines of `text`, as SplitLines gives them. While a SharedLines of this
-// very text (the same bytes at the same address) lives, every caller, on
-// any thread, gets its one split; otherwise the text is split anew.
+// The lines of `text`, as SplitLines gives them: those of the SharedText
+// of this very text while one lives, else split anew.
 std::shared_ptr<const std::vector<Line>> LinesOf(std::string_view text);
-
-// Splits a text once for all who ask LinesOf for its lines while this object
-// lives: an analysis holds one for the scanners that run over its text.
-class SharedLines {
- public:
-  explicit SharedLines(std::string_view text);
-  ~SharedLines();
-  SharedLines(const SharedLines&) = delete;
-  SharedLines& operator=(const SharedLines&) = delete;
-
-  const std::vector<Line>& lines() const { return *lines_; }
-
- private:
-  friend std::shared_ptr<const std::vector<Line>> LinesOf(std::string_view text);
-  std::string_view text_;
-  std::shared_ptr<const std::vector<Line>> lines_;
-};
 
 // `s` without blanks and tabs at its right end.
 std::string_view TrimRightBlanks(std::string_view s);

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace korvane::textutil {
@@ -23,38 +21,6 @@ TEST(SplitLinesTest, OffsetsAndEnds) {
   EXPECT_EQ(lines[3].Offset, 8);
 
   ASSERT_EQ(SplitLines("").size(), 1u);
-}
-
-bool SameLines(const std::vector<Line>& a, const std::vector<Line>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].Text != b[i].Text || a[i].Offset != b[i].Offset) return false;
-  }
-  return true;
-}
-
-TEST(LinesOfTest, OneSplitWhileShared) {
-  const std::string text = "# Titel\n\nText\n";
-  const std::string copy = text;  // the same bytes elsewhere
-  const std::vector<Line> want = SplitLines(text);
-  EXPECT_TRUE(SameLines(*LinesOf(text), want));
-  {
-    const SharedLines shared(text);
-    std::vector<std::shared_ptr<const std::vector<Line>>> seen(4);
-    {
-      std::vector<std::jthread> threads;
-      for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = LinesOf(text); });
-    }
-    for (const auto& lines : seen) EXPECT_EQ(lines.get(), &shared.lines());
-    EXPECT_TRUE(SameLines(shared.lines(), want));
-    // Another text, or part of this one, is not the shared text.
-    const auto other = LinesOf(copy);
-    EXPECT_NE(other.get(), &shared.lines());
-    EXPECT_EQ(other->front().Text.data(), copy.data());
-    EXPECT_EQ(LinesOf(std::string_view(text).substr(0, 7))->size(), 1u);
-  }
-  const auto after = LinesOf(text);
-  EXPECT_TRUE(SameLines(*after, want));
 }
 
 TEST(TrimRightBlanksTest, BlanksAndTabsOnly) {

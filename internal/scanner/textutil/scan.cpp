@@ -78,7 +78,8 @@ std::vector<scanner::Finding> ScanRunes(std::string_view text, std::span<const R
 }
 
 std::vector<scanner::Finding> ScanPatterns(std::string_view text, const PatternRule& rule) {
-  const BoldStripped stripped = StripBold(text);
+  const std::shared_ptr<const BoldStripped> shared = BoldStrippedOf(text);
+  const BoldStripped& stripped = *shared;
   std::optional<SpanSet> code;
   if (rule.SkipCodeSpans) code = BuildCodeSpans(text);
   const std::vector<PatMatch> accepted = AcceptedMatches(stripped, rule, code ? &*code : nullptr);

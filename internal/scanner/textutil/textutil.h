@@ -2,6 +2,7 @@
 #define KORVANE_INTERNAL_SCANNER_TEXTUTIL_TEXTUTIL_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ struct BoldStripped {
 };
 
 BoldStripped StripBold(std::string_view text);
+
+// StripBold of `text`: that of the SharedText of this very text while one
+// lives (shared_text.h), else stripped anew.
+std::shared_ptr<const BoldStripped> BoldStrippedOf(std::string_view text);
 
 // The word around `offset`: characters that are neither white space nor
 // punctuation/symbols (hyphen and apostrophe belong to words).

@@ -139,6 +139,10 @@ TEST(HasReadableTextTest, LettersOrDigitsOutsidePageMarkers) {
       {"<!-- page 1 -->\n7", true},
       {"page", true},
       {"<!-- page 1 -->x", true},
+      {"<!-- page 1 --><!-- page 2 -->", false},
+      {"<!-- page 1 -->\n\n<!-- page 2 -->\n\n<!-- page 3 -->\nb", true},  // after the last of many
+      {"<!-- page 1 -->\n, \n<!-- page 2 -->", false},
+      {"<!-- page -->", true},  // no number: not a marker
       {"日本", true},
       {"٣", true},  // an Arabic-Indic digit
   };

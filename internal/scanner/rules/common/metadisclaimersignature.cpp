@@ -49,7 +49,8 @@ struct MdsMatch {
 };
 
 std::vector<MdsMatch> FindFormulas(std::string_view text) {
-  const textutil::BoldStripped stripped = textutil::StripBold(text);
+  const std::shared_ptr<const textutil::BoldStripped> shared = textutil::BoldStrippedOf(text);
+  const textutil::BoldStripped& stripped = *shared;
   const auto size = static_cast<std::int64_t>(text.size());
   std::vector<MdsMatch> matches;
   const std::vector<bool> occurs = AnyFormula().Matching(stripped.Text);

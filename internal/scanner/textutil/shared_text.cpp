@@ -1,0 +1,66 @@
+#include "internal/scanner/textutil/shared_text.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace korvane::textutil {
+
+// The lines are split at once: every analysis asks for them. The stripped
+// text waits for its first caller, who strips it outside the registry's
+// lock; the others wait for that one.
+struct SharedText::Derived {
+  explicit Derived(std::string_view t) : text(t), lines(std::make_shared<const std::vector<Line>>(SplitLines(t))) {}
+
+  std::shared_ptr<const BoldStripped> Stripped() {
+    std::call_once(stripped_once, [this] { stripped = std::make_shared<const BoldStripped>(StripBold(text)); });
+    return stripped;
+  }
+
+  const std::string_view text;
+  const std::shared_ptr<const std::vector<Line>> lines;
+  std::once_flag stripped_once;
+  std::shared_ptr<const BoldStripped> stripped;
+};
+
+namespace {
+
+// The SharedTexts alive now; analyses running at the same time each have
+// their own.
+constinit std::mutex registry_mu;
+constinit std::vector<std::shared_ptr<SharedText::Derived>> registry;
+
+std::shared_ptr<SharedText::Derived> Registered(std::string_view text) {
+  std::lock_guard lock(registry_mu);
+  for (const auto& d : registry) {
+    if (d->text.data() == text.data() && d->text.size() == text.size()) return d;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SharedText::SharedText(std::string_view text) : derived_(std::make_shared<Derived>(text)) {
+  std::lock_guard lock(registry_mu);
+  registry.push_back(derived_);
+}
+
+SharedText::~SharedText() {
+  std::lock_guard lock(registry_mu);
+  std::erase(registry, derived_);
+}
+
+const std::vector<Line>& SharedText::lines() const { return *derived_->lines; }
+
+const BoldStripped& SharedText::bold_stripped() const { return *derived_->Stripped(); }
+
+std::shared_ptr<const std::vector<Line>> LinesOf(std::string_view text) {
+  if (const auto d = Registered(text)) return d->lines;
+  return std::make_shared<const std::vector<Line>>(SplitLines(text));
+}
+
+std::shared_ptr<const BoldStripped> BoldStrippedOf(std::string_view text) {
+  if (const auto d = Registered(text)) return d->Stripped();
+  return std::make_shared<const BoldStripped>(StripBold(text));
+}
+
+}  // namespace korvane::textutil

@@ -1,0 +1,37 @@
+#ifndef KORVANE_INTERNAL_SCANNER_TEXTUTIL_SHARED_TEXT_H_
+#define KORVANE_INTERNAL_SCANNER_TEXTUTIL_SHARED_TEXT_H_
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/textutil/textutil.h"
+
+namespace korvane::textutil {
+
+// What many scanners derive from one text alike, made once for all who ask
+// while this object lives: its lines (LinesOf) and its text without bold
+// markers (BoldStrippedOf). An analysis holds one for the scanners that run
+// over its text; on a text of a megabyte each copy saved is a megabyte.
+// A text is the same bytes at the same address; other texts, and this one
+// once the object is gone, are derived anew on every call.
+class SharedText {
+ public:
+  explicit SharedText(std::string_view text);
+  ~SharedText();
+  SharedText(const SharedText&) = delete;
+  SharedText& operator=(const SharedText&) = delete;
+
+  const std::vector<Line>& lines() const;
+  const BoldStripped& bold_stripped() const;
+
+  struct Derived;
+
+ private:
+  std::shared_ptr<Derived> derived_;
+};
+
+}  // namespace korvane::textutil
+
+#endif  // KORVANE_INTERNAL_SCANNER_TEXTUTIL_SHARED_TEXT_H_
