@@ -12,7 +12,7 @@ namespace {
 // page, each step a system call that every thread of the process pays
 // for; a scan's threads made over a thousand of them. Untouched, the
 // padding costs no memory.
-constexpr int kHeapGrowthPad = 16 << 20;
+constexpr int kHeapGrowthPad = 4 << 20;
 
 }  // namespace
 
