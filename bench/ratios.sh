@@ -26,7 +26,8 @@
 #
 # ROUNDS (default 5) is the number of rounds of the first two rows,
 # SLOW_ROUNDS (default 2) that of the OCR and report rows; LARGE_REPORT=1
-# adds a report of about 20 000 findings. Not part of the tests.
+# adds a report of about 20 000 findings; ROWS (default "pdf markdown ocr
+# report") names the rows to measure. Not part of the tests.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,6 +35,8 @@ korvane=$(realpath "${1:-$root/build/default/cmd/korvane/korvane}")
 baseline=${2:+$(realpath "$2")}
 rounds=${ROUNDS:-5}
 slow_rounds=${SLOW_ROUNDS:-2}
+# row NAME: whether ROWS asks for the row (its body is left unindented).
+row() { [[ " ${ROWS:-pdf markdown ocr report} " == *" $1 "* ]]; }
 
 for tool in hyperfine pdftotext pdftoppm tesseract weasyprint npm node python3; do
   command -v "$tool" >/dev/null || { echo "ratios.sh: $tool is missing (scripts/install-deps.sh; npm comes with Node.js)" >&2; exit 1; }
@@ -42,7 +45,7 @@ done
 # The yardstick of the Markdown row, installed before the scratch
 # environment shuts the network out.
 textlint_dir=$root/build/bench-textlint
-if [ ! -x "$textlint_dir/node_modules/.bin/textlint" ]; then
+if row markdown && [ ! -x "$textlint_dir/node_modules/.bin/textlint" ]; then
   echo "installing textlint and @textlint-ja/textlint-rule-preset-ai-writing into $textlint_dir"
   mkdir -p "$textlint_dir"
   npm install --prefix "$textlint_dir" --no-audit --no-fund --loglevel=error \
@@ -212,20 +215,27 @@ rss_row() {
   done
 }
 
+if row pdf; then
 echo
 time_row "50-page German text PDF (time)" "$rounds" pdftotext "pdftotext $long $scratch/long.txt" "$long"
+fi
+if row markdown; then
 echo
 time_row "1 MB Markdown, $(grep -c '' "$megabyte") lines (time)" "$rounds" textlint "$textlint $megabyte" "$megabyte"
 # shellcheck disable=SC2086
 read -r -a values <<<"$(python3 "$scratch/measure.py" rss "$rounds" $textlint "$megabyte")"
 textlint_mib=${values[0]}
 rss_row "1 MB Markdown (peak memory; textlint $textlint_mib MiB)" "$rounds" "$textlint_mib" "$megabyte"
+fi
+if row ocr; then
 echo
 export OMP_THREAD_LIMIT=1
 time_row "--force-ocr, 10-page image-only PDF (time)" "$slow_rounds" "tesseract x10" \
   "bash $scratch/tesseract-pages.sh" --force-ocr "$scanned"
 rss_row "--force-ocr, 10-page image-only PDF (peak memory, $cores cores)" 1 - --force-ocr "$scanned"
 unset OMP_THREAD_LIMIT
+fi
+if row report; then
 echo
 for b in "${binaries[@]}"; do
   echo "report findings ($b): $("$b" --log-level error "$report_small" | grep -o 'Total: [0-9]*') and" \
@@ -255,6 +265,7 @@ if [ "${LARGE_REPORT:-}" = 1 ]; then
       "$([ -s "$scratch/huge.pdf" ] && echo written || echo 'no report')"
     rm -f "$scratch/huge.pdf"
   done
+fi
 fi
 
 if [ -n "$baseline" ]; then
