@@ -20,10 +20,6 @@
 namespace korvane::extract {
 namespace {
 
-// A larger file is read by poppler from disk rather than held in memory
-// (the bound also keeps its size within what poppler takes from memory).
-constexpr std::uintmax_t kMaxBytesInMemory = 256 * limits::kMiB;
-
 // poppler reports every repair of a damaged file on standard error; the
 // caller gets our own error instead.
 void SilencePoppler() {
@@ -47,12 +43,12 @@ bool IsBoldFont(std::string name) {
   return false;
 }
 
-// The whole file, when it can be read and has at most kMaxBytesInMemory
-// bytes (also when it grows while being read).
-std::shared_ptr<const std::string> ReadSmallFile(const std::string& path) {
+// The whole file, when it can be read and has at most `max_bytes` bytes
+// (also when it grows while being read).
+std::shared_ptr<const std::string> ReadSmallFile(const std::string& path, std::uintmax_t max_bytes) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxBytesInMemory) return nullptr;
+  if (ec || size > max_bytes) return nullptr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   auto bytes = std::make_shared<std::string>();
@@ -60,7 +56,7 @@ std::shared_ptr<const std::string> ReadSmallFile(const std::string& path) {
   std::array<char, 1 << 16> chunk;
   while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
     bytes->append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (bytes->size() > kMaxBytesInMemory) return nullptr;
+    if (bytes->size() > max_bytes) return nullptr;
   }
   if (in.bad()) return nullptr;
   return bytes;
@@ -68,10 +64,10 @@ std::shared_ptr<const std::string> ReadSmallFile(const std::string& path) {
 
 }  // namespace
 
-PdfFile PdfFile::Read(const std::string& path) {
+PdfFile PdfFile::Read(const std::string& path, std::uintmax_t max_bytes_in_memory) {
   PdfFile file;
   file.path_ = path;
-  file.bytes_ = ReadSmallFile(path);
+  file.bytes_ = ReadSmallFile(path, max_bytes_in_memory);
   return file;
 }
 

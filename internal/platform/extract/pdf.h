@@ -8,6 +8,7 @@
 #include "internal/platform/errors/errors.h"
 #include "internal/platform/extract/pdf_layout.h"
 #include "internal/platform/extract/pix.h"
+#include "internal/platform/limits/limits.h"
 
 namespace poppler {
 class document;
@@ -23,9 +24,14 @@ class PdfDocument;
 // bytes are shared, read-only, by every document opened from it.
 class PdfFile {
  public:
-  // Never fails: a file that cannot be read is left to poppler, whose
-  // opening then fails.
-  static PdfFile Read(const std::string& path);
+  // Larger files are not held in memory (the bound also keeps their size
+  // within what poppler takes from memory).
+  static constexpr std::uintmax_t kMaxBytesInMemory = 256 * limits::kMiB;
+
+  // Never fails: a file that cannot be read, or one of more than
+  // `max_bytes_in_memory`, is left to poppler to read from disk (whose
+  // opening fails for a file it cannot read either).
+  static PdfFile Read(const std::string& path, std::uintmax_t max_bytes_in_memory = kMaxBytesInMemory);
 
   // Fails on a file that is not a readable PDF and on one that needs a
   // password.
