@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "internal/platform/extract/pdf.h"
 #include "internal/platform/extract/testing/fixtures.h"
 #include "internal/platform/extract/testing/pdf_writer.h"
 #include "internal/platform/unicode/unicode.h"
@@ -85,6 +86,29 @@ TEST_F(ExtractTest, ManyPagesKeepTheirOrder) {
   EXPECT_EQ(r->content, want);
   ASSERT_EQ(r->pages.size(), 40u);
   EXPECT_EQ(r->pages[39].content, "# Kapitel 40\n\nDer Text der Seite 40.");
+}
+
+// A file too large to hold in memory is left to poppler to read from disk:
+// every page reads the same either way.
+TEST_F(ExtractTest, PdfFromDiskReadsLikePdfFromMemory) {
+  const std::string pdf = dir_.Write("two.pdf", MakePdf(TwoPages()));
+  auto words = [&](std::uintmax_t max_bytes_in_memory) {
+    auto doc = PdfFile::Read(pdf, max_bytes_in_memory).Open();
+    EXPECT_TRUE(doc) << doc.error().message();
+    std::vector<std::string> out;
+    for (int i = 0; doc && i < doc->page_count(); ++i) {
+      auto page = doc->Words(i);
+      EXPECT_TRUE(page) << page.error().message();
+      for (const Word& w : page.value_or(PageWords{})) {
+        out.push_back(w.text + " " + std::to_string(w.left) + " " + std::to_string(w.top) + " " +
+                      std::to_string(w.font_size) + (w.bold ? " bold" : ""));
+      }
+    }
+    return out;
+  };
+  const std::vector<std::string> from_disk = words(0);
+  EXPECT_THAT(from_disk, ::testing::Contains(::testing::StartsWith("Einleitung ")));
+  EXPECT_EQ(words(PdfFile::kMaxBytesInMemory), from_disk);
 }
 
 TEST_F(ExtractTest, MarkersOnlyWhenAskedAndAfterTheTemplate) {

@@ -6,8 +6,11 @@
 #include <poppler-page.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <span>
 #include <string_view>
 
@@ -40,20 +43,49 @@ bool IsBoldFont(std::string name) {
   return false;
 }
 
+// The whole file, when it can be read and has at most `max_bytes` bytes
+// (also when it grows while being read).
+std::shared_ptr<const std::string> ReadSmallFile(const std::string& path, std::uintmax_t max_bytes) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > max_bytes) return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  auto bytes = std::make_shared<std::string>();
+  bytes->reserve(size);
+  std::array<char, 1 << 16> chunk;
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    bytes->append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (bytes->size() > max_bytes) return nullptr;
+  }
+  if (in.bad()) return nullptr;
+  return bytes;
+}
+
 }  // namespace
 
-PdfDocument::PdfDocument(std::unique_ptr<poppler::document> doc) : doc_(std::move(doc)) {}
+PdfFile PdfFile::Read(const std::string& path, std::uintmax_t max_bytes_in_memory) {
+  PdfFile file;
+  file.path_ = path;
+  file.bytes_ = ReadSmallFile(path, max_bytes_in_memory);
+  return file;
+}
+
+Result<PdfDocument> PdfFile::Open() const {
+  SilencePoppler();
+  std::unique_ptr<poppler::document> doc(
+      bytes_ ? poppler::document::load_from_raw_data(bytes_->data(), static_cast<int>(bytes_->size()))
+             : poppler::document::load_from_file(path_));
+  if (!doc) return Fail("not a readable PDF (damaged, truncated or not a PDF at all)");
+  if (doc->is_locked()) return Fail("the PDF is encrypted and needs a password");
+  return PdfDocument(bytes_, std::move(doc));
+}
+
+PdfDocument::PdfDocument(std::shared_ptr<const std::string> bytes, std::unique_ptr<poppler::document> doc)
+    : bytes_(std::move(bytes)), doc_(std::move(doc)) {}
 PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
 PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
 PdfDocument::~PdfDocument() = default;
-
-Result<PdfDocument> PdfDocument::Open(const std::string& path) {
-  SilencePoppler();
-  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
-  if (!doc) return Fail("not a readable PDF (damaged, truncated or not a PDF at all)");
-  if (doc->is_locked()) return Fail("the PDF is encrypted and needs a password");
-  return PdfDocument(std::move(doc));
-}
 
 int PdfDocument::page_count() const { return doc_->pages(); }
 

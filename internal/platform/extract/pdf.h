@@ -8,6 +8,7 @@
 #include "internal/platform/errors/errors.h"
 #include "internal/platform/extract/pdf_layout.h"
 #include "internal/platform/extract/pix.h"
+#include "internal/platform/limits/limits.h"
 
 namespace poppler {
 class document;
@@ -15,14 +16,36 @@ class document;
 
 namespace korvane::extract {
 
+class PdfDocument;
+
+// A PDF file to open with poppler, read into memory once when it is not
+// too large: poppler reads a file a few hundred bytes at a time, a system
+// call each, and every thread that works on the file parses it anew. The
+// bytes are shared, read-only, by every document opened from it.
+class PdfFile {
+ public:
+  // Larger files are not held in memory (the bound also keeps their size
+  // within what poppler takes from memory).
+  static constexpr std::uintmax_t kMaxBytesInMemory = 256 * limits::kMiB;
+
+  // Never fails: a file that cannot be read, or one of more than
+  // `max_bytes_in_memory`, is left to poppler to read from disk (whose
+  // opening fails for a file it cannot read either).
+  static PdfFile Read(const std::string& path, std::uintmax_t max_bytes_in_memory = kMaxBytesInMemory);
+
+  // Fails on a file that is not a readable PDF and on one that needs a
+  // password.
+  Result<PdfDocument> Open() const;
+
+ private:
+  std::string path_;
+  std::shared_ptr<const std::string> bytes_;  // null: poppler reads the file itself
+};
+
 // A PDF opened with poppler. One object serves one thread; open the file
 // once per thread to work on pages in parallel.
 class PdfDocument {
  public:
-  // Fails on a file that is not a readable PDF and on one that needs a
-  // password.
-  static Result<PdfDocument> Open(const std::string& path);
-
   PdfDocument(PdfDocument&&) noexcept;
   PdfDocument& operator=(PdfDocument&&) noexcept;
   ~PdfDocument();
@@ -37,7 +60,9 @@ class PdfDocument {
   Result<PixPtr> Render(int index, int dpi) const;
 
  private:
-  explicit PdfDocument(std::unique_ptr<poppler::document> doc);
+  friend class PdfFile;
+  PdfDocument(std::shared_ptr<const std::string> bytes, std::unique_ptr<poppler::document> doc);
+  std::shared_ptr<const std::string> bytes_;  // outlives `doc_`, which reads them
   std::unique_ptr<poppler::document> doc_;
 };
 

@@ -17,10 +17,10 @@ constexpr int kOcrDpi = 300;
 constexpr int kPagesPerWorker = 4;
 
 // The text layer of every page, read on parallel workers, each with its own
-// poppler document (`doc` serves the calling thread; a helper that cannot
-// open the file leaves the pages to the others). The first failing page, in
-// page order, fails the whole read.
-Result<std::vector<PageWords>> ReadWords(const std::string& path, const PdfDocument& doc) {
+// poppler document opened from `file` (`doc` serves the calling thread; a
+// helper that cannot open the file leaves the pages to the others). The
+// first failing page, in page order, fails the whole read.
+Result<std::vector<PageWords>> ReadWords(const PdfFile& file, const PdfDocument& doc) {
   const int count = doc.page_count();
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int workers = std::clamp(count / kPagesPerWorker, 1, cores);
@@ -34,7 +34,7 @@ Result<std::vector<PageWords>> ReadWords(const std::string& path, const PdfDocum
     try {
       for (int w = 1; w < workers; ++w) {
         helpers.emplace_back([&] {
-          if (auto own = PdfDocument::Open(path)) read(*own);
+          if (auto own = file.Open()) read(*own);
         });
       }
     } catch (const std::system_error&) {
@@ -53,9 +53,9 @@ Result<std::vector<PageWords>> ReadWords(const std::string& path, const PdfDocum
 
 // Every OCR worker opens the file itself: a poppler document must not be
 // shared between threads.
-PageImagesFactory RenderedPages(const std::string& path) {
-  return [path]() -> Result<PageImages> {
-    auto doc = PdfDocument::Open(path);
+PageImagesFactory RenderedPages(const PdfFile& file) {
+  return [file]() -> Result<PageImages> {
+    auto doc = file.Open();
     if (!doc) return Fail(doc.error());
     auto shared = std::make_shared<PdfDocument>(std::move(*doc));
     return PageImages{.pixels = [shared](int index) { return shared->RenderedPixels(index, kOcrDpi); },
@@ -66,12 +66,13 @@ PageImagesFactory RenderedPages(const std::string& path) {
 }  // namespace
 
 Result<Extracted> ExtractPdf(const std::string& path, const BackendOptions& options) {
-  auto doc = PdfDocument::Open(path);
+  const PdfFile file = PdfFile::Read(path);
+  auto doc = file.Open();
   if (!doc) return Fail(doc.error());
   int count = doc->page_count();
   std::vector<PageWords> words(static_cast<std::size_t>(count));
   if (!options.force_ocr) {
-    auto read = ReadWords(path, *doc);
+    auto read = ReadWords(file, *doc);
     if (!read) return Fail(read.error());
     words = std::move(*read);
   }
@@ -82,7 +83,7 @@ Result<Extracted> ExtractPdf(const std::string& path, const BackendOptions& opti
   for (int i = 0; i < count; ++i)
     if (words[static_cast<std::size_t>(i)].empty()) scanned.push_back(i);
   if (!scanned.empty()) {
-    auto recognised = RecognisePages(scanned, RenderedPages(path), options.ocr);
+    auto recognised = RecognisePages(scanned, RenderedPages(file), options.ocr);
     if (!recognised) return Fail(recognised.error());
     for (std::size_t k = 0; k < scanned.size(); ++k)
       texts[static_cast<std::size_t>(scanned[k])] = std::move((*recognised)[k]);
