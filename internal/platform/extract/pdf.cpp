@@ -47,7 +47,7 @@ PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
 PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
 PdfDocument::~PdfDocument() = default;
 
-Result<PdfDocument> PdfDocument::Open(const std::string& path) {
+StatusOr<PdfDocument> PdfDocument::Open(const std::string& path) {
   SilencePoppler();
   std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
   if (!doc) return Fail("not a readable PDF (damaged, truncated or not a PDF at all)");
@@ -57,7 +57,7 @@ Result<PdfDocument> PdfDocument::Open(const std::string& path) {
 
 int PdfDocument::page_count() const { return doc_->pages(); }
 
-Result<PageWords> PdfDocument::Words(int index) const {
+StatusOr<PageWords> PdfDocument::Words(int index) const {
   std::unique_ptr<poppler::page> page(doc_->create_page(index));
   if (!page) return Fail("cannot read page " + std::to_string(index + 1));
   PageWords words;
@@ -70,7 +70,7 @@ Result<PageWords> PdfDocument::Words(int index) const {
   return words;
 }
 
-Result<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
+StatusOr<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
   std::unique_ptr<poppler::page> page(doc_->create_page(index));
   if (!page) return Fail("cannot read page " + std::to_string(index + 1));
   poppler::rectf box = page->page_rect();
@@ -81,7 +81,7 @@ Result<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
   return within ? static_cast<std::int64_t>(pixels) : limits::kMaxImagePixels + 1;
 }
 
-Result<PixPtr> PdfDocument::Render(int index, int dpi) const {
+StatusOr<PixPtr> PdfDocument::Render(int index, int dpi) const {
   auto pixels = RenderedPixels(index, dpi);
   if (!pixels) return Fail(pixels.error());
   if (*pixels > limits::kMaxImagePixels) {

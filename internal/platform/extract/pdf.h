@@ -21,7 +21,7 @@ class PdfDocument {
  public:
   // Fails on a file that is not a readable PDF and on one that needs a
   // password.
-  static Result<PdfDocument> Open(const std::string& path);
+  static StatusOr<PdfDocument> Open(const std::string& path);
 
   PdfDocument(PdfDocument&&) noexcept;
   PdfDocument& operator=(PdfDocument&&) noexcept;
@@ -29,12 +29,12 @@ class PdfDocument {
 
   int page_count() const;
   // The words of the page's text layer in reading order.
-  Result<PageWords> Words(int index) const;
+  StatusOr<PageWords> Words(int index) const;
   // The number of pixels of the page rendered at `dpi`.
-  Result<std::int64_t> RenderedPixels(int index, int dpi) const;
+  StatusOr<std::int64_t> RenderedPixels(int index, int dpi) const;
   // The page rendered in grey at `dpi`; fails for a page of more pixels
   // than OCR takes.
-  Result<PixPtr> Render(int index, int dpi) const;
+  StatusOr<PixPtr> Render(int index, int dpi) const;
 
  private:
   explicit PdfDocument(std::unique_ptr<poppler::document> doc);

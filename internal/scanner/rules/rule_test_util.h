@@ -32,7 +32,7 @@ struct Hit {
 
 // Runs the scanner on the text; a rule scanner never fails.
 inline std::vector<scanner::Finding> ScanOf(const scanner::Scanner& s, std::string_view text) {
-  Result<std::vector<scanner::Finding>> result = s.Scan(Context::Background(), text);
+  StatusOr<std::vector<scanner::Finding>> result = s.Scan(Context::Background(), text);
   EXPECT_TRUE(result.has_value()) << s.ID();
   return result ? *result : std::vector<scanner::Finding>{};
 }

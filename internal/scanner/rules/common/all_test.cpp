@@ -57,7 +57,7 @@ struct Located {
 TEST(AllTest, AnalyzerRunOnMixedMarkdown) {
   const std::string text = ReadFixture("mixed.md");
   ASSERT_FALSE(text.empty());
-  korvane::Result<analysis::Result> result = analysis::NewAnalyzer(All()).Run(Context::Background(), text);
+  StatusOr<analysis::Result> result = analysis::NewAnalyzer(All()).Run(Context::Background(), text);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->TotalScanners, 18);
   EXPECT_EQ(result->FailedScanners, 0);

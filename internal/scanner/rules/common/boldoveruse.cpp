@@ -83,7 +83,7 @@ std::string_view BoldOveruse::Description() const {
 }
 std::vector<std::string> BoldOveruse::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, std::string_view text) const {
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   std::vector<scanner::Finding> findings;
   for (const Paragraph& p : ExtractParagraphs(text)) {

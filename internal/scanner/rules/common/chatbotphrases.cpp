@@ -125,7 +125,7 @@ std::vector<std::string> ChatbotPhrases::Languages() const { return {}; }
 
 // Searches the raw text: pasted chatbot answers keep their phrases even in
 // code and bold, and overlapping rows all report.
-Result<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&, std::string_view text) const {
   std::vector<scanner::Finding> findings;
   const PhraseList& list = ChatbotPhraseList();
   const std::vector<bool> occurs = list.any.Matching(text);

@@ -68,7 +68,7 @@ std::string_view ColonBulletCascade::Description() const {
 }
 std::vector<std::string> ColonBulletCascade::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> ColonBulletCascade::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> ColonBulletCascade::Scan(const Context&, std::string_view text) const {
   const std::vector<Handoff> handoffs = FindHandoffs(text);
   if (handoffs.size() < kMinHandoffs) return std::vector<scanner::Finding>{};
   const auto total = static_cast<std::int64_t>(handoffs.size());

@@ -99,7 +99,7 @@ std::string_view Emoji::Description() const {
 }
 std::vector<std::string> Emoji::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> Emoji::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> Emoji::Scan(const Context&, std::string_view text) const {
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   std::vector<scanner::Finding> findings;
   for (std::size_t pos = 0; pos < text.size();) {

@@ -183,7 +183,7 @@ std::string_view LabelList::Description() const {
 }
 std::vector<std::string> LabelList::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> LabelList::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> LabelList::Scan(const Context&, std::string_view text) const {
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   std::vector<scanner::Finding> findings;
   const MergedLines merged = MergeEmptyListMarkers(*textutil::LinesOf(text));

@@ -88,7 +88,7 @@ std::string_view MetaDisclaimerSignature::Description() const {
 }
 std::vector<std::string> MetaDisclaimerSignature::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> MetaDisclaimerSignature::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> MetaDisclaimerSignature::Scan(const Context&, std::string_view text) const {
   std::vector<MdsMatch> matches = FindFormulas(text);
   MdsDedupe(matches);
   const bool high =

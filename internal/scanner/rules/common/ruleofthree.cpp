@@ -84,7 +84,7 @@ std::string_view RuleOfThree::Description() const {
 }
 std::vector<std::string> RuleOfThree::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> RuleOfThree::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> RuleOfThree::Scan(const Context&, std::string_view text) const {
   const std::vector<RotListBlock> lists = ExtractLists(text);
   std::vector<scanner::Finding> findings;
   if (lists.size() < kMinLists) return findings;

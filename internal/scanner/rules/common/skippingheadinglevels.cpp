@@ -109,7 +109,7 @@ std::string_view SkippingHeadingLevels::Description() const {
 }
 std::vector<std::string> SkippingHeadingLevels::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> SkippingHeadingLevels::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> SkippingHeadingLevels::Scan(const Context&, std::string_view text) const {
   return HeadingWalk(text).Run();
 }
 

@@ -74,7 +74,7 @@ std::string_view ThematicBreak::Description() const {
 }
 std::vector<std::string> ThematicBreak::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, std::string_view text) const {
   const auto shared_lines = textutil::LinesOf(text);
   const std::vector<textutil::Line>& lines = *shared_lines;
   std::vector<std::string_view> trimmed;

@@ -83,7 +83,7 @@ std::string_view German::Description() const {
   return "Detects ae/oe/ue digraphs that should be ä/ö/ü — a common AI text artifact";
 }
 
-Result<std::vector<scanner::Finding>> German::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> German::Scan(const Context&, std::string_view text) const {
   return ScanUmlautDigraphs(text);
 }
 

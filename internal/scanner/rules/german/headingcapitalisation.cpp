@@ -189,7 +189,7 @@ std::string_view HeadingCapitalisation::Description() const {
   return "Detects headings capitalised in English Title Case style — AI models carry over English habits into German";
 }
 
-Result<std::vector<scanner::Finding>> HeadingCapitalisation::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> HeadingCapitalisation::Scan(const Context&, std::string_view text) const {
   const std::vector<Violation> violations = Violations(text);
   const scanner::Confidence confidence = textutil::CountConfidence(static_cast<std::int64_t>(violations.size()), 2, 4);
   std::vector<scanner::Finding> out;
