@@ -6,6 +6,7 @@
 // Usage: rule_density [--show ID] FILE...
 //   Each file is one document. With --show, the fragments of the scanner
 //   ID are printed as well, one per line, to see what it found.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   }
   std::vector<scanner::ScannerPtr> scanners = rules::german::All();
   scanners.push_back(rules::swissgerman::NewSwissGerman());
+  std::ranges::sort(scanners, {}, [](const scanner::ScannerPtr& s) { return s->ID(); });  // rows by ID
   std::vector<Tally> tallies(scanners.size());
   std::int64_t words = 0;
   for (int i = first; i < argc; ++i) {

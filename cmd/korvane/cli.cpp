@@ -229,7 +229,7 @@ std::optional<bool> ParseBoolWord(std::string_view value) {
 int Main(int argc, const char* const* argv) {
   // Built before the command line is read, so a missing configuration
   // directory stops even --help.
-  Result<update::Checker> checker = update::New(UpdateCheckerConfig());
+  StatusOr<update::Checker> checker = update::New(UpdateCheckerConfig());
   if (!checker) {
     term::PrintError(term::Visible(checker.error().message()));
     return 1;

@@ -45,8 +45,9 @@ void DeferredHandler::Flush() {
   std::vector<PendingRecord>().swap(state_->pending);
 }
 
-Result<std::shared_ptr<DeferredHandler>> SetupLogging(const config::Config& config, const locale::Messages& messages) {
-  Result<slog::Level> level = config.SlogLevel();
+StatusOr<std::shared_ptr<DeferredHandler>> SetupLogging(const config::Config& config,
+                                                        const locale::Messages& messages) {
+  StatusOr<slog::Level> level = config.SlogLevel();
   if (!level) return Fail(Wrap(messages.ErrWrapInvalidLogLevel, level.error()));
   auto text = std::make_shared<slog::TextHandler>(stderr, slog::HandlerOptions{.level = *level});
   auto handler = std::make_shared<DeferredHandler>(std::move(text));

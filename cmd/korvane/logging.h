@@ -61,7 +61,7 @@ class DeferredHandler : public slog::Handler {
 // handler on standard error with the minimum level of `config`, and returns
 // it for Hold and Flush. An invalid level gives "<ErrWrapInvalidLogLevel>:
 // <cause>" and installs nothing.
-Result<std::shared_ptr<DeferredHandler>> SetupLogging(const config::Config& config, const locale::Messages& messages);
+StatusOr<std::shared_ptr<DeferredHandler>> SetupLogging(const config::Config& config, const locale::Messages& messages);
 
 }  // namespace korvane::cli
 

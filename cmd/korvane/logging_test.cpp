@@ -216,7 +216,7 @@ TEST_F(SetupLoggingTest, InstallsTheHandlerWithTheConfiguredLevel) {
   for (const Case& c : cases) {
     config::Config config;
     config.LogLevel = c.log_level;
-    Result<std::shared_ptr<DeferredHandler>> handler = SetupLogging(config, locale::Get("en"));
+    StatusOr<std::shared_ptr<DeferredHandler>> handler = SetupLogging(config, locale::Get("en"));
     ASSERT_TRUE(handler.has_value()) << c.log_level;
     EXPECT_EQ(slog::Default().handler(), *handler);
     EXPECT_TRUE((*handler)->Enabled(c.lowest_shown)) << c.log_level;
@@ -230,7 +230,7 @@ TEST_F(SetupLoggingTest, InvalidLevelIsWrappedAndInstallsNothing) {
   const std::string cause = "unknown log level: \"Verbose\" (valid: debug, info, warn, error)";
   for (const auto& [language, prefix] :
        std::map<std::string, std::string>{{"en", "invalid --log-level"}, {"de", "ungültiges --log-level"}}) {
-    Result<std::shared_ptr<DeferredHandler>> handler = SetupLogging(config, locale::Get(language));
+    StatusOr<std::shared_ptr<DeferredHandler>> handler = SetupLogging(config, locale::Get(language));
     ASSERT_FALSE(handler.has_value());
     EXPECT_EQ(handler.error().message(), prefix + ": " + cause);
     ASSERT_NE(handler.error().cause(), nullptr);

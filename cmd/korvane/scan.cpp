@@ -114,8 +114,8 @@ Status CheckReportPath(const config::Config& cfg, const locale::Messages& m) {
   return {};
 }
 
-Result<document::Document> LoadDocument(const Context& ctx, const config::Config& cfg, const locale::Messages& m,
-                                        DeferredHandler& log) {
+StatusOr<document::Document> LoadDocument(const Context& ctx, const config::Config& cfg, const locale::Messages& m,
+                                          DeferredHandler& log) {
   slog::Info("loading document", {{"path", cfg.DocumentPath}});
   HoldingSpinner spinner(
       log, format::Sprintf(m.SpinnerLoading, {term::Visible(fs::path(cfg.DocumentPath).filename().string())}));
@@ -130,8 +130,8 @@ Result<document::Document> LoadDocument(const Context& ctx, const config::Config
   return doc;
 }
 
-Result<analysis::Result> Analyse(const Context& ctx, std::vector<scanner::ScannerPtr> selection, std::string_view text,
-                                 const locale::Messages& m, DeferredHandler& log) {
+StatusOr<analysis::Result> Analyse(const Context& ctx, std::vector<scanner::ScannerPtr> selection,
+                                   std::string_view text, const locale::Messages& m, DeferredHandler& log) {
   auto count = static_cast<std::int64_t>(selection.size());
   slog::Info("starting analysis", {{"scanners", count}});
   HoldingSpinner spinner(log, format::Sprintf(m.SpinnerRunning, {count}));

@@ -139,7 +139,7 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
 
 }  // namespace
 
-korvane::Result<Result> Analyzer::Run(const Context& ctx, std::string_view text) const {
+StatusOr<Result> Analyzer::Run(const Context& ctx, std::string_view text) const {
   if (auto err = ctx.Err()) return Fail(Wrap("analysis cancelled", *err));
 
   // The structure and many scanners read the text's lines, and many its

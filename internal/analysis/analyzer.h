@@ -34,7 +34,7 @@ class Analyzer {
   // when the context is already cancelled on entry ("analysis cancelled:
   // ..."); a scanner that fails (or throws) is counted and logged and its
   // findings dropped.
-  korvane::Result<Result> Run(const Context& ctx, std::string_view text) const;
+  StatusOr<Result> Run(const Context& ctx, std::string_view text) const;
 
  private:
   std::vector<scanner::ScannerPtr> scanners_;

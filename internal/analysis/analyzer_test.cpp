@@ -14,13 +14,13 @@ using scanner::Finding;
 // A scanner driven by a function, for the engine's own tests.
 class FuncScanner : public scanner::Scanner {
  public:
-  using Fn = std::function<korvane::Result<std::vector<Finding>>(const Context&, std::string_view)>;
+  using Fn = std::function<StatusOr<std::vector<Finding>>(const Context&, std::string_view)>;
   FuncScanner(std::string id, Fn fn) : id_(std::move(id)), fn_(std::move(fn)) {}
   std::string_view ID() const override { return id_; }
   std::string_view Name() const override { return id_; }
   std::string_view Description() const override { return id_; }
   std::vector<std::string> Languages() const override { return {}; }
-  korvane::Result<std::vector<Finding>> Scan(const Context& ctx, std::string_view text) const override {
+  StatusOr<std::vector<Finding>> Scan(const Context& ctx, std::string_view text) const override {
     return fn_(ctx, text);
   }
 
@@ -40,7 +40,7 @@ scanner::ScannerPtr At(std::string id, std::vector<std::int64_t> offsets) {
       f.Page = 77;  // overwritten by the analysis
       out.push_back(f);
     }
-    return korvane::Result<std::vector<Finding>>(out);
+    return StatusOr<std::vector<Finding>>(out);
   });
 }
 
@@ -67,12 +67,11 @@ TEST(AnalyzerTest, LocatesAndSortsFindingsOfAllScanners) {
 
 TEST(AnalyzerTest, FailingAndThrowingScannersAreCountedAndDropped) {
   auto failing = std::make_shared<FuncScanner>("failing", [](const Context&, std::string_view) {
-    return korvane::Result<std::vector<Finding>>(std::unexpected(Error("kaputt")));
+    return StatusOr<std::vector<Finding>>(std::unexpected(Error("kaputt")));
   });
   auto throwing = std::make_shared<FuncScanner>(
-      "throwing", [](const Context&, std::string_view) -> korvane::Result<std::vector<Finding>> {
-        throw std::runtime_error("boom");
-      });
+      "throwing",
+      [](const Context&, std::string_view) -> StatusOr<std::vector<Finding>> { throw std::runtime_error("boom"); });
   auto result = NewAnalyzer({failing, At("ok", {1}), throwing}).Run(Context::Background(), "text");
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->TotalScanners, 3);
@@ -87,7 +86,7 @@ TEST(AnalyzerTest, CancelledContextRunsNothing) {
   std::atomic<int> calls = 0;
   auto counting = std::make_shared<FuncScanner>("count", [&](const Context&, std::string_view) {
     ++calls;
-    return korvane::Result<std::vector<Finding>>();
+    return StatusOr<std::vector<Finding>>();
   });
   auto run = Context::WithCancel(Context::Background());
   run.cancel();
@@ -107,7 +106,7 @@ TEST(AnalyzerTest, CancellationDuringTheRunWaitsForEveryScanner) {
     run.cancel();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     slow_finished = true;
-    return korvane::Result<std::vector<Finding>>();
+    return StatusOr<std::vector<Finding>>();
   });
   auto result = NewAnalyzer({canceller, At("b", {0})}).Run(run.context, "text");
   ASSERT_TRUE(result.has_value());

@@ -11,7 +11,7 @@ std::string Canonical(std::string_view value) { return unicode::ToLower(unicode:
 
 }  // namespace
 
-Result<slog::Level> Config::SlogLevel() const {
+StatusOr<slog::Level> Config::SlogLevel() const {
   std::string level = Canonical(LogLevel);
   if (level.empty() || level == "warn") return slog::Level::kWarn;
   if (level == "debug") return slog::Level::kDebug;
@@ -20,7 +20,7 @@ Result<slog::Level> Config::SlogLevel() const {
   return Fail("unknown log level: " + format::Quote(LogLevel) + " (valid: debug, info, warn, error)");
 }
 
-Result<std::string> NormalizeLocale(std::string_view value) {
+StatusOr<std::string> NormalizeLocale(std::string_view value) {
   std::string locale = Canonical(value);
   if (locale.empty()) return "ch";
   if (locale == "ch" || locale == "de" || locale == "at") return locale;

@@ -30,13 +30,13 @@ struct Config {
   // LogLevel trimmed and lower-cased: "debug", "info", "warn", "error", or
   // empty for warn. Any other value is an error that quotes LogLevel as
   // stored.
-  Result<slog::Level> SlogLevel() const;
+  StatusOr<slog::Level> SlogLevel() const;
 };
 
 // The region trimmed and lower-cased: "ch", "de" or "at", with an empty
 // value meaning "ch". Any other value is an error that quotes `value` as
 // passed in.
-Result<std::string> NormalizeLocale(std::string_view value);
+StatusOr<std::string> NormalizeLocale(std::string_view value);
 
 }  // namespace korvane::config
 

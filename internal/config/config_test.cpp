@@ -21,7 +21,7 @@ TEST(SlogLevelTest, AcceptedValues) {
   for (const Case& c : cases) {
     Config config;
     config.LogLevel = c.value;
-    Result<slog::Level> level = config.SlogLevel();
+    StatusOr<slog::Level> level = config.SlogLevel();
     ASSERT_TRUE(level.has_value()) << '"' << c.value << "\": " << level.error().message();
     EXPECT_EQ(*level, c.want) << '"' << c.value << '"';
   }
@@ -41,7 +41,7 @@ TEST(SlogLevelTest, RejectedValuesAreQuotedAsWritten) {
   for (const Case& c : cases) {
     Config config;
     config.LogLevel = c.value;
-    Result<slog::Level> level = config.SlogLevel();
+    StatusOr<slog::Level> level = config.SlogLevel();
     ASSERT_FALSE(level.has_value()) << c.value;
     EXPECT_EQ(level.error().message(), c.message);
   }
@@ -64,7 +64,7 @@ TEST(NormalizeLocaleTest, Table) {
       {"c h", std::nullopt},
   };
   for (const Case& c : cases) {
-    Result<std::string> locale = NormalizeLocale(c.value);
+    StatusOr<std::string> locale = NormalizeLocale(c.value);
     if (c.want) {
       ASSERT_TRUE(locale.has_value()) << c.value;
       EXPECT_EQ(*locale, *c.want) << c.value;
@@ -76,7 +76,7 @@ TEST(NormalizeLocaleTest, Table) {
 }
 
 TEST(NormalizeLocaleTest, ErrorQuotesTheValueAsPassed) {
-  Result<std::string> locale = NormalizeLocale(" De-CH\n");
+  StatusOr<std::string> locale = NormalizeLocale(" De-CH\n");
   ASSERT_FALSE(locale.has_value());
   EXPECT_EQ(locale.error().message(), "unknown locale: \" De-CH\\n\" (valid: ch, de, at)");
 }

@@ -25,7 +25,7 @@ std::int64_t CountOf(std::string_view text, std::string_view needle) {
 }
 
 // The file's status, following symbolic links, in the form "stat PATH: why".
-Result<struct stat> Stat(const std::string& path) {
+StatusOr<struct stat> Stat(const std::string& path) {
   struct stat st {};
   // A path with a NUL byte would be cut short by the system call.
   if (path.find('\0') != std::string::npos) {
@@ -44,15 +44,15 @@ Status CheckReadable(const std::string& path) {
   return {};
 }
 
-Result<extract::ExtractionResult> extract(const Extractor& facility, const Context& ctx, const std::string& path,
-                                          const std::string& language, bool force_ocr) {
+StatusOr<extract::ExtractionResult> extract(const Extractor& facility, const Context& ctx, const std::string& path,
+                                            const std::string& language, bool force_ocr) {
   auto result = facility(ctx, path, extractionSettings(language, force_ocr));
   if (!result) return Fail(Wrap("extracting document text", result.error()));
   return result;
 }
 
-Result<Document> extractWithOCR(const Extractor& facility, const Context& ctx, const std::string& path,
-                                const std::string& language) {
+StatusOr<Document> extractWithOCR(const Extractor& facility, const Context& ctx, const std::string& path,
+                                  const std::string& language) {
   auto result = extract(facility, ctx, path, language, true);
   if (!result) return Fail(result.error());
   slog::Debug("OCR extraction complete", {{"characters", result->content.size()}, {"mime_type", result->mime_type}});
@@ -82,8 +82,8 @@ bool textLayerIsBroken(std::string_view text) {
          text.find(kSpacingDiaeresis) != std::string_view::npos;
 }
 
-Result<Document> LoadWith(const Extractor& facility, const Context& ctx, const std::string& path,
-                          const std::string& language, bool force_ocr) {
+StatusOr<Document> LoadWith(const Extractor& facility, const Context& ctx, const std::string& path,
+                            const std::string& language, bool force_ocr) {
   slog::Debug("checking document path", {{"path", path}});
   auto st = Stat(path);
   if (!st) return Fail(Wrap("cannot access document", st.error()));
@@ -114,7 +114,7 @@ Result<Document> LoadWith(const Extractor& facility, const Context& ctx, const s
   return extractWithOCR(facility, ctx, path, language);
 }
 
-Result<Document> Load(const Context& ctx, const std::string& path, const std::string& language, bool force_ocr) {
+StatusOr<Document> Load(const Context& ctx, const std::string& path, const std::string& language, bool force_ocr) {
   return LoadWith(extract::Extract, ctx, path, language, force_ocr);
 }
 

@@ -20,7 +20,7 @@ struct Document {
 // `language` when `force_ocr` is set or the layer holds decomposed umlauts.
 // Errors: "cannot access document: …", "path is a directory, not a
 // file: …", "extracting document text: …".
-Result<Document> Load(const Context& ctx, const std::string& path, const std::string& language, bool force_ocr);
+StatusOr<Document> Load(const Context& ctx, const std::string& path, const std::string& language, bool force_ocr);
 
 }  // namespace korvane::document
 

@@ -30,10 +30,10 @@ using ::testing::StartsWith;
 // A facility that answers from a queue and records what it was asked.
 class FakeFacility {
  public:
-  void Answer(Result<extract::ExtractionResult> r) { answers_.push_back(std::move(r)); }
+  void Answer(StatusOr<extract::ExtractionResult> r) { answers_.push_back(std::move(r)); }
   Extractor AsExtractor() {
     return [this](const Context&, const std::string& path,
-                  const extract::Settings& s) -> Result<extract::ExtractionResult> {
+                  const extract::Settings& s) -> StatusOr<extract::ExtractionResult> {
       calls_.push_back({path, s});
       if (answers_.empty()) return Fail("no answer left");
       auto r = answers_.front();
@@ -48,7 +48,7 @@ class FakeFacility {
   const std::vector<Call>& calls() const { return calls_; }
 
  private:
-  std::vector<Result<extract::ExtractionResult>> answers_;
+  std::vector<StatusOr<extract::ExtractionResult>> answers_;
   std::vector<Call> calls_;
 };
 
@@ -59,7 +59,7 @@ extract::ExtractionResult Layer(std::string content, std::vector<extract::Page> 
 
 class LoadTest : public ::testing::Test {
  protected:
-  Result<Document> LoadFake(const std::string& path, const std::string& language, bool force) {
+  StatusOr<Document> LoadFake(const std::string& path, const std::string& language, bool force) {
     return LoadWith(fake_.AsExtractor(), Context::Background(), path, language, force);
   }
   ScratchDir dir_;

@@ -15,11 +15,11 @@ namespace korvane::document {
 
 // The facility's one operation, replaceable in tests.
 using Extractor =
-    std::function<Result<extract::ExtractionResult>(const Context&, const std::string&, const extract::Settings&)>;
+    std::function<StatusOr<extract::ExtractionResult>(const Context&, const std::string&, const extract::Settings&)>;
 
 // Load with the given facility.
-Result<Document> LoadWith(const Extractor& facility, const Context& ctx, const std::string& path,
-                          const std::string& language, bool force_ocr);
+StatusOr<Document> LoadWith(const Extractor& facility, const Context& ctx, const std::string& path,
+                            const std::string& language, bool force_ocr);
 
 // The settings for one extraction; `force_ocr` set only when true.
 extract::Settings extractionSettings(const std::string& language, bool force_ocr);

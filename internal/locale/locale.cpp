@@ -15,7 +15,7 @@ std::string_view LanguagePart(std::string_view name) { return name.substr(0, nam
 
 // The language code of the locale that governs messages, by the POSIX order
 // of precedence; the C/POSIX locale names no language.
-Result<std::string> SystemLanguage() {
+StatusOr<std::string> SystemLanguage() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(variable);
     if (value == nullptr || *value == '\0') continue;
@@ -44,7 +44,7 @@ Messages Get(std::string_view language) {
 }
 
 std::string DetectUILanguage() {
-  Result<std::string> language = SystemLanguage();
+  StatusOr<std::string> language = SystemLanguage();
   if (!language) {
     slog::Debug("locale detection failed, defaulting to English", {{"error", language.error()}});
     return "en";

@@ -96,8 +96,8 @@ mustache::data PageValues(const ReportData& r) {
 }
 
 // Parses and renders one template, with `escape` for double-brace values.
-Result<std::string> Render(std::string_view text, const mustache::data& data,
-                           std::string (*escape)(const std::string&)) {
+StatusOr<std::string> Render(std::string_view text, const mustache::data& data,
+                             std::string (*escape)(const std::string&)) {
   mustache::mustache tmpl{std::string(text)};
   if (!tmpl.is_valid()) {
     return Fail(Wrap("parsing template", Error(tmpl.error_message())));
@@ -134,16 +134,16 @@ std::string EscapeCSSString(std::string_view text) {
   return out;
 }
 
-Result<std::string> RenderHTML(std::string_view page_template, std::string_view style_template,
-                               const ReportData& data) {
+StatusOr<std::string> RenderHTML(std::string_view page_template, std::string_view style_template,
+                                 const ReportData& data) {
   mustache::data page = PageValues(data);
-  Result<std::string> style = Render(style_template, page, &EscapeCSS);
+  StatusOr<std::string> style = Render(style_template, page, &EscapeCSS);
   if (!style) return style;
   page.set("StyleSheet", *style);
   return Render(page_template, page, nullptr);
 }
 
-Result<std::string> RenderHTML(const ReportData& data) {
+StatusOr<std::string> RenderHTML(const ReportData& data) {
   return RenderHTML(assets::kReportHtmlView(), assets::kReportCssView(), data);
 }
 

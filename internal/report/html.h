@@ -12,10 +12,11 @@ namespace korvane::report {
 // The report page from the embedded template. Values in element content
 // and attributes are HTML-escaped; the labels in the style sheet's page
 // rules are escaped as CSS strings; the logo's data URL goes in as it is.
-Result<std::string> RenderHTML(const ReportData& data);
+StatusOr<std::string> RenderHTML(const ReportData& data);
 
 // The same over given template texts (the page and its style sheet).
-Result<std::string> RenderHTML(std::string_view page_template, std::string_view style_template, const ReportData& data);
+StatusOr<std::string> RenderHTML(std::string_view page_template, std::string_view style_template,
+                                 const ReportData& data);
 
 // The text escaped for use between double quotes in CSS: quotes,
 // backslashes, angle brackets, "&" and control characters become hex

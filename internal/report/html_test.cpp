@@ -40,7 +40,7 @@ ReportData Data() {
 }
 
 TEST(RenderHTMLTest, LocationAndCardLines) {
-  const Result<std::string> html = RenderHTML(Data());
+  const StatusOr<std::string> html = RenderHTML(Data());
   ASSERT_TRUE(html) << html.error().message();
   EXPECT_THAT(*html, HasSubstr("<td>p. 3 — Intro</td>"));
   EXPECT_THAT(*html, HasSubstr("<td class=\"rule\">rule-2</td><td class=\"high\">high confidence</td><td></td>"));
@@ -62,7 +62,7 @@ TEST(RenderHTMLTest, OverviewInTablesOfAHundredRows) {
   d.Findings.clear();
   for (std::int64_t i = 1; i <= 250; ++i) d.Findings.push_back(Row(i, 1, ""));
   d.TotalCount = 250;
-  const Result<std::string> html = RenderHTML(d);
+  const StatusOr<std::string> html = RenderHTML(d);
   ASSERT_TRUE(html) << html.error().message();
   EXPECT_EQ(Count(*html, "<table>"), 3u);
   EXPECT_EQ(Count(*html, "<thead>"), 3u);
@@ -79,7 +79,7 @@ TEST(RenderHTMLTest, OverviewInTablesOfAHundredRows) {
 }
 
 TEST(RenderHTMLTest, PageRulesCarryTheLabels) {
-  const Result<std::string> html = RenderHTML(Data());
+  const StatusOr<std::string> html = RenderHTML(Data());
   ASSERT_TRUE(html) << html.error().message();
   EXPECT_THAT(*html, HasSubstr("content: \"Page \" counter(page) \" of \" counter(pages);"));
   EXPECT_THAT(*html, HasSubstr("content: \"© 2026 Vestrel\";"));
@@ -92,7 +92,7 @@ TEST(RenderHTMLTest, EscapesByContext) {
   d.Findings[0].Heading = "<h1>";
   d.DocumentName = "a\"><img src=x>.pdf";
   d.Labels.PageCounter = "\"; } body { display: none } </style><p>";
-  const Result<std::string> html = RenderHTML(d);
+  const StatusOr<std::string> html = RenderHTML(d);
   ASSERT_TRUE(html) << html.error().message();
   EXPECT_THAT(*html, HasSubstr("&lt;script&gt;alert(&apos;x&apos;)&lt;/script&gt; &amp; &quot;q&quot;"));
   EXPECT_THAT(*html, HasSubstr("— &lt;h1&gt;"));
@@ -104,7 +104,7 @@ TEST(RenderHTMLTest, EscapesByContext) {
 }
 
 TEST(RenderHTMLTest, FetchesNothing) {
-  const Result<std::string> html = RenderHTML(Data());
+  const StatusOr<std::string> html = RenderHTML(Data());
   ASSERT_TRUE(html) << html.error().message();
   EXPECT_THAT(*html, Not(HasSubstr("url(")));
   EXPECT_THAT(*html, Not(HasSubstr("http")));
@@ -112,10 +112,10 @@ TEST(RenderHTMLTest, FetchesNothing) {
 }
 
 TEST(RenderHTMLTest, TemplateErrors) {
-  const Result<std::string> bad_page = RenderHTML("{{#Findings}}", "", Data());
+  const StatusOr<std::string> bad_page = RenderHTML("{{#Findings}}", "", Data());
   ASSERT_FALSE(bad_page);
   EXPECT_THAT(bad_page.error().message(), StartsWith("parsing template: Unclosed section"));
-  const Result<std::string> bad_style = RenderHTML("", "{{/Labels}}", Data());
+  const StatusOr<std::string> bad_style = RenderHTML("", "{{/Labels}}", Data());
   ASSERT_FALSE(bad_style);
   EXPECT_THAT(bad_style.error().message(), StartsWith("parsing template: "));
 }

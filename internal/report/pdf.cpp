@@ -37,8 +37,8 @@ except Exception as e:
 constexpr int kOutOfMemoryStatus = 3;
 constexpr char kTooLarge[] = "report too large to convert";
 
-Result<std::string> Convert(std::string_view html, const PDFWriter& writer) {
-  Result<process::Outcome> outcome =
+StatusOr<std::string> Convert(std::string_view html, const PDFWriter& writer) {
+  StatusOr<process::Outcome> outcome =
       process::Run(writer.argv, html, {.time = writer.timeout, .address_space = writer.address_space});
   if (!outcome) {
     const Error err = Wrap(writer.name, outcome.error());
@@ -73,7 +73,7 @@ const PDFWriter& Weasyprint() {
 std::string_view WeasyprintDriver() { return kWeasyprintDriver; }
 
 Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer) {
-  Result<std::string> pdf = Convert(html, writer);
+  StatusOr<std::string> pdf = Convert(html, writer);
   if (!pdf) return Fail(Wrap("converting HTML to PDF", pdf.error()));
   if (Status saved = fileio::ReplaceFile(output_path, *pdf, 0666); !saved) {
     return Fail(Wrap("saving PDF", saved.error()));

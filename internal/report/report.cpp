@@ -15,7 +15,7 @@ Status Generate(std::span<const scanner::Finding> findings, std::string_view doc
   const ReportData data = BuildReportData(findings, document_path, messages);
 
   slog::Debug("rendering HTML template");
-  Result<std::string> html = RenderHTML(data);
+  StatusOr<std::string> html = RenderHTML(data);
   if (!html) return Fail(Wrap("rendering report HTML", html.error()));
 
   slog::Debug("converting HTML to PDF", {{"output", output_path}});

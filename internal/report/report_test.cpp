@@ -58,7 +58,7 @@ class ReportTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   static std::string Run(std::vector<std::string> argv) {
-    Result<process::Outcome> r = process::Run(argv, "", {.time = std::chrono::seconds(60)});
+    StatusOr<process::Outcome> r = process::Run(argv, "", {.time = std::chrono::seconds(60)});
     EXPECT_TRUE(r && r->exit_code == 0) << argv[0];
     return r ? r->out : "";
   }

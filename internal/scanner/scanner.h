@@ -68,7 +68,7 @@ class Scanner {
   virtual std::string_view Description() const = 0;
   // The document languages served; empty means every language.
   virtual std::vector<std::string> Languages() const = 0;
-  virtual Result<std::vector<Finding>> Scan(const Context& ctx, std::string_view text) const = 0;
+  virtual StatusOr<std::vector<Finding>> Scan(const Context& ctx, std::string_view text) const = 0;
 };
 
 }  // namespace korvane::scanner

@@ -46,7 +46,7 @@ bool isPermissionError(const std::optional<Error>& err) {
          text.find("operation not permitted") != std::string::npos;
 }
 
-Result<std::string> downloadBinary(const Checker& checker, const Context& ctx, const std::string& url) {
+StatusOr<std::string> downloadBinary(const Checker& checker, const Context& ctx, const std::string& url) {
   const resolved& cfg = checker.cfg();
   auto [download_ctx, cancel] = Context::WithTimeout(ctx, cfg.downloadTimeout);
   CancelOnExit release{cancel};

@@ -42,7 +42,7 @@ std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::in
 
 }  // namespace
 
-Result<cachedCheck> DecodeCache(std::string_view bytes) {
+StatusOr<cachedCheck> DecodeCache(std::string_view bytes) {
   auto value = json::Parse(bytes);
   if (!value) return Fail(value.error());
   cachedCheck entry;
@@ -56,7 +56,7 @@ Result<cachedCheck> DecodeCache(std::string_view bytes) {
   return entry;
 }
 
-Result<std::string> EncodeCache(const cachedCheck& entry) {
+StatusOr<std::string> EncodeCache(const cachedCheck& entry) {
   auto checked_at = entry.CheckedAt.FormatRFC3339Nano();
   if (!checked_at) return Fail(checked_at.error());
   auto released = entry.Released.FormatRFC3339Nano();

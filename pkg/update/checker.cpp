@@ -10,13 +10,13 @@ Checker::Checker(resolved cfg) : cfg_(std::make_shared<const resolved>(std::move
 
 const resolved& Checker::cfg() const { return *cfg_; }
 
-Result<Checker> New(const Config& config) {
+StatusOr<Checker> New(const Config& config) {
   auto cfg = validateAndDefault(config);
   if (!cfg) return Fail(cfg.error());
   return Checker(std::move(*cfg));
 }
 
-Result<LatestRelease> fetchLatest(const Checker& checker, const Context& ctx) {
+StatusOr<LatestRelease> fetchLatest(const Checker& checker, const Context& ctx) {
   const resolved& cfg = checker.cfg();
   auto response = SendGet(*cfg.metaClient, ctx, cfg.latestURL, cfg.userAgent, cfg.maxLatestJSONSize,
                           [](const http::Head& head) { return head.status == 200; },
@@ -42,7 +42,7 @@ Info InfoFrom(const resolved& cfg, const LatestRelease& release, bool available)
               .Released = release.Released};
 }
 
-Result<Info> Checker::Check(const Context& ctx) const {
+StatusOr<Info> Checker::Check(const Context& ctx) const {
   auto release = fetchLatest(*this, ctx);
   if (!release) return Fail(Wrap("checking for updates", release.error()));
   auto newer = CompareVersions(cfg_->currentVersion, release->Version);

@@ -43,7 +43,7 @@ class Checker {
   const resolved& cfg() const;
 
   // Fetches the manifest and compares its version with the running one.
-  Result<Info> Check(const Context& ctx) const;
+  StatusOr<Info> Check(const Context& ctx) const;
   // The Info of a newer release, from a cache entry younger than the check
   // interval or else from a fresh Check whose result is stored; none when
   // there is no newer release, in a development build, or on any failure.
@@ -59,7 +59,7 @@ class Checker {
 };
 
 // Validates `config` and builds the Checker.
-Result<Checker> New(const Config& config);
+StatusOr<Checker> New(const Config& config);
 
 }  // namespace korvane::update
 

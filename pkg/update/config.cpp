@@ -88,7 +88,7 @@ Status resolved::ensureConfigDir() const {
 
 std::string resolved::cachePath() const { return JoinPath(configDir, cacheFile); }
 
-Result<resolved> validateAndDefault(const Config& c) {
+StatusOr<resolved> validateAndDefault(const Config& c) {
   resolved r;
   if (c.AppName.empty()) return Fail("update: Config.AppName is required");
   if (LastElement(c.AppName) != c.AppName || c.AppName == "." || c.AppName == "..") {

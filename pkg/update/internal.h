@@ -40,7 +40,7 @@ struct resolved {
   Clock now = {};
   std::shared_ptr<const http::Client> metaClient = {};
   std::shared_ptr<const http::Client> dlClient = {};
-  std::function<Result<std::string>()> executable;  // path of the running executable
+  std::function<StatusOr<std::string>()> executable;  // path of the running executable
 
   // Creates configDir and its missing parents with permission bits 0700.
   Status ensureConfigDir() const;
@@ -50,7 +50,7 @@ struct resolved {
 
 // Checks `config` and fills in the defaults; the first failing check gives
 // the error.
-Result<resolved> validateAndDefault(const Config& config);
+StatusOr<resolved> validateAndDefault(const Config& config);
 
 // A client with the overall time limit `timeout` that refuses a redirect
 // once ten requests were made ("stopped after 10 redirects") and one from
@@ -81,19 +81,19 @@ struct cachedCheck {
 
 // The manifest and cache records as JSON (decoding follows the rules of
 // json_codec.h; EncodeCache gives the file's bytes).
-Result<LatestRelease> DecodeManifest(std::string_view bytes);
-Result<cachedCheck> DecodeCache(std::string_view bytes);
-Result<std::string> EncodeCache(const cachedCheck& entry);
+StatusOr<LatestRelease> DecodeManifest(std::string_view bytes);
+StatusOr<cachedCheck> DecodeCache(std::string_view bytes);
+StatusOr<std::string> EncodeCache(const cachedCheck& entry);
 
 // The steps Check, CheckCached and Apply are made of.
-Result<LatestRelease> fetchLatest(const Checker& checker, const Context& ctx);
+StatusOr<LatestRelease> fetchLatest(const Checker& checker, const Context& ctx);
 struct LoadedCache {
   std::optional<cachedCheck> entry;
   bool fresh = false;
 };
 LoadedCache loadCache(const Checker& checker);
 void saveCache(const Checker& checker, const Info& info);
-Result<std::string> downloadBinary(const Checker& checker, const Context& ctx, const std::string& url);
+StatusOr<std::string> downloadBinary(const Checker& checker, const Context& ctx, const std::string& url);
 
 // The Info of `release` for the settings, with DownloadURL left empty.
 Info InfoFrom(const resolved& cfg, const LatestRelease& release, bool available);

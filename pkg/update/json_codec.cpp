@@ -38,7 +38,7 @@ Error Mismatch(const Json& value, std::string_view where, std::string_view want)
 
 }  // namespace
 
-Result<Json> Parse(std::string_view bytes) {
+StatusOr<Json> Parse(std::string_view bytes) {
   try {
     return Json::parse(unicode::ToValidUTF8(bytes));
   } catch (const Json::exception& e) {

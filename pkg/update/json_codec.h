@@ -19,7 +19,7 @@ namespace korvane::update::json {
 using Json = nlohmann::ordered_json;
 
 // One JSON value; bytes that are not valid UTF-8 read as U+FFFD.
-Result<Json> Parse(std::string_view bytes);
+StatusOr<Json> Parse(std::string_view bytes);
 
 struct Field {
   std::string_view name;

@@ -3,7 +3,7 @@
 
 namespace korvane::update {
 
-Result<LatestRelease> DecodeManifest(std::string_view bytes) {
+StatusOr<LatestRelease> DecodeManifest(std::string_view bytes) {
   auto value = json::Parse(bytes);
   if (!value) return Fail(value.error());
   LatestRelease release;

@@ -6,9 +6,9 @@
 
 namespace korvane::update {
 
-Result<http::Response> SendGet(const http::Client& client, const Context& ctx, const std::string& url,
-                               const std::string& user_agent, std::int64_t max_body, const http::HeadCheck& wants_body,
-                               GetFailures failures) {
+StatusOr<http::Response> SendGet(const http::Client& client, const Context& ctx, const std::string& url,
+                                 const std::string& user_agent, std::int64_t max_body,
+                                 const http::HeadCheck& wants_body, GetFailures failures) {
   if (auto parsed = http::ParseURL(url); !parsed) return Fail(Wrap(failures.create, parsed.error()));
   http::Request request{.url = url};
   if (!user_agent.empty()) request.headers.emplace_back("User-Agent", user_agent);

@@ -21,9 +21,9 @@ struct GetFailures {
   std::string_view create;
   std::string_view send;
 };
-Result<http::Response> SendGet(const http::Client& client, const Context& ctx, const std::string& url,
-                               const std::string& user_agent, std::int64_t max_body, const http::HeadCheck& wants_body,
-                               GetFailures failures);
+StatusOr<http::Response> SendGet(const http::Client& client, const Context& ctx, const std::string& url,
+                                 const std::string& user_agent, std::int64_t max_body,
+                                 const http::HeadCheck& wants_body, GetFailures failures);
 
 }  // namespace korvane::update
 

@@ -28,7 +28,7 @@ Status MkdirAll(const std::string& path, mode_t mode) {
   return {};
 }
 
-Result<std::string> UserConfigDir() {
+StatusOr<std::string> UserConfigDir() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg != nullptr && *xdg != '\0') {
     if (xdg[0] != '/') return Fail("path in $XDG_CONFIG_HOME is relative");
@@ -39,7 +39,7 @@ Result<std::string> UserConfigDir() {
   return std::string(home) + "/.config";
 }
 
-Result<std::string> ExecutablePath() {
+StatusOr<std::string> ExecutablePath() {
   std::error_code ec;
   auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return Fail(SystemError("readlink", "/proc/self/exe", ec.value()));

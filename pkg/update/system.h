@@ -24,10 +24,10 @@ Status MkdirAll(const std::string& path, mode_t mode);
 
 // The user configuration directory: $XDG_CONFIG_HOME, else $HOME/.config
 // (an error when neither is set).
-Result<std::string> UserConfigDir();
+StatusOr<std::string> UserConfigDir();
 
 // The path of the running executable.
-Result<std::string> ExecutablePath();
+StatusOr<std::string> ExecutablePath();
 
 // `a` and `b` joined and cleaned as a path.
 std::string JoinPath(std::string_view a, std::string_view b);

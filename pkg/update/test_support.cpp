@@ -56,7 +56,7 @@ Config UpdateTest::ConfigFor(const std::string& manifest_name) const {
 Checker UpdateTest::CheckerFor(const Config& config, const std::string& executable) {
   auto cfg = validateAndDefault(config);
   EXPECT_TRUE(cfg) << cfg.error().message();
-  cfg->executable = [executable]() -> Result<std::string> { return executable; };
+  cfg->executable = [executable]() -> StatusOr<std::string> { return executable; };
   return Checker(std::move(*cfg));
 }
 

@@ -92,7 +92,7 @@ std::optional<Timestamp> Timestamp::ParseRFC3339(std::string_view s) {
   return t;
 }
 
-Result<std::string> Timestamp::FormatRFC3339Nano() const {
+StatusOr<std::string> Timestamp::FormatRFC3339Nano() const {
   std::int64_t local = seconds + offset;
   std::int64_t day_number = FloorDiv(local, kDay);
   std::int64_t in_day = local - day_number * kDay;

@@ -29,7 +29,7 @@ struct Timestamp {
 
   // RFC 3339 with the fraction to nanoseconds, trailing zeros left out and
   // "Z" for a zero offset; fails for a year outside 0 to 9999.
-  Result<std::string> FormatRFC3339Nano() const;
+  StatusOr<std::string> FormatRFC3339Nano() const;
   // "YYYY-MM-DD" in the timestamp's own offset.
   std::string Date() const;
 

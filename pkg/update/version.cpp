@@ -63,7 +63,7 @@ VersionNumbers splitVersion(std::string_view v) {
 
 bool versionLess(std::string_view a, std::string_view b) { return splitVersion(a) < splitVersion(b); }
 
-Result<bool> CompareVersions(std::string_view current, std::string_view latest) {
+StatusOr<bool> CompareVersions(std::string_view current, std::string_view latest) {
   std::string cur = WithPrefix(current);
   std::string lat = WithPrefix(latest);
   std::string cur_core = BaseVersion(cur);

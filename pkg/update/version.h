@@ -14,7 +14,7 @@ namespace korvane::update {
 // in front of either; a core that is not three number groups gives
 // ErrInvalidVersion. Equal cores: only a suffixed current before a plain
 // latest counts as newer; suffixes are never compared with each other.
-Result<bool> CompareVersions(std::string_view current, std::string_view latest);
+StatusOr<bool> CompareVersions(std::string_view current, std::string_view latest);
 
 // "v" and exactly three non-empty groups of ASCII digits, nothing else.
 bool IsValidVersion(std::string_view v);

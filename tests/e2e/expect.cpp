@@ -62,8 +62,6 @@ std::string Block(const Messages& m, std::size_t index, const ShownFinding& f, b
 
 }  // namespace
 
-std::string Fill(std::string_view tmpl, std::vector<format::Arg> args) { return format::Sprintf(tmpl, args); }
-
 std::string ErrorLine(std::string_view text) { return term::PrefixLine(term::Prefix::kError, text, false); }
 std::string ErrorLinePrefix(std::string_view text) {
   std::string line = ErrorLine(text);
@@ -84,8 +82,8 @@ std::string Banner(const Messages& m) {
 
 std::string LoadAndAnalysis(const Messages& m, std::int64_t characters, std::string_view mime_type,
                             std::int64_t findings) {
-  return SuccessLine(Fill(m.SpinnerLoadSuccess, {characters, std::string(mime_type)})) +
-         SuccessLine(Fill(m.SpinnerAnalysisComplete, {findings}));
+  return SuccessLine(format::Sprintf(m.SpinnerLoadSuccess, {characters, std::string(mime_type)})) +
+         SuccessLine(format::Sprintf(m.SpinnerAnalysisComplete, {findings}));
 }
 
 std::string FindingsSection(const Messages& m, const std::vector<ShownFinding>& findings, bool verbose) {
@@ -100,8 +98,8 @@ std::string SummaryBox(const Messages& m, const std::vector<ShownFinding>& findi
     if (f.confidence >= 0 && f.confidence <= 2) ++counts[f.confidence];
   }
   const std::string text = m.SummaryTotal + " " +
-                           Fill(m.SummaryTotalCount, {static_cast<std::int64_t>(findings.size())}) + "\n\n" + "  " +
-                           std::to_string(counts[2]) + "  " + m.SummaryHigh + "\n" +  //
+                           format::Sprintf(m.SummaryTotalCount, {static_cast<std::int64_t>(findings.size())}) + "\n\n" +
+                           "  " + std::to_string(counts[2]) + "  " + m.SummaryHigh + "\n" +  //
                            "  " + std::to_string(counts[1]) + "  " + m.SummaryMedium + "\n" + "  " +
                            std::to_string(counts[0]) + "  " + m.SummaryLow;
   return term::RenderBox(text, {.title = m.SummaryBoxTitle, .left_padding = 3, .right_padding = 3});

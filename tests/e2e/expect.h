@@ -15,9 +15,6 @@ namespace korvane::e2e {
 
 using locale::Messages;
 
-// The catalogue's template filled with `args`.
-std::string Fill(std::string_view tmpl, std::vector<format::Arg> args);
-
 std::string ErrorLine(std::string_view text);
 // The start of an error line whose message begins with `text`.
 std::string ErrorLinePrefix(std::string_view text);

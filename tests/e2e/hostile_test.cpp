@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "internal/locale/locale.h"
+#include "internal/platform/format/format.h"
 #include "internal/platform/unicode/unicode.h"
 #include "tests/e2e/expect.h"
 #include "tests/e2e/runner.h"
@@ -90,7 +91,7 @@ struct OneEmDash {
     const ShownFinding f = Shown(2, "em-dash", {}, shown_heading, "—", shown_context);
     std::string out = Banner(m) + LoadAndAnalysis(m, static_cast<std::int64_t>(text.size()), "text/markdown", 1) +
                       "\n" + FindingsSection(m, {f}, false) + "\n" + SummaryBox(m, {f});
-    if (!shown_report.empty()) out += SuccessLine(Fill(m.SpinnerReportSaved, {shown_report}));
+    if (!shown_report.empty()) out += SuccessLine(format::Sprintf(m.SpinnerReportSaved, {shown_report}));
     return out;
   }
 };
@@ -132,7 +133,7 @@ std::optional<Args> Essay(const Sandbox& s, const std::string& name, Args args) 
 void EssayUnchanged(const fs::path& work) { EXPECT_EQ(ReadFile(work / "essay.md"), kEssay.text); }
 
 std::function<std::string(const Messages&)> RefusedAsDocument(const std::string& report) {
-  return [report](const Messages& m) { return ErrorLine(Fill(m.ReportOverwritesDocument, {report})); };
+  return [report](const Messages& m) { return ErrorLine(format::Sprintf(m.ReportOverwritesDocument, {report})); };
 }
 
 std::function<std::string(const Messages&)> RefusedAsNoFile(const std::string& report, const std::string& kind) {
@@ -143,7 +144,8 @@ std::function<std::string(const Messages&)> RefusedAsNoFile(const std::string& r
 
 std::function<std::string(const Messages&)> NothingRead(std::int64_t characters, const std::string& mime_type) {
   return [=](const Messages& m) {
-    return Banner(m) + SuccessLine(Fill(m.SpinnerLoadSuccess, {characters, mime_type})) + WarningLine(m.NoText);
+    return Banner(m) + SuccessLine(format::Sprintf(m.SpinnerLoadSuccess, {characters, mime_type})) +
+           WarningLine(m.NoText);
   };
 }
 
@@ -318,7 +320,7 @@ const HostileCase kCases[] = {
      0,
      [](const Messages& m) {
        return kEssay.Output(m) + "\n" +
-              InfoLine(Fill(m.PassiveUpdateAvailable, {"v99.0.0\\x1b]0;x\\x07", KORVANE_VERSION}));
+              InfoLine(format::Sprintf(m.PassiveUpdateAvailable, {"v99.0.0\\x1b]0;x\\x07", KORVANE_VERSION}));
      }},
 
     // Byte limits that fall inside a character cut before it.

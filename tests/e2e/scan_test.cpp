@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "internal/locale/locale.h"
+#include "internal/platform/format/format.h"
 #include "internal/platform/term/style.h"
 #include "internal/scanner/textutil/textutil.h"
 #include "tests/e2e/expect.h"
@@ -258,10 +259,11 @@ TEST_F(ScanTest, EverySelectedScannerDisabledWarnsNoScanners) {
   const Outcome run = sandbox_.Korvane({"--language", "eng", "-d", kIndependentScanners, "findings.md"});
   const Messages m = locale::Get("en");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, Banner(m) +
-                         SuccessLine(Fill(m.SpinnerLoadSuccess,
-                                          {static_cast<std::int64_t>(fixture_.text.size()), "text/markdown"})) +
-                         WarningLine(m.NoScanners));
+  EXPECT_EQ(run.out,
+            Banner(m) +
+                SuccessLine(format::Sprintf(m.SpinnerLoadSuccess,
+                                            {static_cast<std::int64_t>(fixture_.text.size()), "text/markdown"})) +
+                WarningLine(m.NoScanners));
   EXPECT_EQ(run.err, "");
 }
 
@@ -349,15 +351,16 @@ TEST_F(ScanTest, HeldRecordsFollowTheirSpinnerLine) {
   const std::vector<std::string> order = {
       m.BannerTitle,
       "msg=\"loading document\"",
-      SuccessLine(Fill(m.SpinnerLoadSuccess, {static_cast<std::int64_t>(fixture_.text.size()), "text/markdown"})),
+      SuccessLine(
+          format::Sprintf(m.SpinnerLoadSuccess, {static_cast<std::int64_t>(fixture_.text.size()), "text/markdown"})),
       "msg=\"document loaded\"",
       "msg=\"selected scanners for language\"",
       "msg=\"starting analysis\"",
-      SuccessLine(Fill(m.SpinnerAnalysisComplete, {5})),
+      SuccessLine(format::Sprintf(m.SpinnerAnalysisComplete, {5})),
       "msg=\"analysis complete\"",
       "# " + m.FindingsTitle,
       "msg=\"generating PDF report\" path=report.pdf",
-      SuccessLine(Fill(m.SpinnerReportSaved, {"report.pdf"})),
+      SuccessLine(format::Sprintf(m.SpinnerReportSaved, {"report.pdf"})),
       "msg=\"report saved\" path=report.pdf",
   };
   std::size_t at = 0;
@@ -426,8 +429,8 @@ TEST_P(ReportTest, IsWrittenAfterTheSummary) {
   const Outcome run = sandbox_.Korvane({"--ui-language", ui, "-r", report, "findings.md"});
   const Messages m = locale::Get(ui);
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out,
-            fixture_.Output(m, fixture_.Printed(), 5, false) + SuccessLine(Fill(m.SpinnerReportSaved, {report})));
+  EXPECT_EQ(run.out, fixture_.Output(m, fixture_.Printed(), 5, false) +
+                         SuccessLine(format::Sprintf(m.SpinnerReportSaved, {report})));
   ASSERT_TRUE(fs::exists(sandbox_.work() / report));
   const Outcome text = sandbox_.Tool({"pdftotext", "-layout", report, "-"});
   ASSERT_EQ(text.exit_code, 0) << text.err;
@@ -441,7 +444,8 @@ TEST_F(ScanTest, ReportPathFromEnvironment) {
   sandbox_.CopyFixture("findings.md", "findings.md");
   const Outcome run = sandbox_.Korvane({"findings.md"}, {{"KORVANE_REPORT", "env-report.pdf"}});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_THAT(run.out, EndsWith(SuccessLine(Fill(locale::Get("en").SpinnerReportSaved, {"env-report.pdf"}))));
+  EXPECT_THAT(run.out,
+              EndsWith(SuccessLine(format::Sprintf(locale::Get("en").SpinnerReportSaved, {"env-report.pdf"}))));
   EXPECT_TRUE(fs::exists(sandbox_.work() / "env-report.pdf"));
 }
 
@@ -505,7 +509,7 @@ TEST_F(ScanTest, NewerReleaseNoticeFollowsSummary) {
   const Messages m = locale::Get("de");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, fixture_.Output(m, fixture_.Printed(), 5, false) + "\n" +
-                         InfoLine(Fill(m.PassiveUpdateAvailable, {"v99.0.0", KORVANE_VERSION})));
+                         InfoLine(format::Sprintf(m.PassiveUpdateAvailable, {"v99.0.0", KORVANE_VERSION})));
 }
 
 TEST_F(ScanTest, NewerReleaseNoticeFollowsReportAndCleanBox) {
@@ -514,10 +518,10 @@ TEST_F(ScanTest, NewerReleaseNoticeFollowsReportAndCleanBox) {
   sandbox_.SeedUpdateCache("v99.0.0");
   const Messages m = locale::Get("en");
   std::string notice = "\n";
-  notice += InfoLine(Fill(m.PassiveUpdateAvailable, {"v99.0.0", KORVANE_VERSION}));
+  notice += InfoLine(format::Sprintf(m.PassiveUpdateAvailable, {"v99.0.0", KORVANE_VERSION}));
 
   const Outcome report = sandbox_.Korvane({"-r", "report.pdf", "findings.md"});
-  EXPECT_THAT(report.out, EndsWith(SuccessLine(Fill(m.SpinnerReportSaved, {"report.pdf"})) + notice));
+  EXPECT_THAT(report.out, EndsWith(SuccessLine(format::Sprintf(m.SpinnerReportSaved, {"report.pdf"})) + notice));
   const Outcome clean = sandbox_.Korvane({"clean.md"});
   EXPECT_THAT(clean.out, EndsWith(CleanBox(m) + notice));
 }
@@ -598,7 +602,7 @@ TEST_F(ScanTest, SamplePdfIsReadFromItsTextLayer) {
   const Messages m = locale::Get("en");
   // The essay runs over two pages.
   EXPECT_THAT(Lines(run.out), AllOf(Contains("   " + m.LabelPage + " 1"), Contains("   " + m.LabelPage + " 2")));
-  EXPECT_THAT(run.out, EndsWith(SuccessLine(Fill(m.SpinnerReportSaved, {"report.pdf"}))));
+  EXPECT_THAT(run.out, EndsWith(SuccessLine(format::Sprintf(m.SpinnerReportSaved, {"report.pdf"}))));
   EXPECT_TRUE(fs::exists(sandbox_.work() / "report.pdf"));
 }
 

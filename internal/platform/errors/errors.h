@@ -44,8 +44,10 @@ Error Wrap(std::string_view prefix, const Error& cause);
 // `target` (for sentinels) or is the very same error value.
 bool Is(const Error& err, const Error& target);
 
+// A value or the error that kept a function from giving one. (The name
+// Result belongs to the analysis's outcome.)
 template <typename T>
-using Result = std::expected<T, Error>;
+using StatusOr = std::expected<T, Error>;
 using Status = std::expected<void, Error>;
 
 inline std::unexpected<Error> Fail(std::string message) { return std::unexpected<Error>(Error(std::move(message))); }

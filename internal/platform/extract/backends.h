@@ -26,16 +26,16 @@ struct BackendOptions {
 
 // The text layer of every page as Markdown; pages without text, and all
 // pages when OCR is forced, are recognised by OCR.
-Result<Extracted> ExtractPdf(const std::string& path, const BackendOptions& options);
+StatusOr<Extracted> ExtractPdf(const std::string& path, const BackendOptions& options);
 // PNG, JPEG, TIFF (every frame a page), BMP, GIF, WebP by OCR.
-Result<Extracted> ExtractImage(const std::string& path, const BackendOptions& options);
+StatusOr<Extracted> ExtractImage(const std::string& path, const BackendOptions& options);
 // DOCX, ODT, RTF, EPUB, HTML through pandoc as GitHub-flavoured Markdown.
-Result<Extracted> ExtractWithPandoc(const std::string& path, const std::string& pandoc_format);
+StatusOr<Extracted> ExtractWithPandoc(const std::string& path, const std::string& pandoc_format);
 // .doc, .xls, .ppt: LibreOffice turns them into PDF, read as above.
-Result<Extracted> ExtractLegacyOffice(const std::string& path, const std::string& format_name,
-                                      const BackendOptions& options);
+StatusOr<Extracted> ExtractLegacyOffice(const std::string& path, const std::string& format_name,
+                                        const BackendOptions& options);
 // Plain text and Markdown, as they are.
-Result<Extracted> ReadTextFile(const std::string& path);
+StatusOr<Extracted> ReadTextFile(const std::string& path);
 
 }  // namespace korvane::extract
 

@@ -80,7 +80,7 @@ std::string RefineMediaType(const std::string& media_type, const std::string& ex
   return media_type;
 }
 
-Result<BackendOptions> ReadOptions(const Settings& settings) {
+StatusOr<BackendOptions> ReadOptions(const Settings& settings) {
   if (settings.output_format != "markdown") {
     return Fail("unsupported output format \"" + settings.output_format + "\"");
   }
@@ -101,7 +101,7 @@ Result<BackendOptions> ReadOptions(const Settings& settings) {
   return options;
 }
 
-Result<Extracted> Read(const std::string& path, const Format& format, const BackendOptions& options) {
+StatusOr<Extracted> Read(const std::string& path, const Format& format, const BackendOptions& options) {
   switch (format.reader) {
     case Reader::kPdf:
       return ExtractPdf(path, options);
@@ -186,7 +186,7 @@ ExtractionResult Assemble(Extracted extracted, std::string mime_type, const Sett
   return result;
 }
 
-Result<ExtractionResult> ExtractFile(const std::string& path, const Settings& settings) {
+StatusOr<ExtractionResult> ExtractFile(const std::string& path, const Settings& settings) {
   auto options = ReadOptions(settings);
   if (!options) return Fail(options.error());
   auto detected = DetectMediaType(path);
@@ -243,7 +243,7 @@ std::string CacheKey(const std::string& path, const Settings& s) {
 
 }  // namespace
 
-Result<ExtractionResult> Extract(const Context& ctx, const std::string& path, const Settings& settings) {
+StatusOr<ExtractionResult> Extract(const Context& ctx, const std::string& path, const Settings& settings) {
   if (auto err = ctx.Err()) return Fail(*err);
   static std::mutex mu;
   static ResultCache cache;

@@ -71,7 +71,7 @@ struct ExtractionResult {
 // already cancelled; otherwise with an error that names the file and the
 // cause. Extractions in one process never overlap: a call waits for the one
 // running.
-Result<ExtractionResult> Extract(const Context& ctx, const std::string& path, const Settings& settings);
+StatusOr<ExtractionResult> Extract(const Context& ctx, const std::string& path, const Settings& settings);
 
 }  // namespace korvane::extract
 

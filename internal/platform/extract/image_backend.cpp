@@ -42,7 +42,7 @@ struct TiffCloser {
 
 // Every frame of a TIFF file, from the frame directories alone: no image
 // is decoded, and the file is read once however many frames it has.
-Result<std::vector<Frame>> TiffFrames(const std::string& path) {
+StatusOr<std::vector<Frame>> TiffFrames(const std::string& path) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
@@ -61,7 +61,7 @@ Result<std::vector<Frame>> TiffFrames(const std::string& path) {
   return frames;
 }
 
-Result<std::vector<Frame>> Frames(const std::string& path, l_int32 format, l_int32 width, l_int32 height) {
+StatusOr<std::vector<Frame>> Frames(const std::string& path, l_int32 format, l_int32 width, l_int32 height) {
   if (IsTiff(format)) return TiffFrames(path);
   return std::vector<Frame>{{width, height, 0}};
 }
@@ -79,7 +79,7 @@ Status CheckSizes(const std::vector<Frame>& frames, bool paged) {
   return {};
 }
 
-Result<PixPtr> ReadFrame(const std::string& path, l_int32 format, const Frame& frame) {
+StatusOr<PixPtr> ReadFrame(const std::string& path, l_int32 format, const Frame& frame) {
   std::size_t offset = frame.tiff_offset;
   PixPtr pix(IsTiff(format) ? pixReadFromMultipageTiff(path.c_str(), &offset) : pixRead(path.c_str()));
   if (!pix) return Fail("cannot decode the image (damaged or unsupported)");
@@ -88,7 +88,7 @@ Result<PixPtr> ReadFrame(const std::string& path, l_int32 format, const Frame& f
 
 }  // namespace
 
-Result<Extracted> ExtractImage(const std::string& path, const BackendOptions& options) {
+StatusOr<Extracted> ExtractImage(const std::string& path, const BackendOptions& options) {
   l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
   if (pixReadHeader(path.c_str(), &format, &w, &h, &bps, &spp, &cmap) != 0) {
     return Fail("cannot read the image header (damaged or unsupported)");
@@ -99,9 +99,9 @@ Result<Extracted> ExtractImage(const std::string& path, const BackendOptions& op
   std::vector<int> indices;
   for (std::size_t i = 0; i < frames->size(); ++i) indices.push_back(static_cast<int>(i));
   auto shared = std::make_shared<const std::vector<Frame>>(*frames);
-  PageImagesFactory images = [path, format, shared]() -> Result<PageImages> {
+  PageImagesFactory images = [path, format, shared]() -> StatusOr<PageImages> {
     return PageImages{
-        .pixels = [shared](int index) -> Result<std::int64_t> {
+        .pixels = [shared](int index) -> StatusOr<std::int64_t> {
           const Frame& f = (*shared)[static_cast<std::size_t>(index)];
           return f.width * f.height;
         },

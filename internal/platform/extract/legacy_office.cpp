@@ -23,7 +23,7 @@ std::optional<std::string> FindLibreOffice() {
 // interrupted.
 class TempDir {
  public:
-  static Result<TempDir> Make() {
+  static StatusOr<TempDir> Make() {
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
     if (ec) return Fail("cannot create a temporary directory: " + ec.message());
@@ -45,8 +45,8 @@ class TempDir {
 
 }  // namespace
 
-Result<Extracted> ExtractLegacyOffice(const std::string& path, const std::string& format_name,
-                                      const BackendOptions& options) {
+StatusOr<Extracted> ExtractLegacyOffice(const std::string& path, const std::string& format_name,
+                                        const BackendOptions& options) {
   auto soffice = FindLibreOffice();
   if (!soffice) {
     return Fail(format_name + " files can only be read with LibreOffice, which is not installed");

@@ -74,7 +74,7 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-Result<std::string> DetectMediaType(const std::string& path) {
+StatusOr<std::string> DetectMediaType(const std::string& path) {
   if (std::optional<std::string> decided = DecidedByName(path)) return *decided;
   Magic magic(magic_open(MAGIC_MIME_TYPE | MAGIC_SYMLINK));
   if (!magic) return Fail("cannot start libmagic");

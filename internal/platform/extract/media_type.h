@@ -15,7 +15,7 @@ std::string LowerExtension(const std::string& path);
 // Where the name decides, libmagic is not asked: a file named *.md or
 // *.markdown without bytes that never stand in text is "text/markdown",
 // one named *.pdf that starts with "%PDF-" is "application/pdf".
-Result<std::string> DetectMediaType(const std::string& path);
+StatusOr<std::string> DetectMediaType(const std::string& path);
 
 }  // namespace korvane::extract
 

@@ -37,7 +37,7 @@ void SilenceLeptonica() {
 // be turned upright, an orientation detector.
 class Engine {
  public:
-  static Result<std::unique_ptr<Engine>> Start(const OcrOptions& options) {
+  static StatusOr<std::unique_ptr<Engine>> Start(const OcrOptions& options) {
     auto engine = std::unique_ptr<Engine>(new Engine(options));
     if (auto s = Init(engine->text_, options.language, {}); !s) return Fail(s.error());
     if (options.auto_rotate) {
@@ -58,7 +58,7 @@ class Engine {
     if (osd_) osd_->End();
   }
 
-  Result<std::string> Recognise(PixPtr pix) {
+  StatusOr<std::string> Recognise(PixPtr pix) {
     int dpi = pixGetXRes(pix.get()) > 0 ? pixGetXRes(pix.get()) : kDefaultDpi;
     if (options_.deskew) pix = Deskew(std::move(pix));
     if (osd_) pix = TurnUpright(std::move(pix), dpi);
@@ -117,7 +117,7 @@ class Engine {
 // throw when memory runs out) into a failure: it fails the page, not the
 // program.
 template <typename T, typename Make>
-Result<T> Caught(Make make) {
+StatusOr<T> Caught(Make make) {
   try {
     return make();
   } catch (const std::exception& e) {
@@ -126,8 +126,8 @@ Result<T> Caught(Make make) {
 }
 
 // One page, its image made and recognised within the budget.
-Result<std::string> RecognisePage(Engine& engine, const PageImages& source, int index, PixelBudget& budget) {
-  return Caught<std::string>([&]() -> Result<std::string> {
+StatusOr<std::string> RecognisePage(Engine& engine, const PageImages& source, int index, PixelBudget& budget) {
+  return Caught<std::string>([&]() -> StatusOr<std::string> {
     auto pixels = source.pixels(index);
     if (!pixels) return Fail(pixels.error());
     PixelBudget::Lease lease = budget.Acquire(*pixels);
@@ -164,15 +164,15 @@ Status CheckLanguage(const std::string& language) {
   return {};
 }
 
-Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
-                                                const OcrOptions& options) {
+StatusOr<std::vector<std::string>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
+                                                  const OcrOptions& options) {
   SilenceLeptonica();
   if (auto s = CheckLanguage(options.language); !s) return Fail(s.error());
   std::size_t threads = options.threads > 0 ? static_cast<std::size_t>(options.threads)
                                             : std::max(1u, std::thread::hardware_concurrency());
   threads = std::min(threads, indices.size());
 
-  std::vector<std::optional<Result<std::string>>> texts(indices.size());
+  std::vector<std::optional<StatusOr<std::string>>> texts(indices.size());
   std::atomic<std::size_t> next{0};
   PixelBudget budget(limits::kMaxPixelsInFlight);
   auto work = [&] {
@@ -182,7 +182,7 @@ Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices,
     // regions that this thread starts run on it alone.
     omp_set_max_active_levels(0);
     auto engine = Caught<std::unique_ptr<Engine>>([&] { return Engine::Start(options); });
-    auto source = engine ? Caught<PageImages>(images) : Result<PageImages>(std::unexpected(engine.error()));
+    auto source = engine ? Caught<PageImages>(images) : StatusOr<PageImages>(std::unexpected(engine.error()));
     for (std::size_t i; (i = next.fetch_add(1)) < indices.size();) {
       if (!engine) {
         texts[i] = Fail(engine.error());

@@ -28,18 +28,18 @@ Status CheckLanguage(const std::string& language);
 // The page images of one document for one worker thread, by 0-based index.
 struct PageImages {
   // The number of pixels of the page's image, known before it is made.
-  std::function<Result<std::int64_t>(int index)> pixels;
-  std::function<Result<PixPtr>(int index)> image;
+  std::function<StatusOr<std::int64_t>(int index)> pixels;
+  std::function<StatusOr<PixPtr>(int index)> image;
 };
 // Makes a PageImages for one worker thread (each may open its own file).
-using PageImagesFactory = std::function<Result<PageImages>()>;
+using PageImagesFactory = std::function<StatusOr<PageImages>()>;
 
 // Recognises the pages `indices` on parallel worker threads, each with its
 // own Tesseract instance, and returns their texts in the order of
 // `indices`. The images held at once stay within the pixel budget. The
 // first failing page (in that order) fails the whole call.
-Result<std::vector<std::string>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
-                                                const OcrOptions& options);
+StatusOr<std::vector<std::string>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
+                                                  const OcrOptions& options);
 
 }  // namespace korvane::extract
 

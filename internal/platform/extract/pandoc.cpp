@@ -12,7 +12,7 @@ constexpr int kHeapExhaustedStatus = 251;
 
 }  // namespace
 
-Result<Extracted> ExtractWithPandoc(const std::string& path, const std::string& pandoc_format) {
+StatusOr<Extracted> ExtractWithPandoc(const std::string& path, const std::string& pandoc_format) {
   if (!process::FindProgram("pandoc")) return Fail("pandoc is not installed; it reads this format");
   // The heap limit goes to pandoc's runtime, which then stops with a status
   // of its own that tells the cause. gfm, not pandoc's own markdown: its

@@ -71,7 +71,7 @@ PdfFile PdfFile::Read(const std::string& path, std::uintmax_t max_bytes_in_memor
   return file;
 }
 
-Result<PdfDocument> PdfFile::Open() const {
+StatusOr<PdfDocument> PdfFile::Open() const {
   SilencePoppler();
   std::unique_ptr<poppler::document> doc(
       bytes_ ? poppler::document::load_from_raw_data(bytes_->data(), static_cast<int>(bytes_->size()))
@@ -89,7 +89,7 @@ PdfDocument::~PdfDocument() = default;
 
 int PdfDocument::page_count() const { return doc_->pages(); }
 
-Result<PageWords> PdfDocument::Words(int index) const {
+StatusOr<PageWords> PdfDocument::Words(int index) const {
   std::unique_ptr<poppler::page> page(doc_->create_page(index));
   if (!page) return Fail("cannot read page " + std::to_string(index + 1));
   PageWords words;
@@ -102,7 +102,7 @@ Result<PageWords> PdfDocument::Words(int index) const {
   return words;
 }
 
-Result<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
+StatusOr<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
   std::unique_ptr<poppler::page> page(doc_->create_page(index));
   if (!page) return Fail("cannot read page " + std::to_string(index + 1));
   poppler::rectf box = page->page_rect();
@@ -113,7 +113,7 @@ Result<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
   return within ? static_cast<std::int64_t>(pixels) : limits::kMaxImagePixels + 1;
 }
 
-Result<PixPtr> PdfDocument::Render(int index, int dpi) const {
+StatusOr<PixPtr> PdfDocument::Render(int index, int dpi) const {
   auto pixels = RenderedPixels(index, dpi);
   if (!pixels) return Fail(pixels.error());
   if (*pixels > limits::kMaxImagePixels) {

@@ -35,7 +35,7 @@ class PdfFile {
 
   // Fails on a file that is not a readable PDF and on one that needs a
   // password.
-  Result<PdfDocument> Open() const;
+  StatusOr<PdfDocument> Open() const;
 
  private:
   std::string path_;
@@ -52,12 +52,12 @@ class PdfDocument {
 
   int page_count() const;
   // The words of the page's text layer in reading order.
-  Result<PageWords> Words(int index) const;
+  StatusOr<PageWords> Words(int index) const;
   // The number of pixels of the page rendered at `dpi`.
-  Result<std::int64_t> RenderedPixels(int index, int dpi) const;
+  StatusOr<std::int64_t> RenderedPixels(int index, int dpi) const;
   // The page rendered in grey at `dpi`; fails for a page of more pixels
   // than OCR takes.
-  Result<PixPtr> Render(int index, int dpi) const;
+  StatusOr<PixPtr> Render(int index, int dpi) const;
 
  private:
   friend class PdfFile;

@@ -20,11 +20,11 @@ constexpr int kPagesPerWorker = 4;
 // poppler document opened from `file` (`doc` serves the calling thread; a
 // helper that cannot open the file leaves the pages to the others). The
 // first failing page, in page order, fails the whole read.
-Result<std::vector<PageWords>> ReadWords(const PdfFile& file, const PdfDocument& doc) {
+StatusOr<std::vector<PageWords>> ReadWords(const PdfFile& file, const PdfDocument& doc) {
   const int count = doc.page_count();
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int workers = std::clamp(count / kPagesPerWorker, 1, cores);
-  std::vector<std::optional<Result<PageWords>>> pages(static_cast<std::size_t>(count));
+  std::vector<std::optional<StatusOr<PageWords>>> pages(static_cast<std::size_t>(count));
   std::atomic<int> next{0};
   auto read = [&](const PdfDocument& own) {
     for (int i; (i = next.fetch_add(1)) < count;) pages[static_cast<std::size_t>(i)] = own.Words(i);
@@ -54,7 +54,7 @@ Result<std::vector<PageWords>> ReadWords(const PdfFile& file, const PdfDocument&
 // Every OCR worker opens the file itself: a poppler document must not be
 // shared between threads.
 PageImagesFactory RenderedPages(const PdfFile& file) {
-  return [file]() -> Result<PageImages> {
+  return [file]() -> StatusOr<PageImages> {
     auto doc = file.Open();
     if (!doc) return Fail(doc.error());
     auto shared = std::make_shared<PdfDocument>(std::move(*doc));
@@ -65,7 +65,7 @@ PageImagesFactory RenderedPages(const PdfFile& file) {
 
 }  // namespace
 
-Result<Extracted> ExtractPdf(const std::string& path, const BackendOptions& options) {
+StatusOr<Extracted> ExtractPdf(const std::string& path, const BackendOptions& options) {
   const PdfFile file = PdfFile::Read(path);
   auto doc = file.Open();
   if (!doc) return Fail(doc.error());

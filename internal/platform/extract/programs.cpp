@@ -22,7 +22,7 @@ Error ProgramFailed(const std::string& name, const process::Outcome& outcome) {
                (line.empty() ? "" : ": " + line));
 }
 
-Result<std::string> RunProgram(const std::vector<std::string>& argv, const process::Limits& limits) {
+StatusOr<std::string> RunProgram(const std::vector<std::string>& argv, const process::Limits& limits) {
   auto outcome = process::Run(argv, "", limits);
   if (!outcome) return Fail(outcome.error());
   if (outcome->exit_code != 0) return Fail(ProgramFailed(argv[0], *outcome));

@@ -14,7 +14,7 @@ namespace korvane::extract {
 // input) under `limits` and returns its standard output. Fails when it
 // cannot start, outlives its time limit, or exits with a non-zero status
 // (then with ProgramFailed).
-Result<std::string> RunProgram(const std::vector<std::string>& argv, const process::Limits& limits);
+StatusOr<std::string> RunProgram(const std::vector<std::string>& argv, const process::Limits& limits);
 
 // "NAME failed (exit status N)", with the first line of its standard error
 // when it wrote one.

@@ -6,7 +6,7 @@
 
 namespace korvane::extract {
 
-Result<Extracted> ReadTextFile(const std::string& path) {
+StatusOr<Extracted> ReadTextFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail("cannot open the file");
   Extracted out;

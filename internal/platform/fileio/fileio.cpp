@@ -43,7 +43,7 @@ std::string_view KindOf(mode_t mode) {
 // Follows symbolic links one at a time with lstat, so that nothing but a
 // regular file is ever opened, and a link whose target does not exist yet
 // still names where the new file goes.
-Result<Target> Resolve(const std::string& path) {
+StatusOr<Target> Resolve(const std::string& path) {
   std::string current = path;
   for (int links = 0;; ++links) {
     struct stat st {};
@@ -164,7 +164,7 @@ Error SystemError(std::string_view op, std::string_view path, int errnum) {
   return Error(std::move(message));
 }
 
-Result<std::string> WriteTarget(const std::string& path) {
+StatusOr<std::string> WriteTarget(const std::string& path) {
   auto target = Resolve(path);
   if (!target) return Fail(target.error());
   return std::move(target->path);

@@ -24,7 +24,7 @@ Error SystemError(std::string_view op, std::string_view path, int errnum);
 // target of the symbolic links it names (which need not exist yet). Fails
 // when that file exists and is not a regular file (directory, device,
 // FIFO, socket), or when the links cannot be followed.
-Result<std::string> WriteTarget(const std::string& path);
+StatusOr<std::string> WriteTarget(const std::string& path);
 
 // Whether `a` and `b` name one existing file (same device and inode,
 // symbolic links followed); a hard link counts as the same file.

@@ -180,8 +180,8 @@ Client::Client(ClientOptions options) : options_(std::move(options)) {
   if (!options_.check_redirect) options_.check_redirect = DefaultRedirectPolicy;
 }
 
-Result<Response> Client::Get(const Context& ctx, const Request& request, std::int64_t body_limit,
-                             const HeadCheck& check) const {
+StatusOr<Response> Client::Get(const Context& ctx, const Request& request, std::int64_t body_limit,
+                               const HeadCheck& check) const {
   GlobalInit();
   std::optional<Clock::time_point> deadline = ctx.Deadline();
   if (options_.timeout.count() > 0) {

@@ -75,8 +75,8 @@ class Client {
   // Fails with "Get \"<url>\": <cause>" when no response head arrives: a
   // connection or TLS failure, a refused redirect, the time limit or the
   // context's cancellation (the cause is then the context's error).
-  Result<Response> Get(const Context& ctx, const Request& request, std::int64_t body_limit,
-                       const HeadCheck& check = nullptr) const;
+  StatusOr<Response> Get(const Context& ctx, const Request& request, std::int64_t body_limit,
+                         const HeadCheck& check = nullptr) const;
 
  private:
   ClientOptions options_;

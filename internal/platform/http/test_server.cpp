@@ -36,7 +36,7 @@ bool RunQuietly(std::vector<std::string> argv) {
 
 }  // namespace
 
-Result<std::unique_ptr<TestServer>> TestServer::Start() {
+StatusOr<std::unique_ptr<TestServer>> TestServer::Start() {
   std::unique_ptr<TestServer> server(new TestServer());
   std::string tmpl = (std::filesystem::temp_directory_path() / "korvane-https-XXXXXX").string();
   if (mkdtemp(tmpl.data()) == nullptr) return Fail("mkdtemp failed");

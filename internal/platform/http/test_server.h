@@ -18,7 +18,7 @@ namespace korvane::http {
 // "/files/NAME"; see the script for the other routes.
 class TestServer {
  public:
-  static Result<std::unique_ptr<TestServer>> Start();
+  static StatusOr<std::unique_ptr<TestServer>> Start();
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;

@@ -117,7 +117,7 @@ void Guard::RemoveGroup(pid_t group) { Shared().groups.erase(group); }
 void Guard::AddPath(const std::string& path) { Shared().paths.insert(path); }
 void Guard::RemovePath(const std::string& path) { Shared().paths.erase(path); }
 
-Result<std::string> MakeTempDir(std::string pattern) {
+StatusOr<std::string> MakeTempDir(std::string pattern) {
   Guard guard;
   if (mkdtemp(pattern.data()) == nullptr) return Fail(std::strerror(errno));
   guard.AddPath(pattern);

@@ -56,7 +56,7 @@ class Guard {
 // A new directory made from `pattern`, whose last six characters are
 // "XXXXXX" (as for mkdtemp), and recorded for the clean-up; fails with the
 // system's reason.
-Result<std::string> MakeTempDir(std::string pattern);
+StatusOr<std::string> MakeTempDir(std::string pattern);
 // Removes such a directory with all it holds, and forgets it.
 std::error_code RemoveTempDir(const std::string& path);
 

@@ -145,7 +145,7 @@ struct ChildPlan {
 // One that is dropped unreaped is killed with its group first.
 class Child {
  public:
-  static Result<Child> Start(const ChildPlan& plan) {
+  static StatusOr<Child> Start(const ChildPlan& plan) {
     interrupt::Guard guard;
     const pid_t pid = fork();
     if (pid == 0) BecomeChild(plan);
@@ -217,7 +217,7 @@ std::optional<std::string> FindProgram(const std::string& program) {
   return std::nullopt;
 }
 
-Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits) {
+StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits) {
   if (argv.empty()) return Fail("running a program: empty argument vector");
   const std::string& name = argv[0];
   const std::optional<std::string> path = name.find('/') != std::string::npos ? name : FindProgram(name);
@@ -239,7 +239,7 @@ Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input
   plan.status = status.write.fd;
   plan.parent = getpid();
   plan.address_space = limits.address_space;
-  Result<Child> child = Child::Start(plan);
+  StatusOr<Child> child = Child::Start(plan);
   if (!child) return Fail("starting " + name + ": " + child.error().message());
   in.read.Close();
   out.write.Close();

@@ -40,7 +40,7 @@ std::optional<std::string> FindProgram(const std::string& program);
 // that is killed outright. Fails when the program cannot be started, times
 // out (an error that Is kTimedOut) or dies by a signal; a non-zero exit
 // code is not a failure here but is reported in the outcome.
-Result<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits);
+StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits);
 
 }  // namespace korvane::process
 

@@ -6,6 +6,7 @@
 
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -61,17 +62,14 @@ std::vector<scanner::Finding> ScanRunes(std::string_view text, std::span<const R
     for (std::size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + needle.size())) {
       auto offset = static_cast<std::int64_t>(at);
       if (accept && !accept(text, offset, row.Rune)) continue;
-      scanner::Finding f;
-      f.ScannerID = row.ScannerID;
-      f.RuleID = row.RuleID;
-      f.Description = row.Description;
-      f.Confidence = row.Confidence;
-      f.TextFragment = needle;
-      f.Context = ExtractContext(text, offset, kRuneContext);
-      f.Offset = offset;
-      f.Length = static_cast<std::int64_t>(needle.size());
-      f.DescriptionKey = row.RuleID;
-      out.push_back(std::move(f));
+      out.push_back(NewFinding(text, kRuneContext,
+                               {.ScannerID = row.ScannerID,
+                                .RuleID = row.RuleID,
+                                .Description = std::string(row.Description),
+                                .Confidence = row.Confidence,
+                                .TextFragment = needle,
+                                .Offset = offset,
+                                .Length = static_cast<std::int64_t>(needle.size())}));
     }
   }
   return out;
@@ -90,17 +88,15 @@ std::vector<scanner::Finding> ScanPatterns(std::string_view text, const PatternR
   std::vector<scanner::Finding> out;
   out.reserve(accepted.size());
   for (const PatMatch& m : accepted) {
-    scanner::Finding f;
-    f.ScannerID = rule.ScannerID;
-    f.RuleID = rule.RuleID;
-    f.Description = rule.Description;
-    f.Confidence = confidence;
-    f.TextFragment = Fragment(m.matched);
-    f.Offset = stripped.OriginalOffset(m.offset);
-    f.Length = stripped.OriginalOffset(m.offset + m.matchLen) - f.Offset;
-    f.Context = ExtractContext(text, f.Offset, kPatternContext);
-    f.DescriptionKey = rule.RuleID;
-    out.push_back(std::move(f));
+    const std::int64_t offset = stripped.OriginalOffset(m.offset);
+    out.push_back(NewFinding(text, kPatternContext,
+                             {.ScannerID = rule.ScannerID,
+                              .RuleID = rule.RuleID,
+                              .Description = std::string(rule.Description),
+                              .Confidence = confidence,
+                              .TextFragment = Fragment(m.matched),
+                              .Offset = offset,
+                              .Length = stripped.OriginalOffset(m.offset + m.matchLen) - offset}));
   }
   return out;
 }

@@ -47,8 +47,8 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-Result<std::string> RenderFirstPage(const std::string& pdf, const std::string& out_base, int dpi,
-                                    const std::string& format) {
+StatusOr<std::string> RenderFirstPage(const std::string& pdf, const std::string& out_base, int dpi,
+                                      const std::string& format) {
   auto run = RunProgram({"pdftoppm", "-f", "1", "-l", "1", "-singlefile", "-gray", "-r", std::to_string(dpi),
                          "-" + format, pdf, out_base},
                         {.time = std::chrono::seconds(60)});
@@ -57,7 +57,7 @@ Result<std::string> RenderFirstPage(const std::string& pdf, const std::string& o
   return out_base + ext;
 }
 
-Result<JpegImage> ReadJpeg(const std::string& path) {
+StatusOr<JpegImage> ReadJpeg(const std::string& path) {
   l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
   if (pixReadHeader(path.c_str(), &format, &w, &h, &bps, &spp, &cmap) != 0 || format != IFF_JFIF_JPEG) {
     return Fail("not a JPEG file: " + path);

@@ -33,11 +33,11 @@ std::string ReadFile(const std::string& path);
 
 // Page 1 of the PDF rendered by pdftoppm at `dpi` as "png", "jpeg" or
 // "tiff"; returns the image's path (`out_base` plus the extension).
-Result<std::string> RenderFirstPage(const std::string& pdf, const std::string& out_base, int dpi,
-                                    const std::string& format);
+StatusOr<std::string> RenderFirstPage(const std::string& pdf, const std::string& out_base, int dpi,
+                                      const std::string& format);
 
 // The JPEG file with its size, ready for a PDF page.
-Result<JpegImage> ReadJpeg(const std::string& path);
+StatusOr<JpegImage> ReadJpeg(const std::string& path);
 
 // A compound document (the container of .doc, .xls and .ppt) holding
 // nothing but its root entry.

@@ -25,24 +25,24 @@ namespace korvane::rules::common {
 
 std::vector<scanner::ScannerPtr> All() {
   return {
-      std::make_shared<BoldOveruse>(),
-      std::make_shared<ChatbotPhrases>(),
-      std::make_shared<ChatGPTArtifacts>(),
-      std::make_shared<ColonBulletCascade>(),
-      std::make_shared<Ellipsis>(),
       std::make_shared<EmDash>(),
-      std::make_shared<Emoji>(),
       std::make_shared<EnDashWordJoin>(),
-      std::make_shared<InvisibleSpace>(),
-      std::make_shared<LabelList>(),
-      std::make_shared<MetaDisclaimerSignature>(),
-      std::make_shared<MinusSign>(),
-      std::make_shared<NonBreakingSpace>(),
-      std::make_shared<PlaceholderText>(),
-      std::make_shared<RuleOfThree>(),
-      std::make_shared<SkippingHeadingLevels>(),
       std::make_shared<SmartQuotes>(),
+      std::make_shared<Ellipsis>(),
+      std::make_shared<NonBreakingSpace>(),
+      std::make_shared<InvisibleSpace>(),
+      std::make_shared<MinusSign>(),
+      std::make_shared<LabelList>(),
+      std::make_shared<ColonBulletCascade>(),
+      std::make_shared<ChatGPTArtifacts>(),
+      std::make_shared<ChatbotPhrases>(),
+      std::make_shared<MetaDisclaimerSignature>(),
+      std::make_shared<PlaceholderText>(),
+      std::make_shared<BoldOveruse>(),
       std::make_shared<ThematicBreak>(),
+      std::make_shared<Emoji>(),
+      std::make_shared<SkippingHeadingLevels>(),
+      std::make_shared<RuleOfThree>(),
   };
 }
 

@@ -7,7 +7,8 @@
 
 namespace korvane::rules::common {
 
-// One instance of each of the 18 language-independent rules, by ID.
+// One instance of each of the 18 language-independent rules, in the order
+// the scan command registers them (after the German ones).
 std::vector<scanner::ScannerPtr> All();
 
 }  // namespace korvane::rules::common

@@ -25,11 +25,11 @@ TEST(AllTest, EighteenRulesForEveryLanguage) {
     EXPECT_FALSE(s->Name().empty()) << s->ID();
     EXPECT_FALSE(s->Description().empty()) << s->ID();
   }
-  EXPECT_THAT(
-      ids, ::testing::ElementsAre("bold-overuse", "chatbot-phrases", "chatgpt-artifacts", "colon-bullet-cascade",
-                                  "ellipsis", "em-dash", "emoji", "en-dash-word-join", "invisible-space", "label-list",
-                                  "meta-disclaimer-signature", "minus-sign", "non-breaking-space", "placeholder-text",
-                                  "rule-of-three", "skipping-heading-levels", "smart-quotes", "thematic-break"));
+  EXPECT_THAT(ids, ::testing::ElementsAre("em-dash", "en-dash-word-join", "smart-quotes", "ellipsis",
+                                          "non-breaking-space", "invisible-space", "minus-sign", "label-list",
+                                          "colon-bullet-cascade", "chatgpt-artifacts", "chatbot-phrases",
+                                          "meta-disclaimer-signature", "placeholder-text", "bold-overuse",
+                                          "thematic-break", "emoji", "skipping-heading-levels", "rule-of-three"));
   scanner::Registry registry;
   EXPECT_TRUE(registry.RegisterAll(All()).has_value());
   EXPECT_EQ(registry.EnabledForLanguage("deu").size(), 18u);
@@ -57,7 +57,7 @@ struct Located {
 TEST(AllTest, AnalyzerRunOnMixedMarkdown) {
   const std::string text = ReadFixture("mixed.md");
   ASSERT_FALSE(text.empty());
-  korvane::Result<analysis::Result> result = analysis::NewAnalyzer(All()).Run(Context::Background(), text);
+  StatusOr<analysis::Result> result = analysis::NewAnalyzer(All()).Run(Context::Background(), text);
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->TotalScanners, 18);
   EXPECT_EQ(result->FailedScanners, 0);

@@ -5,6 +5,7 @@
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -82,7 +83,7 @@ std::string_view BoldOveruse::Description() const {
 }
 std::vector<std::string> BoldOveruse::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, std::string_view text) const {
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   std::vector<scanner::Finding> findings;
   for (const Paragraph& p : ExtractParagraphs(text)) {
@@ -94,18 +95,15 @@ Result<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, std::str
     std::vector<format::Arg> args = {n};
     std::string description = format::Sprintf(
         "Paragraph contains %d bold-formatted spans — AI models over-apply bold to emphasise key terms", args);
-    scanner::Finding f;
-    f.ScannerID = "bold-overuse";
-    f.RuleID = "bold-overuse";
-    f.Description = std::move(description);
-    f.Confidence = textutil::CountConfidence(n, 5, 7);
-    f.TextFragment = BuildBoldFragment(p.text, spans);
-    f.Context = textutil::ExtractContext(text, offset, 200);
-    f.Offset = offset;
-    f.Length = spans[0].end() - spans[0].start();
-    f.DescriptionKey = "bold-overuse";
-    f.DescriptionArgs = std::move(args);
-    findings.push_back(std::move(f));
+    findings.push_back(textutil::NewFinding(text, 200,
+                                            {.ScannerID = "bold-overuse",
+                                             .RuleID = "bold-overuse",
+                                             .Description = std::move(description),
+                                             .Confidence = textutil::CountConfidence(n, 5, 7),
+                                             .TextFragment = BuildBoldFragment(p.text, spans),
+                                             .Offset = offset,
+                                             .Length = spans[0].end() - spans[0].start(),
+                                             .DescriptionArgs = std::move(args)}));
   }
   return findings;
 }

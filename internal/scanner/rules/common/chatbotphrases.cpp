@@ -6,6 +6,7 @@
 
 #include "internal/platform/regex/regex.h"
 #include "internal/scanner/rules/common/pattern_set.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -124,7 +125,7 @@ std::vector<std::string> ChatbotPhrases::Languages() const { return {}; }
 
 // Searches the raw text: pasted chatbot answers keep their phrases even in
 // code and bold, and overlapping rows all report.
-Result<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&, std::string_view text) const {
   std::vector<scanner::Finding> findings;
   const PhraseList& list = ChatbotPhraseList();
   const std::vector<bool> occurs = list.any.Matching(text);
@@ -133,18 +134,16 @@ Result<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&, std::
     const ChatbotPhrase& row = list.rows[i];
     for (const regex::Match& m : regex::FindAll(*row.re, text)) {
       std::string matched(m.Text(text));
-      scanner::Finding f;
-      f.ScannerID = "chatbot-phrases";
-      f.RuleID = std::string(row.rule_id);
-      f.Description = "AI chatbot conversational phrase found: \"" + matched + "\"";
-      f.Confidence = scanner::Confidence::kHigh;
-      f.TextFragment = matched;
-      f.Context = textutil::ExtractContext(text, m.start(), 120);
-      f.Offset = m.start();
-      f.Length = m.end() - m.start();
-      f.DescriptionKey = std::string(row.rule_id);
-      f.DescriptionArgs = {matched};
-      findings.push_back(std::move(f));
+      findings.push_back(
+          textutil::NewFinding(text, 120,
+                               {.ScannerID = "chatbot-phrases",
+                                .RuleID = row.rule_id,
+                                .Description = "AI chatbot conversational phrase found: \"" + matched + "\"",
+                                .Confidence = scanner::Confidence::kHigh,
+                                .TextFragment = matched,
+                                .Offset = m.start(),
+                                .Length = m.end() - m.start(),
+                                .DescriptionArgs = {matched}}));
     }
   }
   return findings;

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "internal/scanner/rules/common/rule_test_util.h"
+#include "internal/scanner/rules/rule_test_util.h"
 
 namespace korvane::rules::common {
 namespace {

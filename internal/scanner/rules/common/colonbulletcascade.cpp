@@ -5,6 +5,7 @@
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -67,7 +68,7 @@ std::string_view ColonBulletCascade::Description() const {
 }
 std::vector<std::string> ColonBulletCascade::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> ColonBulletCascade::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> ColonBulletCascade::Scan(const Context&, std::string_view text) const {
   const std::vector<Handoff> handoffs = FindHandoffs(text);
   if (handoffs.size() < kMinHandoffs) return std::vector<scanner::Finding>{};
   const auto total = static_cast<std::int64_t>(handoffs.size());
@@ -79,18 +80,15 @@ Result<std::vector<scanner::Finding>> ColonBulletCascade::Scan(const Context&, s
   const scanner::Confidence confidence = textutil::CountConfidence(total, 5, 8);
   std::vector<scanner::Finding> findings;
   for (const Handoff& h : handoffs) {
-    scanner::Finding f;
-    f.ScannerID = "colon-bullet-cascade";
-    f.RuleID = "colon-bullet-cascade";
-    f.Description = description;
-    f.Confidence = confidence;
-    f.TextFragment = textutil::CutRunes(h.line, kFragmentRunes);
-    f.Context = textutil::ExtractContext(text, h.offset, 200);
-    f.Offset = h.offset;
-    f.Length = static_cast<std::int64_t>(h.line.size());
-    f.DescriptionKey = "colon-bullet-cascade";
-    f.DescriptionArgs = args;
-    findings.push_back(std::move(f));
+    findings.push_back(textutil::NewFinding(text, 200,
+                                            {.ScannerID = "colon-bullet-cascade",
+                                             .RuleID = "colon-bullet-cascade",
+                                             .Description = description,
+                                             .Confidence = confidence,
+                                             .TextFragment = textutil::CutRunes(h.line, kFragmentRunes),
+                                             .Offset = h.offset,
+                                             .Length = static_cast<std::int64_t>(h.line.size()),
+                                             .DescriptionArgs = args}));
   }
   return findings;
 }

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -98,7 +99,7 @@ std::string_view Emoji::Description() const {
 }
 std::vector<std::string> Emoji::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> Emoji::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> Emoji::Scan(const Context&, std::string_view text) const {
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   std::vector<scanner::Finding> findings;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -110,17 +111,15 @@ Result<std::vector<scanner::Finding>> Emoji::Scan(const Context&, std::string_vi
     std::size_t length = EmojiClusterLength(text, pos);
     const auto offset = static_cast<std::int64_t>(pos);
     if (!code.Contains(offset)) {
-      scanner::Finding f;
-      f.ScannerID = "emoji";
-      f.RuleID = "emoji";
-      f.Description = "Emoji character found — formal academic text should not contain emoji";
-      f.Confidence = scanner::Confidence::kHigh;
-      f.TextFragment = std::string(text.substr(pos, length));
-      f.Context = textutil::ExtractContext(text, offset, 120);
-      f.Offset = offset;
-      f.Length = static_cast<std::int64_t>(length);
-      f.DescriptionKey = "emoji";
-      findings.push_back(std::move(f));
+      findings.push_back(
+          textutil::NewFinding(text, 120,
+                               {.ScannerID = "emoji",
+                                .RuleID = "emoji",
+                                .Description = "Emoji character found — formal academic text should not contain emoji",
+                                .Confidence = scanner::Confidence::kHigh,
+                                .TextFragment = std::string(text.substr(pos, length)),
+                                .Offset = offset,
+                                .Length = static_cast<std::int64_t>(length)}));
     }
     pos += length;
   }

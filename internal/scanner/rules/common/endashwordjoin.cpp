@@ -35,7 +35,7 @@ std::string_view EnDashWordJoin::Description() const {
 }
 std::vector<std::string> EnDashWordJoin::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> EnDashWordJoin::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> EnDashWordJoin::Scan(const Context&, std::string_view text) const {
   // Without an en dash nothing can match; most texts have none, and the
   // pattern's letter classes are dear to compile.
   if (text.find(kEnDash) == std::string_view::npos) return {};

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/platform/unicode/unicode.h"
-#include "internal/scanner/rules/common/rule_test_util.h"
+#include "internal/scanner/rules/rule_test_util.h"
 
 namespace korvane::rules::common {
 namespace {

@@ -6,6 +6,7 @@
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -162,18 +163,15 @@ std::optional<scanner::Finding> AnalyzeBlock(std::string_view text, const ListBl
   std::vector<format::Arg> args = {labelled, count, percent};
   std::string description = format::Sprintf(
       "AI-style \"Label: description\" list pattern detected — %d/%d items (%d%%) use label-colon structure", args);
-  scanner::Finding f;
-  f.ScannerID = "label-list";
-  f.RuleID = "label-colon-list";
-  f.Description = std::move(description);
-  f.Confidence = confidence;
-  f.TextFragment = BuildFragment(block.items);
-  f.Context = textutil::ExtractContext(text, first_label->offset, 200);
-  f.Offset = first_label->offset;
-  f.Length = static_cast<std::int64_t>(first_label->line.size());
-  f.DescriptionKey = "label-colon-list";
-  f.DescriptionArgs = std::move(args);
-  return f;
+  return textutil::NewFinding(text, 200,
+                              {.ScannerID = "label-list",
+                               .RuleID = "label-colon-list",
+                               .Description = std::move(description),
+                               .Confidence = confidence,
+                               .TextFragment = BuildFragment(block.items),
+                               .Offset = first_label->offset,
+                               .Length = static_cast<std::int64_t>(first_label->line.size()),
+                               .DescriptionArgs = std::move(args)});
 }
 
 }  // namespace
@@ -185,7 +183,7 @@ std::string_view LabelList::Description() const {
 }
 std::vector<std::string> LabelList::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> LabelList::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> LabelList::Scan(const Context&, std::string_view text) const {
   const textutil::SpanSet code = textutil::BuildCodeSpans(text);
   std::vector<scanner::Finding> findings;
   const MergedLines merged = MergeEmptyListMarkers(*textutil::LinesOf(text));

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "internal/scanner/rules/common/rule_test_util.h"
+#include "internal/scanner/rules/rule_test_util.h"
 
 namespace korvane::rules::common {
 namespace {

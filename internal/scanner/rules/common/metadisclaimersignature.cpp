@@ -7,6 +7,7 @@
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/rules/common/pattern_set.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -88,7 +89,7 @@ std::string_view MetaDisclaimerSignature::Description() const {
 }
 std::vector<std::string> MetaDisclaimerSignature::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> MetaDisclaimerSignature::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> MetaDisclaimerSignature::Scan(const Context&, std::string_view text) const {
   std::vector<MdsMatch> matches = FindFormulas(text);
   MdsDedupe(matches);
   const bool high =
@@ -96,19 +97,16 @@ Result<std::vector<scanner::Finding>> MetaDisclaimerSignature::Scan(const Contex
   std::vector<scanner::Finding> findings;
   for (const MdsMatch& m : matches) {
     std::string_view fragment = text.substr(static_cast<std::size_t>(m.original), static_cast<std::size_t>(m.length));
-    scanner::Finding f;
-    f.ScannerID = "meta-disclaimer-signature";
-    f.RuleID = "meta-disclaimer-signature";
-    f.Description =
-        "AI meta-disclaimer signature found — opener/closer boilerplate that chat assistants "
-        "produce around responses";
-    f.Confidence = high ? scanner::Confidence::kHigh : scanner::Confidence::kMedium;
-    f.TextFragment = textutil::CutRunes(unicode::TrimSpace(fragment), 120);
-    f.Context = textutil::ExtractContext(text, m.original, 200);
-    f.Offset = m.original;
-    f.Length = m.length;
-    f.DescriptionKey = "meta-disclaimer-signature";
-    findings.push_back(std::move(f));
+    findings.push_back(
+        textutil::NewFinding(text, 200,
+                             {.ScannerID = "meta-disclaimer-signature",
+                              .RuleID = "meta-disclaimer-signature",
+                              .Description = "AI meta-disclaimer signature found — opener/closer boilerplate "
+                                             "that chat assistants produce around responses",
+                              .Confidence = high ? scanner::Confidence::kHigh : scanner::Confidence::kMedium,
+                              .TextFragment = textutil::CutRunes(unicode::TrimSpace(fragment), 120),
+                              .Offset = m.original,
+                              .Length = m.length}));
   }
   return findings;
 }

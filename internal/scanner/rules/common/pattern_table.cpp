@@ -3,6 +3,7 @@
 #include <string>
 
 #include "internal/platform/regex/regex.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -31,17 +32,14 @@ std::vector<scanner::Finding> PatternTable::Scan(std::string_view scanner_id, st
     const PatternRow& row = rows_[i];
     for (const regex::Match& m : regex::FindAll(*row.Pattern, text)) {
       if (row.SkipInCode && code.Contains(m.start())) continue;
-      scanner::Finding f;
-      f.ScannerID = std::string(scanner_id);
-      f.RuleID = std::string(row.RuleID);
-      f.Description = std::string(row.Description);
-      f.Confidence = scanner::Confidence::kHigh;
-      f.TextFragment = std::string(m.Text(text));
-      f.Context = textutil::ExtractContext(text, m.start(), 120);
-      f.Offset = m.start();
-      f.Length = m.end() - m.start();
-      f.DescriptionKey = std::string(row.RuleID);
-      findings.push_back(std::move(f));
+      findings.push_back(textutil::NewFinding(text, 120,
+                                              {.ScannerID = scanner_id,
+                                               .RuleID = row.RuleID,
+                                               .Description = std::string(row.Description),
+                                               .Confidence = scanner::Confidence::kHigh,
+                                               .TextFragment = std::string(m.Text(text)),
+                                               .Offset = m.start(),
+                                               .Length = m.end() - m.start()}));
     }
   }
   return findings;

@@ -44,7 +44,7 @@ TEST(RobustnessTest, EveryScannerOnArbitraryBytes) {
   for (const Input& in : Inputs()) {
     const auto size = static_cast<std::int64_t>(in.text.size());
     for (const scanner::ScannerPtr& s : All()) {
-      Result<std::vector<scanner::Finding>> result = s->Scan(Context::Background(), in.text);
+      StatusOr<std::vector<scanner::Finding>> result = s->Scan(Context::Background(), in.text);
       ASSERT_TRUE(result.has_value()) << s->ID() << " on " << in.name;
       for (const scanner::Finding& f : *result) {
         EXPECT_EQ(f.ScannerID, s->ID());

@@ -5,6 +5,7 @@
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -83,7 +84,7 @@ std::string_view RuleOfThree::Description() const {
 }
 std::vector<std::string> RuleOfThree::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> RuleOfThree::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> RuleOfThree::Scan(const Context&, std::string_view text) const {
   const std::vector<RotListBlock> lists = ExtractLists(text);
   std::vector<scanner::Finding> findings;
   if (lists.size() < kMinLists) return findings;
@@ -100,18 +101,15 @@ Result<std::vector<scanner::Finding>> RuleOfThree::Scan(const Context&, std::str
   std::string description = format::Sprintf(
       "%d of %d lists have exactly 3 items (%.0f%%) — AI models have a strong bias towards groups of three", args);
   const RotListBlock& first = *threes.front();
-  scanner::Finding f;
-  f.ScannerID = "rule-of-three";
-  f.RuleID = "rule-of-three";
-  f.Description = std::move(description);
-  f.Confidence = *confidence;
-  f.TextFragment = BuildRuleOfThreeFragment(threes);
-  f.Context = textutil::ExtractContext(text, first.startOffset, 200);
-  f.Offset = first.startOffset;
-  f.Length = static_cast<std::int64_t>(first.firstItem.size());
-  f.DescriptionKey = "rule-of-three";
-  f.DescriptionArgs = std::move(args);
-  findings.push_back(std::move(f));
+  findings.push_back(textutil::NewFinding(text, 200,
+                                          {.ScannerID = "rule-of-three",
+                                           .RuleID = "rule-of-three",
+                                           .Description = std::move(description),
+                                           .Confidence = *confidence,
+                                           .TextFragment = BuildRuleOfThreeFragment(threes),
+                                           .Offset = first.startOffset,
+                                           .Length = static_cast<std::int64_t>(first.firstItem.size()),
+                                           .DescriptionArgs = std::move(args)}));
   return findings;
 }
 

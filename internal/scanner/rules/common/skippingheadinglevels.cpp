@@ -7,6 +7,7 @@
 #include "internal/platform/format/format.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -80,18 +81,16 @@ class HeadingWalk {
         "Heading skips from h%d to h%d (%d level(s) skipped) — AI chatbots produce inconsistent heading hierarchies",
         args);
     std::string fragment = std::string(hashes) + " " + std::string(title);
-    scanner::Finding f;
-    f.ScannerID = "skipping-heading-levels";
-    f.RuleID = "skipping-heading-levels";
-    f.Description = std::move(description);
-    f.Confidence = skipped >= 2 ? scanner::Confidence::kHigh : scanner::Confidence::kMedium;
-    f.TextFragment = textutil::CutBytesWhole(fragment, kFragmentCut);
-    f.Context = textutil::ExtractContext(text_, offset, 200);
-    f.Offset = offset;
-    f.Length = length;
-    f.DescriptionKey = "skipping-heading-levels";
-    f.DescriptionArgs = std::move(args);
-    findings_.push_back(std::move(f));
+    findings_.push_back(
+        textutil::NewFinding(text_, 200,
+                             {.ScannerID = "skipping-heading-levels",
+                              .RuleID = "skipping-heading-levels",
+                              .Description = std::move(description),
+                              .Confidence = skipped >= 2 ? scanner::Confidence::kHigh : scanner::Confidence::kMedium,
+                              .TextFragment = textutil::CutBytesWhole(fragment, kFragmentCut),
+                              .Offset = offset,
+                              .Length = length,
+                              .DescriptionArgs = std::move(args)}));
   }
 
   std::string_view text_;
@@ -110,7 +109,7 @@ std::string_view SkippingHeadingLevels::Description() const {
 }
 std::vector<std::string> SkippingHeadingLevels::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> SkippingHeadingLevels::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> SkippingHeadingLevels::Scan(const Context&, std::string_view text) const {
   return HeadingWalk(text).Run();
 }
 

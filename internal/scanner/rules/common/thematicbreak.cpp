@@ -4,6 +4,7 @@
 
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -73,7 +74,7 @@ std::string_view ThematicBreak::Description() const {
 }
 std::vector<std::string> ThematicBreak::Languages() const { return {}; }
 
-Result<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, std::string_view text) const {
   const auto shared_lines = textutil::LinesOf(text);
   const std::vector<textutil::Line>& lines = *shared_lines;
   std::vector<std::string_view> trimmed;
@@ -86,20 +87,19 @@ Result<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, std::s
     if (index == front.open || index == front.close) continue;
     if (!IsThematicBreak(trimmed[i]) || IsSetextUnderline(trimmed, i)) continue;
     const bool before_heading = FollowedByHeading(trimmed, i);
-    scanner::Finding f;
-    f.ScannerID = "thematic-break";
-    f.RuleID = "thematic-break";
-    f.Description = before_heading
-                        ? "Thematic break before heading — ChatGPT frequently inserts horizontal rules between "
-                          "sections"
-                        : "Markdown thematic break found — students rarely use horizontal rules in documents";
-    f.Confidence = before_heading ? scanner::Confidence::kHigh : scanner::Confidence::kMedium;
-    f.TextFragment = std::string(trimmed[i]);
-    f.Context = textutil::ExtractContext(text, lines[i].Offset, 200);
-    f.Offset = lines[i].Offset;
-    f.Length = static_cast<std::int64_t>(lines[i].Text.size());
-    f.DescriptionKey = before_heading ? "thematic-break-heading" : "thematic-break";
-    findings.push_back(std::move(f));
+    findings.push_back(textutil::NewFinding(
+        text, 200,
+        {.ScannerID = "thematic-break",
+         .RuleID = "thematic-break",
+         .Description = before_heading
+                            ? "Thematic break before heading — ChatGPT frequently inserts horizontal rules between "
+                              "sections"
+                            : "Markdown thematic break found — students rarely use horizontal rules in documents",
+         .Confidence = before_heading ? scanner::Confidence::kHigh : scanner::Confidence::kMedium,
+         .TextFragment = std::string(trimmed[i]),
+         .Offset = lines[i].Offset,
+         .Length = static_cast<std::int64_t>(lines[i].Text.size()),
+         .DescriptionKey = before_heading ? "thematic-break-heading" : "thematic-break"}));
   }
   return findings;
 }

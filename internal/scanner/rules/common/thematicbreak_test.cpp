@@ -6,7 +6,7 @@
 #include <string>
 
 #include "internal/platform/unicode/unicode.h"
-#include "internal/scanner/rules/common/rule_test_util.h"
+#include "internal/scanner/rules/rule_test_util.h"
 
 namespace korvane::rules::common {
 namespace {

@@ -149,18 +149,18 @@ std::string_view AIVocabulary::Description() const {
   return "Detects German AI-characteristic vocabulary and phrases (connectors, inflation, pseudo-summaries)";
 }
 
-Result<std::vector<scanner::Finding>> AIVocabulary::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> AIVocabulary::Scan(const Context&, std::string_view text) const {
   const std::optional<PhraseDensity> m = MeasurePhrases(text, Phrases());
   if (!m) return std::vector<scanner::Finding>{};
-  scanner::Finding f = PlacedFinding(text, *m);
-  f.ScannerID = kID;
-  f.RuleID = kID;
-  f.DescriptionKey = kID;
-  f.DescriptionArgs = {static_cast<std::int64_t>(m->hits.size()), m->words, m->density};
-  f.Description = format::Sprintf(
-      "AI-characteristic vocabulary detected — %d matches in ~%d words (%.1f per 1000 words)", f.DescriptionArgs);
-  f.TextFragment = BuildAIVocabFragment(m->hits);
-  return std::vector<scanner::Finding>{std::move(f)};
+  std::vector<format::Arg> args = {static_cast<std::int64_t>(m->hits.size()), m->words, m->density};
+  std::string description =
+      format::Sprintf("AI-characteristic vocabulary detected — %d matches in ~%d words (%.1f per 1000 words)", args);
+  return std::vector<scanner::Finding>{PlacedFinding(text, *m,
+                                                     {.ScannerID = kID,
+                                                      .RuleID = kID,
+                                                      .Description = std::move(description),
+                                                      .TextFragment = BuildAIVocabFragment(m->hits),
+                                                      .DescriptionArgs = std::move(args)})};
 }
 
 }  // namespace korvane::rules::german

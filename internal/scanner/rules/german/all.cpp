@@ -17,16 +17,16 @@ namespace korvane::rules::german {
 
 std::vector<scanner::ScannerPtr> All() {
   return {
-      std::make_shared<AIVocabulary>(),
-      std::make_shared<EmptyTransitionSentence>(),
       std::make_shared<German>(),
-      std::make_shared<HeadingCapitalisation>(),
-      std::make_shared<HedgingStack>(),
+      std::make_shared<AIVocabulary>(),
       std::make_shared<NegativeParallelism>(),
-      std::make_shared<PromotionalLanguage>(),
-      std::make_shared<SentenceStarterCascade>(),
       std::make_shared<SuperficialAnalysis>(),
+      std::make_shared<PromotionalLanguage>(),
       std::make_shared<VagueAttribution>(),
+      std::make_shared<HedgingStack>(),
+      std::make_shared<SentenceStarterCascade>(),
+      std::make_shared<EmptyTransitionSentence>(),
+      std::make_shared<HeadingCapitalisation>(),
   };
 }
 

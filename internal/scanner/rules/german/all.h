@@ -7,7 +7,8 @@
 
 namespace korvane::rules::german {
 
-// One instance of every German rule scanner, in ID order.
+// One instance of every German rule scanner, in the order the scan command
+// registers them (first of all).
 std::vector<scanner::ScannerPtr> All();
 
 }  // namespace korvane::rules::german

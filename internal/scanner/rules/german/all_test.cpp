@@ -8,7 +8,7 @@
 namespace korvane::rules::german {
 namespace {
 
-TEST(GermanAllTest, TenGermanScannersInIDOrder) {
+TEST(GermanAllTest, TenGermanScannersInRegistrationOrder) {
   std::vector<std::string> ids;
   for (const auto& s : All()) {
     ids.emplace_back(s->ID());
@@ -16,10 +16,10 @@ TEST(GermanAllTest, TenGermanScannersInIDOrder) {
     EXPECT_FALSE(s->Name().empty()) << s->ID();
     EXPECT_FALSE(s->Description().empty()) << s->ID();
   }
-  EXPECT_THAT(ids, testing::ElementsAre("ai-vocabulary", "empty-transition-sentence", "german",
-                                        "heading-capitalisation-english-style", "hedging-stack", "negative-parallelism",
-                                        "promotional-language", "sentence-starter-cascade", "superficial-analysis",
-                                        "vague-attribution"));
+  EXPECT_THAT(ids, testing::ElementsAre("german", "ai-vocabulary", "negative-parallelism", "superficial-analysis",
+                                        "promotional-language", "vague-attribution", "hedging-stack",
+                                        "sentence-starter-cascade", "empty-transition-sentence",
+                                        "heading-capitalisation-english-style"));
 }
 
 }  // namespace

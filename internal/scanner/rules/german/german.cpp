@@ -3,6 +3,7 @@
 #include <string>
 
 #include "internal/scanner/rules/german/umlaut_words.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::german {
@@ -58,18 +59,15 @@ std::vector<scanner::Finding> ScanUmlautDigraphs(std::string_view text) {
       const auto position = static_cast<std::int64_t>(at);
       std::string word = textutil::ExtractWord(text, position);
       if (ShouldSkip(word, text, position) || !IsUmlautWord(word, words)) continue;
-      scanner::Finding f;
-      f.ScannerID = kID;
-      f.RuleID = rule.RuleID;
-      f.Description = DescriptionForDigraph(rule);
-      f.Confidence = ConfidenceForDigraph(rule.Digraph);
-      f.TextFragment = std::move(word);
-      f.Context = textutil::ExtractContext(text, position, kContextWidth);
-      f.Offset = position;
-      f.Length = static_cast<std::int64_t>(rule.Digraph.size());
-      f.DescriptionKey = rule.RuleID;
-      f.DescriptionArgs = {std::string(rule.Digraph), std::string(rule.Umlaut)};
-      out.push_back(std::move(f));
+      out.push_back(textutil::NewFinding(text, kContextWidth,
+                                         {.ScannerID = kID,
+                                          .RuleID = rule.RuleID,
+                                          .Description = DescriptionForDigraph(rule),
+                                          .Confidence = ConfidenceForDigraph(rule.Digraph),
+                                          .TextFragment = std::move(word),
+                                          .Offset = position,
+                                          .Length = static_cast<std::int64_t>(rule.Digraph.size()),
+                                          .DescriptionArgs = {std::string(rule.Digraph), std::string(rule.Umlaut)}}));
     }
   }
   return out;
@@ -85,7 +83,7 @@ std::string_view German::Description() const {
   return "Detects ae/oe/ue digraphs that should be ä/ö/ü — a common AI text artifact";
 }
 
-Result<std::vector<scanner::Finding>> German::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> German::Scan(const Context&, std::string_view text) const {
   return ScanUmlautDigraphs(text);
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "internal/scanner/rules/german/scan_text_for_test.h"
+#include "internal/scanner/rules/rule_test_util.h"
 
 namespace korvane::rules::german {
 namespace {
@@ -16,41 +16,28 @@ using testing::ElementsAre;
 
 const German kGerman;
 
-struct Hit {
-  std::string rule_id;
-  std::int64_t offset;
-  std::string fragment;
-  friend bool operator==(const Hit&, const Hit&) = default;
-  friend std::ostream& operator<<(std::ostream& os, const Hit& h) {
-    return os << h.rule_id << "@" << h.offset << " " << h.fragment;
-  }
-};
-
-std::vector<Hit> Hits(std::string_view text) {
-  std::vector<Hit> out;
-  for (const Finding& f : ScanText(kGerman, text)) {
-    out.push_back({f.RuleID, f.Offset, f.TextFragment});
-  }
-  return out;
-}
-
 TEST(GermanTest, ReportsDigraphsOfKnownWords) {
   const struct {
     std::string_view text;
     std::vector<Hit> hits;
   } cases[] = {
-      {"aenderung", {{"ae-umlaut", 0, "aenderung"}}},
-      {"Die Aenderung.", {{"ae-umlaut-upper", 4, "Aenderung"}}},
-      {"AENDERUNG!", {{"ae-umlaut-allcaps", 0, "AENDERUNG"}}},
+      {"aenderung", {{"ae-umlaut", Confidence::kMedium, 0, 2, "aenderung"}}},
+      {"Die Aenderung.", {{"ae-umlaut-upper", Confidence::kLow, 4, 2, "Aenderung"}}},
+      {"AENDERUNG!", {{"ae-umlaut-allcaps", Confidence::kLow, 0, 2, "AENDERUNG"}}},
       // Compounds through their endings, down to three bytes.
-      {"die Verkehrsaenderung", {{"ae-umlaut", 12, "Verkehrsaenderung"}}},
-      {"das Motoroel", {{"oe-umlaut", 9, "Motoroel"}}},
+      {"die Verkehrsaenderung", {{"ae-umlaut", Confidence::kMedium, 12, 2, "Verkehrsaenderung"}}},
+      {"das Motoroel", {{"oe-umlaut", Confidence::kMedium, 9, 2, "Motoroel"}}},
       // The whole word is in the set, so both ue count.
-      {"Lohnsteuerpruefung", {{"ue-umlaut", 7, "Lohnsteuerpruefung"}, {"ue-umlaut", 12, "Lohnsteuerpruefung"}}},
-      {"in Baden-Wuerttemberg.", {{"ue-umlaut", 10, "Baden-Wuerttemberg"}}},
+      {"Lohnsteuerpruefung",
+       {{"ue-umlaut", Confidence::kMedium, 7, 2, "Lohnsteuerpruefung"},
+        {"ue-umlaut", Confidence::kMedium, 12, 2, "Lohnsteuerpruefung"}}},
+      {"in Baden-Wuerttemberg.", {{"ue-umlaut", Confidence::kMedium, 10, 2, "Baden-Wuerttemberg"}}},
       // A word with several umlauts: grouped by row, ae before ue.
-      {"Aenderungswuensche", {{"ue-umlaut", 11, "Aenderungswuensche"}, {"ae-umlaut-upper", 0, "Aenderungswuensche"}}},
-      {"(fuer) ueber", {{"ue-umlaut", 2, "fuer"}, {"ue-umlaut", 7, "ueber"}}},
+      {"Aenderungswuensche",
+       {{"ue-umlaut", Confidence::kMedium, 11, 2, "Aenderungswuensche"},
+        {"ae-umlaut-upper", Confidence::kLow, 0, 2, "Aenderungswuensche"}}},
+      {"(fuer) ueber",
+       {{"ue-umlaut", Confidence::kMedium, 2, 2, "fuer"}, {"ue-umlaut", Confidence::kMedium, 7, 2, "ueber"}}},
       // Legitimate digraphs, and mixed case.
       {"Michael Israel Aerodynamik Poesie Aloe Feuer neue Steuer", {}},
       // Names and loan words whose digraph is their own, and a Greek solid
@@ -66,20 +53,20 @@ TEST(GermanTest, ReportsDigraphsOfKnownWords) {
       {"Im İ Maerz", {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Hits(c.text), c.hits) << c.text;
+    EXPECT_EQ(HitsOf(kGerman, c.text), c.hits) << c.text;
   }
 }
 
 TEST(GermanTest, GarbleRadiusIs100Bytes) {
   const std::string near = "ı" + std::string(96, ' ') + "Maerz";  // "ae" at 99
   const std::string far = "ı" + std::string(99, ' ') + "Maerz";   // "ae" at 102
-  EXPECT_TRUE(Hits(near).empty());
-  EXPECT_THAT(Hits(far), ElementsAre(Hit{"ae-umlaut", 102, "Maerz"}));
+  EXPECT_TRUE(HitsOf(kGerman, near).empty());
+  EXPECT_THAT(HitsOf(kGerman, far), ElementsAre(Hit{"ae-umlaut", Confidence::kMedium, 102, 2, "Maerz"}));
 }
 
 TEST(GermanTest, FindingFields) {
   const std::string text = "Im Maerz ist es kalt.";
-  auto fs = ScanText(kGerman, text);
+  auto fs = ScanOf(kGerman, text);
   ASSERT_EQ(fs.size(), 1u);
   const Finding& f = fs[0];
   EXPECT_EQ(f.ScannerID, "german");
@@ -95,7 +82,7 @@ TEST(GermanTest, FindingFields) {
   EXPECT_EQ(f.Context, text);
   EXPECT_THAT(f.DescriptionArgs, ElementsAre(format::Arg(std::string("ae")), format::Arg(std::string("ä"))));
 
-  auto upper = ScanText(kGerman, "OEL");
+  auto upper = ScanOf(kGerman, "OEL");
   ASSERT_EQ(upper.size(), 1u);
   EXPECT_EQ(upper[0].Confidence, Confidence::kLow);
   EXPECT_THAT(upper[0].DescriptionArgs, ElementsAre(format::Arg(std::string("OE")), format::Arg(std::string("Ö"))));
@@ -103,7 +90,7 @@ TEST(GermanTest, FindingFields) {
 
 TEST(GermanTest, ContextIs120BytesEachSide) {
   const std::string text = std::string(200, 'x') + " fuer " + std::string(200, 'y');
-  auto fs = ScanText(kGerman, text);
+  auto fs = ScanOf(kGerman, text);
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(fs[0].Offset, 202);
   EXPECT_EQ(fs[0].Context, text.substr(202 - 120, 240));

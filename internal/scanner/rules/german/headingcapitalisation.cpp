@@ -5,6 +5,7 @@
 
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -188,25 +189,22 @@ std::string_view HeadingCapitalisation::Description() const {
   return "Detects headings capitalised in English Title Case style — AI models carry over English habits into German";
 }
 
-Result<std::vector<scanner::Finding>> HeadingCapitalisation::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> HeadingCapitalisation::Scan(const Context&, std::string_view text) const {
   const std::vector<Violation> violations = Violations(text);
   const scanner::Confidence confidence = textutil::CountConfidence(static_cast<std::int64_t>(violations.size()), 2, 4);
   std::vector<scanner::Finding> out;
   out.reserve(violations.size());
   for (const Violation& v : violations) {
-    scanner::Finding f;
-    f.ScannerID = kID;
-    f.RuleID = kID;
-    f.Description =
-        "Heading capitalised in English Title Case — German headings use sentence case (only first word and nouns "
-        "capitalised)";
-    f.Confidence = confidence;
-    f.TextFragment = textutil::CutRunes(unicode::TrimSpace(v.line), kMaxFragmentRunes);
-    f.Context = textutil::ExtractContext(text, v.offset, kContextWidth);
-    f.Offset = v.offset;
-    f.Length = static_cast<std::int64_t>(v.line.size());
-    f.DescriptionKey = kID;
-    out.push_back(std::move(f));
+    out.push_back(
+        textutil::NewFinding(text, kContextWidth,
+                             {.ScannerID = kID,
+                              .RuleID = kID,
+                              .Description = "Heading capitalised in English Title Case — German headings "
+                                             "use sentence case (only first word and nouns capitalised)",
+                              .Confidence = confidence,
+                              .TextFragment = textutil::CutRunes(unicode::TrimSpace(v.line), kMaxFragmentRunes),
+                              .Offset = v.offset,
+                              .Length = static_cast<std::int64_t>(v.line.size())}));
   }
   return out;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "internal/platform/unicode/unicode.h"
-#include "internal/scanner/rules/german/scan_text_for_test.h"
+#include "internal/scanner/rules/rule_test_util.h"
 
 namespace korvane::rules::german {
 namespace {
@@ -43,13 +43,13 @@ TEST(HeadingCapitalisationTest, WhichHeadingsAreReported) {
       {"## Die  Rolle\tDer\u00a0Medien", true},  // fields split at any Unicode white space
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ScanText(kHeadings, c.line).size(), c.reported ? 1u : 0u) << c.line;
+    EXPECT_EQ(ScanOf(kHeadings, c.line).size(), c.reported ? 1u : 0u) << c.line;
   }
 }
 
 TEST(HeadingCapitalisationTest, FindingFields) {
   const std::string text = "Text\n  ### Über Uns Und Euch ###\r\nmehr\n";
-  auto fs = ScanText(kHeadings, text);
+  auto fs = ScanOf(kHeadings, text);
   ASSERT_EQ(fs.size(), 1u);
   const Finding& f = fs[0];
   EXPECT_EQ(f.ScannerID, "heading-capitalisation-english-style");
@@ -74,7 +74,7 @@ TEST(HeadingCapitalisationTest, ConfidenceGrowsWithTheNumberOfHeadings) {
   for (const auto& c : cases) {
     std::string text = "```\n";  // code blocks are tested like any other lines
     for (int i = 0; i < c.headings; ++i) text += "## Kapitel " + std::to_string(i) + " Und Mehr\ntext\n";
-    auto fs = ScanText(kHeadings, text);
+    auto fs = ScanOf(kHeadings, text);
     ASSERT_EQ(fs.size(), static_cast<std::size_t>(c.headings));
     for (const Finding& f : fs) EXPECT_EQ(f.Confidence, c.confidence);
   }
@@ -83,7 +83,7 @@ TEST(HeadingCapitalisationTest, ConfidenceGrowsWithTheNumberOfHeadings) {
 TEST(HeadingCapitalisationTest, LongTitlesAreCutAt100Characters) {
   std::string title = "## Die Und";
   while (unicode::RuneCount(title) < 120) title += " Ärger";
-  auto fs = ScanText(kHeadings, title);
+  auto fs = ScanOf(kHeadings, title);
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(unicode::RuneCount(fs[0].TextFragment), 103u);
   EXPECT_TRUE(fs[0].TextFragment.ends_with("..."));

@@ -9,10 +9,10 @@
 #include "internal/scanner/rules/german/emptytransitionsentence.h"
 #include "internal/scanner/rules/german/hedgingstack.h"
 #include "internal/scanner/rules/german/negativeparallelism.h"
-#include "internal/scanner/rules/german/scan_text_for_test.h"
 #include "internal/scanner/rules/german/sentencestartercascade.h"
 #include "internal/scanner/rules/german/superficialanalysis.h"
 #include "internal/scanner/rules/german/vagueattribution.h"
+#include "internal/scanner/rules/rule_test_util.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::german {
@@ -79,7 +79,7 @@ TEST(GermanPatternRulesTest, CountsPerSentence) {
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(std::string(c.rule->ID()) + ": " + std::string(c.sentence));
-    auto fs = ScanText(*c.rule, Repeated(c.sentence, kRepeats));
+    auto fs = ScanOf(*c.rule, Repeated(c.sentence, kRepeats));
     ASSERT_EQ(fs.size(), static_cast<std::size_t>(c.matches * kRepeats));
     if (!c.fragment.empty()) {
       EXPECT_EQ(fs[0].TextFragment, c.fragment);
@@ -148,7 +148,7 @@ TEST(GermanPatternRulesTest, ThresholdsAndDensity) {
   for (const ThresholdCase& c : cases) {
     SCOPED_TRACE(std::string(c.rule->ID()) + ": " + std::to_string(c.matches) + " in " + std::to_string(c.words) +
                  " words");
-    auto fs = ScanText(*c.rule, WithWords(c.sentence, c.matches, c.words));
+    auto fs = ScanOf(*c.rule, WithWords(c.sentence, c.matches, c.words));
     ASSERT_EQ(fs.size(), static_cast<std::size_t>(c.findings));
     for (const Finding& f : fs) EXPECT_EQ(f.Confidence, c.confidence);
   }
@@ -156,7 +156,7 @@ TEST(GermanPatternRulesTest, ThresholdsAndDensity) {
 
 TEST(GermanPatternRulesTest, FindingFields) {
   std::string text = "Studien zeigen das.\nExperten betonen das.\n";
-  auto fs = ScanText(kVague, text);
+  auto fs = ScanOf(kVague, text);
   ASSERT_EQ(fs.size(), 2u);
   EXPECT_EQ(fs[0].ScannerID, "vague-attribution");
   EXPECT_EQ(fs[0].RuleID, "vague-attribution");
@@ -174,7 +174,7 @@ TEST(GermanPatternRulesTest, FindingFields) {
 
 TEST(GermanPatternRulesTest, BoldStarterMapsBackToTheDocument) {
   std::string text = Repeated("**Zudem** ist das so.", 4);
-  auto fs = ScanText(kStarter, text);
+  auto fs = ScanOf(kStarter, text);
   ASSERT_EQ(fs.size(), 4u);
   EXPECT_EQ(fs[0].TextFragment, "Zudem");
   EXPECT_EQ(fs[0].Offset, 2);
@@ -197,11 +197,11 @@ TEST(GermanPatternRulesTest, OnlyTwoRulesSkipCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule->ID());
     std::string fenced = "```\n" + Repeated(c.line, kRepeats) + "```\n";
-    EXPECT_EQ(ScanText(*c.rule, fenced).empty(), c.skips);
+    EXPECT_EQ(ScanOf(*c.rule, fenced).empty(), c.skips);
   }
   // In back-quoted code the starter's full stop lies inside the span.
-  EXPECT_TRUE(ScanText(kStarter, Repeated("Siehe `a. Zudem b` hier.", kRepeats)).empty());
-  EXPECT_EQ(ScanText(kStarter, Repeated("Siehe a. Zudem `b` hier.", kRepeats)).size(), 6u);
+  EXPECT_TRUE(ScanOf(kStarter, Repeated("Siehe `a. Zudem b` hier.", kRepeats)).empty());
+  EXPECT_EQ(ScanOf(kStarter, Repeated("Siehe a. Zudem `b` hier.", kRepeats)).size(), 6u);
 }
 
 TEST(GermanPatternRulesTest, Identity) {
@@ -220,7 +220,7 @@ TEST(GermanPatternRulesTest, Identity) {
     EXPECT_EQ(c.rule->ID(), c.id);
     EXPECT_THAT(c.rule->Languages(), testing::ElementsAre("deu"));
     EXPECT_FALSE(c.rule->Name().empty());
-    EXPECT_TRUE(ScanText(*c.rule, "").empty());
+    EXPECT_TRUE(ScanOf(*c.rule, "").empty());
   }
 }
 

@@ -81,13 +81,11 @@ std::optional<PhraseDensity> MeasurePhrases(std::string_view text, const PhraseT
   return m;
 }
 
-scanner::Finding PlacedFinding(std::string_view text, const PhraseDensity& m) {
-  scanner::Finding f;
-  f.Confidence = m.confidence;
-  f.Offset = m.offset;
-  f.Length = m.length;
-  f.Context = textutil::ExtractContext(text, m.offset, kContextWidth);
-  return f;
+scanner::Finding PlacedFinding(std::string_view text, const PhraseDensity& m, textutil::FindingParts parts) {
+  parts.Confidence = m.confidence;
+  parts.Offset = m.offset;
+  parts.Length = m.length;
+  return textutil::NewFinding(text, kContextWidth, std::move(parts));
 }
 
 std::vector<PhraseGroup> GroupPhrases(const std::vector<PhraseHit>& hits, const PhraseTable& table) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "internal/scanner/scanner.h"
+#include "internal/scanner/textutil/finding.h"
 
 // The word-list measure shared by ai-vocabulary and promotional-language:
 // plain phrase search over the simply lower-cased, bold-stripped text,
@@ -74,9 +75,9 @@ struct PhraseDensity {
 // the text has no words, or the density is below 3.
 std::optional<PhraseDensity> MeasurePhrases(std::string_view text, const PhraseTable& table);
 
-// A finding placed at the first hit, with the measure's confidence and the
-// context around it; the rule fills in the rest.
-scanner::Finding PlacedFinding(std::string_view text, const PhraseDensity& m);
+// The rule's finding placed at the first hit, with the measure's
+// confidence and the context around that hit.
+scanner::Finding PlacedFinding(std::string_view text, const PhraseDensity& m, textutil::FindingParts parts);
 
 // The different phrases of the hits by group: groups in table order (those
 // without hits left out), phrases in order of first occurrence.

@@ -7,7 +7,7 @@
 
 #include "internal/scanner/rules/german/aivocabulary.h"
 #include "internal/scanner/rules/german/promotionallanguage.h"
-#include "internal/scanner/rules/german/scan_text_for_test.h"
+#include "internal/scanner/rules/rule_test_util.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::german {
@@ -46,7 +46,7 @@ TEST(AIVocabularyTest, DensityLimits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40) + " / " + std::to_string(textutil::CountWords(c.text)));
-    auto fs = ScanText(kAI, c.text);
+    auto fs = ScanOf(kAI, c.text);
     ASSERT_EQ(fs.size(), c.reports ? 1u : 0u);
     if (c.reports) {
       EXPECT_EQ(fs[0].Confidence, c.confidence);
@@ -56,7 +56,7 @@ TEST(AIVocabularyTest, DensityLimits) {
 
 TEST(AIVocabularyTest, FindingFields) {
   std::string text = PadTo("Das ist gut. Zudem ist es neu, zudem billig und ZUDEM schnell.", 400);
-  auto fs = ScanText(kAI, text);
+  auto fs = ScanOf(kAI, text);
   ASSERT_EQ(fs.size(), 1u);
   const Finding& f = fs[0];
   EXPECT_EQ(f.ScannerID, "ai-vocabulary");
@@ -99,7 +99,7 @@ TEST(AIVocabularyTest, WhatCountsAndHowItIsSummarised) {
   };
   for (const FragmentCase& c : cases) {
     SCOPED_TRACE(c.text);
-    auto fs = ScanText(kAI, c.text);
+    auto fs = ScanOf(kAI, c.text);
     ASSERT_EQ(fs.size(), 1u);
     EXPECT_EQ(fs[0].TextFragment, c.fragment);
     EXPECT_EQ(std::get<std::int64_t>(fs[0].DescriptionArgs[0]), c.count);
@@ -109,23 +109,23 @@ TEST(AIVocabularyTest, WhatCountsAndHowItIsSummarised) {
 TEST(AIVocabularyTest, PhrasesMustBeWrittenAsListed) {
   // Broken by a line feed or by two spaces: only "zudem" twice remains.
   for (std::string_view text : {"darüber\nhinaus zudem zudem", "darüber  hinaus zudem zudem"}) {
-    EXPECT_TRUE(ScanText(kAI, text).empty()) << text;
+    EXPECT_TRUE(ScanOf(kAI, text).empty()) << text;
   }
 }
 
 TEST(AIVocabularyTest, PositionsSurviveLowerCasingThatChangesLength) {
   // "İ" (two bytes) lower-cases to "i" (one byte); "ẞ" (three) to "ß" (two).
   std::string text = "İİİİ ẞ **zudem** zudem zudem";
-  auto fs = ScanText(kAI, text);
+  auto fs = ScanOf(kAI, text);
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(text.substr(static_cast<std::size_t>(fs[0].Offset), 5), "zudem");
   EXPECT_EQ(fs[0].Offset, 15);
   // In place up to the first such character, shifted after it.
-  fs = ScanText(kAI, "ÄPFEL İ ZUDEM zudem zudem");
+  fs = ScanOf(kAI, "ÄPFEL İ ZUDEM zudem zudem");
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(fs[0].Offset, 10);
   // A phrase with bold around one word keeps the phrase's length.
-  fs = ScanText(kAI, "İ **darüber** hinaus, zudem, ferner");
+  fs = ScanOf(kAI, "İ **darüber** hinaus, zudem, ferner");
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(fs[0].Offset, 5);
   EXPECT_EQ(fs[0].Length, 15);
@@ -134,7 +134,7 @@ TEST(AIVocabularyTest, PositionsSurviveLowerCasingThatChangesLength) {
 TEST(PromotionalLanguageTest, FindingAndFragment) {
   std::string text =
       "Ein bahnbrechend einzigartig brillant herausragend beispiellos bahnbrechend Werk, ein Meilenstein.";
-  auto fs = ScanText(kPromo, text);
+  auto fs = ScanOf(kPromo, text);
   ASSERT_EQ(fs.size(), 1u);
   const Finding& f = fs[0];
   EXPECT_EQ(f.ScannerID, "promotional-language");
@@ -159,12 +159,12 @@ TEST(PromotionalLanguageTest, ContainedAndPartialWords) {
   };
   for (const FragmentCase& c : cases) {
     SCOPED_TRACE(c.text);
-    auto fs = ScanText(kPromo, c.text);
+    auto fs = ScanOf(kPromo, c.text);
     ASSERT_EQ(fs.size(), 1u);
     EXPECT_EQ(fs[0].TextFragment, c.fragment);
     EXPECT_EQ(std::get<std::int64_t>(fs[0].DescriptionArgs[0]), c.count);
   }
-  EXPECT_TRUE(ScanText(kPromo, "innovativ innovativ").empty());
+  EXPECT_TRUE(ScanOf(kPromo, "innovativ innovativ").empty());
 }
 
 }  // namespace

@@ -100,20 +100,20 @@ std::string_view PromotionalLanguage::Description() const {
   return "Detects advertisement-like vocabulary — AI models produce text that reads like marketing copy";
 }
 
-Result<std::vector<scanner::Finding>> PromotionalLanguage::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> PromotionalLanguage::Scan(const Context&, std::string_view text) const {
   const std::optional<PhraseDensity> m = MeasurePhrases(text, Words());
   if (!m) return std::vector<scanner::Finding>{};
-  scanner::Finding f = PlacedFinding(text, *m);
-  f.ScannerID = kID;
-  f.RuleID = kID;
-  f.DescriptionKey = kID;
-  f.DescriptionArgs = {static_cast<std::int64_t>(m->hits.size()), m->density};
-  f.Description = format::Sprintf(
+  std::vector<format::Arg> args = {static_cast<std::int64_t>(m->hits.size()), m->density};
+  std::string description = format::Sprintf(
       "%d promotional/advertising terms found (%.1f per 1000 words) — academic text should not read like marketing "
       "copy",
-      f.DescriptionArgs);
-  f.TextFragment = PlBuildFragment(m->hits);
-  return std::vector<scanner::Finding>{std::move(f)};
+      args);
+  return std::vector<scanner::Finding>{PlacedFinding(text, *m,
+                                                     {.ScannerID = kID,
+                                                      .RuleID = kID,
+                                                      .Description = std::move(description),
+                                                      .TextFragment = PlBuildFragment(m->hits),
+                                                      .DescriptionArgs = std::move(args)})};
 }
 
 }  // namespace korvane::rules::german

@@ -68,7 +68,7 @@ std::string_view SwissGerman::Description() const {
 
 std::vector<std::string> SwissGerman::Languages() const { return {"deu"}; }
 
-Result<std::vector<scanner::Finding>> SwissGerman::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> SwissGerman::Scan(const Context&, std::string_view text) const {
   std::vector<scanner::Finding> out = ScanEszett(text);
   std::vector<scanner::Finding> quotes = ScanGermanQuotes(text);
   out.insert(out.end(), std::make_move_iterator(quotes.begin()), std::make_move_iterator(quotes.end()));

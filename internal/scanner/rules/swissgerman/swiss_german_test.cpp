@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "internal/scanner/rules/rule_test_util.h"
+
 namespace korvane::rules::swissgerman {
 namespace {
 
@@ -12,45 +14,39 @@ using scanner::Confidence;
 using scanner::Finding;
 using testing::ElementsAre;
 
-std::vector<Finding> ScanText(std::string_view text) {
-  auto result = SwissGerman().Scan(Context::Background(), text);
-  EXPECT_TRUE(result.has_value());
-  return result.value_or(std::vector<Finding>{});
-}
-
-// "rule@offset" per finding, in order.
-std::vector<std::string> Hits(std::string_view text) {
-  std::vector<std::string> out;
-  for (const Finding& f : ScanText(text)) out.push_back(f.RuleID + "@" + std::to_string(f.Offset));
-  return out;
-}
+const SwissGerman kSwissGerman;
 
 TEST(SwissGermanTest, WhatIsReported) {
   const struct {
     std::string_view text;
-    std::vector<std::string> hits;
+    std::vector<Hit> hits;
   } cases[] = {
-      {"Straße", {"eszett@4"}},
+      {"Straße", {{"eszett", Confidence::kHigh, 4, 2, "ß"}}},
       {"Strasse", {}},
       {"GROẞ", {}},  // the capital Eszett is not looked for
-      {"„Zitat“", {"german-quotes@0", "german-quotes@8"}},
+      {"„Zitat“", {{"german-quotes", Confidence::kLow, 0, 3, "„"}, {"german-quotes", Confidence::kLow, 8, 3, "“"}}},
       // English marks: the left one is the German closing mark.
-      {"“Zitat”", {"german-quotes@0"}},
+      {"“Zitat”", {{"german-quotes", Confidence::kLow, 0, 3, "“"}}},
       {"‚a‘ ’b’ «c» ‹d›", {}},
       // Eszett first, opening marks before closing marks, whatever the position.
-      {"“a„ „Fuß“", {"eszett@13", "german-quotes@4", "german-quotes@8", "german-quotes@0", "german-quotes@15"}},
+      {"“a„ „Fuß“",
+       {{"eszett", Confidence::kHigh, 13, 2, "ß"},
+        {"german-quotes", Confidence::kLow, 4, 3, "„"},
+        {"german-quotes", Confidence::kLow, 8, 3, "„"},
+        {"german-quotes", Confidence::kLow, 0, 3, "“"},
+        {"german-quotes", Confidence::kLow, 15, 3, "“"}}},
       // Code is no exception.
-      {"`Maß`", {"eszett@3"}},
+      {"`Maß`", {{"eszett", Confidence::kHigh, 3, 2, "ß"}}},
       // OCR garble: digits in the word, or a dotted or dotless i nearby.
       {"Stra1ße", {}},
       {"ı Straße", {}},
-      {"İ „Straße“", {"german-quotes@3", "german-quotes@13"}},
+      {"İ „Straße“", {{"german-quotes", Confidence::kLow, 3, 3, "„"}, {"german-quotes", Confidence::kLow, 13, 3, "“"}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Hits(c.text), c.hits) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(HitsOf(kSwissGerman, c.text), c.hits) << c.text;
 }
 
 TEST(SwissGermanTest, FindingFields) {
-  auto fs = ScanText("Die Straße „hier“.");
+  auto fs = ScanOf(kSwissGerman, "Die Straße „hier“.");
   ASSERT_EQ(fs.size(), 3u);
   const Finding& e = fs[0];
   EXPECT_EQ(e.ScannerID, "swiss-german");
@@ -86,7 +82,7 @@ TEST(SwissGermanTest, Identity) {
   auto s = NewSwissGerman();
   EXPECT_EQ(s->ID(), "swiss-german");
   EXPECT_THAT(s->Languages(), ElementsAre("deu"));
-  EXPECT_TRUE(ScanText("").empty());
+  EXPECT_TRUE(ScanOf(kSwissGerman, "").empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-#ifndef KORVANE_INTERNAL_SCANNER_RULES_COMMON_RULE_TEST_UTIL_H_
-#define KORVANE_INTERNAL_SCANNER_RULES_COMMON_RULE_TEST_UTIL_H_
+#ifndef KORVANE_INTERNAL_SCANNER_RULES_RULE_TEST_UTIL_H_
+#define KORVANE_INTERNAL_SCANNER_RULES_RULE_TEST_UTIL_H_
+
+// Helpers shared by the tests of every rule package.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,7 @@
 #include "internal/platform/context/context.h"
 #include "internal/scanner/scanner.h"
 
-namespace korvane::rules::common {
+namespace korvane::rules {
 
 // The parts of a finding that rule tests compare.
 struct Hit {
@@ -28,10 +30,10 @@ struct Hit {
   }
 };
 
-// Runs the scanner on the text; a scanner of this package never fails.
+// Runs the scanner on the text; a rule scanner never fails.
 inline std::vector<scanner::Finding> ScanOf(const scanner::Scanner& s, std::string_view text) {
-  Result<std::vector<scanner::Finding>> result = s.Scan(Context::Background(), text);
-  EXPECT_TRUE(result.has_value());
+  StatusOr<std::vector<scanner::Finding>> result = s.Scan(Context::Background(), text);
+  EXPECT_TRUE(result.has_value()) << s.ID();
   return result ? *result : std::vector<scanner::Finding>{};
 }
 
@@ -43,6 +45,6 @@ inline std::vector<Hit> HitsOf(const scanner::Scanner& s, std::string_view text)
   return hits;
 }
 
-}  // namespace korvane::rules::common
+}  // namespace korvane::rules
 
-#endif  // KORVANE_INTERNAL_SCANNER_RULES_COMMON_RULE_TEST_UTIL_H_
+#endif  // KORVANE_INTERNAL_SCANNER_RULES_RULE_TEST_UTIL_H_

@@ -1,0 +1,24 @@
+#include "internal/scanner/textutil/finding.h"
+
+#include <utility>
+
+#include "internal/scanner/textutil/textutil.h"
+
+namespace korvane::textutil {
+
+scanner::Finding NewFinding(std::string_view text, std::int64_t context_half_width, FindingParts parts) {
+  scanner::Finding f;
+  f.ScannerID = parts.ScannerID;
+  f.RuleID = parts.RuleID;
+  f.Description = std::move(parts.Description);
+  f.Confidence = parts.Confidence;
+  f.TextFragment = std::move(parts.TextFragment);
+  f.Context = ExtractContext(text, parts.Offset, context_half_width);
+  f.Offset = parts.Offset;
+  f.Length = parts.Length;
+  f.DescriptionKey = parts.DescriptionKey.empty() ? parts.RuleID : parts.DescriptionKey;
+  f.DescriptionArgs = std::move(parts.DescriptionArgs);
+  return f;
+}
+
+}  // namespace korvane::textutil
