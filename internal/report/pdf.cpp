@@ -11,8 +11,12 @@ namespace {
 // Run by the system's Python, where Debian installs WeasyPrint; -I keeps
 // PYTHON* variables and user site packages out. Failures end as one line
 // on standard error; running out of memory ends at once with status 3
-// (raising SystemExit could itself run out of memory).
-constexpr std::string_view kWeasyprintDriver = R"(import os, sys
+// (raising SystemExit could itself run out of memory). The cyclic garbage
+// collector is off: each of its full passes walks every box of the growing
+// layout again (a tenth of a large report's time, more the larger), and the
+// short-lived child's memory is bounded by its limit anyway.
+constexpr std::string_view kWeasyprintDriver = R"(import gc, os, sys
+gc.disable()
 try:
     from weasyprint import HTML, default_url_fetcher
 except MemoryError:
