@@ -119,4 +119,17 @@ std::vector<std::string> Lines(std::string_view text) {
   return lines;
 }
 
+ShownFinding Shown(int confidence, const std::string& rule_id, std::vector<format::Arg> args, std::string heading,
+                   std::string match, std::string context) {
+  ShownFinding f;
+  f.confidence = confidence;
+  f.rule_id = rule_id;
+  f.description_key = rule_id;
+  f.args = std::move(args);
+  f.heading = std::move(heading);
+  f.match = std::move(match);
+  f.context = std::move(context);
+  return f;
+}
+
 }  // namespace korvane::e2e

@@ -45,6 +45,10 @@ struct ShownFinding {
   std::string section;
 };
 
+// A finding of a rule whose description key is its ID.
+ShownFinding Shown(int confidence, const std::string& rule_id, std::vector<format::Arg> args, std::string heading,
+                   std::string match, std::string context);
+
 // The findings section: its title and one block per finding, in the given
 // (already printed) order.
 std::string FindingsSection(const Messages& m, const std::vector<ShownFinding>& findings, bool verbose);

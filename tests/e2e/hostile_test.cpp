@@ -66,20 +66,6 @@ std::vector<std::string> TempFiles(const fs::path& dir) {
   return found;
 }
 
-// A finding of a rule whose description key is its ID.
-ShownFinding Shown(int confidence, const std::string& rule_id, std::vector<format::Arg> args, std::string heading,
-                   std::string match, std::string context) {
-  ShownFinding f;
-  f.confidence = confidence;
-  f.rule_id = rule_id;
-  f.description_key = rule_id;
-  f.args = std::move(args);
-  f.heading = std::move(heading);
-  f.match = std::move(match);
-  f.context = std::move(context);
-  return f;
-}
-
 // A document whose scan in English (only the rules for any language) gives
 // one finding: its em dash.
 struct OneEmDash {

@@ -52,13 +52,8 @@ struct FindingsFixture {
     const std::size_t offset = text.find(needle, from);
     const std::size_t start = section_from.empty() ? 0 : text.find(section_from);
     const std::size_t end = section_to.empty() ? text.size() : text.find(section_to);
-    ShownFinding f;
-    f.confidence = confidence;
-    f.rule_id = rule_id;
-    f.description_key = rule_id;
-    f.heading = std::move(heading);
-    f.match = std::string(needle);
-    f.context = textutil::ExtractContext(text, static_cast<std::int64_t>(offset), 120);
+    ShownFinding f = Shown(confidence, rule_id, {}, std::move(heading), std::string(needle),
+                           textutil::ExtractContext(text, static_cast<std::int64_t>(offset), 120));
     f.section = text.substr(start, end - start);
     return f;
   }
