@@ -11,7 +11,8 @@ namespace {
 // Run by the system's Python, where Debian installs WeasyPrint; -I keeps
 // PYTHON* variables and user site packages out. Failures end as one line
 // on standard error; running out of memory ends at once with status 3
-// (raising SystemExit could itself run out of memory). The cyclic garbage
+// (raising SystemExit could itself run out of memory); a C library that
+// runs out of memory inside a call surfaces as SystemError. The cyclic garbage
 // collector is off: each of its full passes walks every box of the growing
 // layout again (a tenth of a large report's time, more the larger), and the
 // short-lived child's memory is bounded by its limit anyway.
@@ -31,7 +32,7 @@ try:
         raise ValueError("refusing to fetch " + url)
     html = sys.stdin.buffer.read().decode("utf-8", errors="replace")
     sys.stdout.buffer.write(HTML(string=html, url_fetcher=fetch).write_pdf())
-except MemoryError:
+except (MemoryError, SystemError):
     os._exit(3)
 except Exception as e:
     sys.stderr.write("%s: %s\n" % (type(e).__name__, e))
