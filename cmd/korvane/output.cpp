@@ -1,7 +1,5 @@
 #include "cmd/korvane/output.h"
 
-#include <re2/re2.h>
-
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -65,20 +63,6 @@ constexpr std::array<ByteClass, 256> kByteClasses = [] {
 }();
 
 ByteClass Classify(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
-
-// The length of the page marker that starts at `pos`, or 0. The cheap test
-// for "<!--" comes first: nearly every "<" in a text starts no marker.
-std::size_t PageMarkerLength(std::string_view text, std::size_t pos) {
-  std::string_view rest = text.substr(pos);
-  if (rest.starts_with('\\')) rest.remove_prefix(1);
-  if (!rest.starts_with('<')) return 0;
-  rest.remove_prefix(1);
-  if (rest.starts_with('\\')) rest.remove_prefix(1);
-  if (!rest.starts_with("!--")) return 0;
-  re2::StringPiece marker;
-  if (!textutil::PageMarkerPattern().Match(text, pos, text.size(), RE2::ANCHOR_START, &marker, 1)) return 0;
-  return marker.size();
-}
 
 void Printf(std::string_view tmpl, std::initializer_list<format::Arg> args) { term::Print(Sprintf(tmpl, args)); }
 
@@ -201,7 +185,7 @@ std::string CleanContext(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const ByteClass c = Classify(text[i]);
     const std::size_t folded = c == ByteClass::kSpace         ? 1
-                               : c == ByteClass::kMarkerStart ? PageMarkerLength(text, i)
+                               : c == ByteClass::kMarkerStart ? textutil::PageMarkerLengthAt(text, i)
                                                               : 0;
     if (folded > 0) {
       blank = true;
