@@ -25,11 +25,14 @@ class Lazy {
 
 }  // namespace
 
-// The lines are split at once: every analysis asks for them. The rest
-// waits for its first caller.
+// Each derivation waits for its first caller, so that making one runs in
+// parallel with whatever else that caller's neighbours do.
 struct SharedText::Derived {
-  explicit Derived(std::string_view t) : text(t), lines(std::make_shared<const std::vector<Line>>(SplitLines(t))) {}
+  explicit Derived(std::string_view t) : text(t) {}
 
+  std::shared_ptr<const std::vector<Line>> Lines() {
+    return lines.Get([this] { return SplitLines(text); });
+  }
   std::shared_ptr<const BoldStripped> Stripped() {
     return stripped.Get([this] { return StripBold(text); });
   }
@@ -41,7 +44,7 @@ struct SharedText::Derived {
   }
 
   const std::string_view text;
-  const std::shared_ptr<const std::vector<Line>> lines;
+  Lazy<std::vector<Line>> lines;
   Lazy<BoldStripped> stripped;
   Lazy<std::int64_t> stripped_words;
   Lazy<SpanSet> code;
@@ -74,12 +77,12 @@ SharedText::~SharedText() {
   std::erase(registry, derived_);
 }
 
-const std::vector<Line>& SharedText::lines() const { return *derived_->lines; }
+const std::vector<Line>& SharedText::lines() const { return *derived_->Lines(); }
 
 const BoldStripped& SharedText::bold_stripped() const { return *derived_->Stripped(); }
 
 std::shared_ptr<const std::vector<Line>> LinesOf(std::string_view text) {
-  if (const auto d = Registered(text)) return d->lines;
+  if (const auto d = Registered(text)) return d->Lines();
   return std::make_shared<const std::vector<Line>>(SplitLines(text));
 }
 
