@@ -1,7 +1,5 @@
 #include "cmd/korvane/output.h"
 
-#include <re2/re2.h>
-
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -65,20 +63,6 @@ constexpr std::array<ByteClass, 256> kByteClasses = [] {
 }();
 
 ByteClass Classify(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
-
-// The length of the page marker that starts at `pos`, or 0. The cheap test
-// for "<!--" comes first: nearly every "<" in a text starts no marker.
-std::size_t PageMarkerLength(std::string_view text, std::size_t pos) {
-  std::string_view rest = text.substr(pos);
-  if (rest.starts_with('\\')) rest.remove_prefix(1);
-  if (!rest.starts_with('<')) return 0;
-  rest.remove_prefix(1);
-  if (rest.starts_with('\\')) rest.remove_prefix(1);
-  if (!rest.starts_with("!--")) return 0;
-  re2::StringPiece marker;
-  if (!textutil::PageMarkerPattern().Match(text, pos, text.size(), RE2::ANCHOR_START, &marker, 1)) return 0;
-  return marker.size();
-}
 
 void Printf(std::string_view tmpl, std::initializer_list<format::Arg> args) { term::Print(Sprintf(tmpl, args)); }
 
@@ -201,15 +185,25 @@ std::string CleanContext(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const ByteClass c = Classify(text[i]);
     const std::size_t folded = c == ByteClass::kSpace         ? 1
-                               : c == ByteClass::kMarkerStart ? PageMarkerLength(text, i)
+                               : c == ByteClass::kMarkerStart ? textutil::PageMarkerLengthAt(text, i)
                                                               : 0;
     if (folded > 0) {
       blank = true;
       i += folded;
       continue;
     }
+    // The run of kept bytes, taking in each lone blank between two of them:
+    // it would come out as the blank it is.
     std::size_t end = i + 1;
-    while (end < text.size() && Classify(text[end]) == ByteClass::kOther) ++end;
+    while (end < text.size()) {
+      if (Classify(text[end]) == ByteClass::kOther) {
+        ++end;
+      } else if (text[end] == ' ' && end + 1 < text.size() && Classify(text[end + 1]) == ByteClass::kOther) {
+        end += 2;
+      } else {
+        break;
+      }
+    }
     if (blank && !out.empty()) out += ' ';  // a blank at either end would be trimmed
     blank = false;
     out.append(text, i, end - i);
@@ -230,15 +224,22 @@ std::string HighlightMatch(std::string_view context, std::string_view match) {
 }
 
 std::string Truncate(std::string_view text, std::size_t limit) {
-  // Where the first `limit` characters end.
+  // Where the first `limit` characters end; ASCII stretches count whole.
   std::size_t end = 0;
-  for (std::size_t count = 0; end < text.size() && count < limit; ++count) {
-    end += static_cast<unsigned char>(text[end]) < 0x80 ? 1
-                                                        : static_cast<std::size_t>(unicode::DecodeRune(text, end).size);
+  for (std::size_t count = 0; end < text.size() && count < limit;) {
+    const std::size_t ascii = std::min(unicode::SkipASCII(text, end) - end, limit - count);
+    count += ascii;
+    end += ascii;
+    if (end < text.size() && count < limit) {
+      end += static_cast<std::size_t>(unicode::DecodeRune(text, end).size);
+      ++count;
+    }
   }
   if (end == text.size()) return std::string(text);
   // Re-encoded as characters: a bad byte in the kept part reads U+FFFD.
-  return unicode::ToValidUTF8(text.substr(0, end)) + "...";
+  std::string cut = unicode::ToValidUTF8(text.substr(0, end));
+  cut += "...";
+  return cut;
 }
 
 }  // namespace korvane::cli

@@ -443,6 +443,10 @@ TEST(TruncateTest, Cases) {
        "c",
        3, "ab\xef\xbf\xbd..."},  // a cut-off sequence is bad bytes, one character each
       {"", 0, ""},
+      {"abcdefghijklmnopqrstuvwxyz", 19, "abcdefghijklmnopqrs..."},  // cut inside a long ASCII stretch
+      {"abcdefghijklmnopq\xc3\xa4r", 18, "abcdefghijklmnopq\xc3\xa4..."},
+      {"abcdefghijklmnopq\xff", 17, "abcdefghijklmnopq..."},
+      {"abcdefghijklmnopq\xc3\xa4r", std::string::npos, "abcdefghijklmnopq\xc3\xa4r"},  // no limit
   };
   for (const Case& c : cases) EXPECT_EQ(Truncate(c.text, c.limit), c.want) << c.text;
 }

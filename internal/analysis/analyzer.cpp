@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <future>
 #include <latch>
 #include <mutex>
 #include <optional>
@@ -69,8 +70,10 @@ std::vector<scanner::Finding> MergeByOffset(std::vector<std::vector<scanner::Fin
 // One scanner's task body: the cancellation test, then the scan. A scanner
 // that throws fails with the exception's message instead of ending the
 // process. Each task locates and sorts its own findings, so the calling
-// task only has to merge them.
-ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_view text, const Structure& structure) {
+// task only has to merge them; the structure they are located in may still
+// be in the making while the scan runs.
+ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_view text,
+                  const std::shared_future<Structure>& structure) {
   ScanResult r{std::string(s.ID()), {}, std::nullopt};
   if (auto err = ctx.Err()) {
     r.err = *err;
@@ -80,7 +83,7 @@ ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_vie
     auto found = s.Scan(ctx, text);
     if (found) {
       r.findings = std::move(*found);
-      LocateAll(structure, r.findings);
+      LocateAll(structure.get(), r.findings);
       SortByOffset(r.findings);
     } else {
       r.err = found.error();
@@ -94,8 +97,10 @@ ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_vie
 }
 
 std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::vector<scanner::ScannerPtr>& scanners,
-                                                std::string_view text, const Structure& structure) {
+                                                std::string_view text) {
   std::vector<ScanResult> results(scanners.size());
+  std::promise<Structure> parsed;
+  const std::shared_future<Structure> structure = parsed.get_future().share();
   std::latch running(static_cast<std::ptrdiff_t>(scanners.size()));
   std::vector<std::jthread> tasks;
   tasks.reserve(scanners.size() + 1);
@@ -109,6 +114,13 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
       results[i] = {std::string(scanners[i]->ID()), {}, Error(std::string("starting scanner task: ") + e.what())};
       running.count_down();
     }
+  }
+
+  // Parsed here while the scanners run: only their findings need it.
+  try {
+    parsed.set_value(ParseStructure(text));
+  } catch (...) {
+    parsed.set_exception(std::current_exception());
   }
 
   std::mutex mu;
@@ -146,13 +158,12 @@ StatusOr<Result> Analyzer::Run(const Context& ctx, std::string_view text) const 
   // text without bold markers: each is made once for them.
   const textutil::SharedText shared(text);
   slog::Debug("parsing markdown structure");
-  const Structure structure = ParseStructure(text);
 
   Result result;
   result.TotalScanners = static_cast<std::int64_t>(scanners_.size());
   slog::Debug("running scanners concurrently", {{"count", scanners_.size()}});
 
-  std::vector<ScanResult> results = RunScannersConcurrently(ctx, scanners_, text, structure);
+  std::vector<ScanResult> results = RunScannersConcurrently(ctx, scanners_, text);
   std::vector<std::vector<scanner::Finding>*> located;
   for (ScanResult& r : results) {
     if (r.err) {

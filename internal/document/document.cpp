@@ -104,7 +104,7 @@ StatusOr<Document> LoadWith(const Extractor& facility, const Context& ctx, const
 
   if (!textLayerIsBroken(result->content)) {
     slog::Info("embedded text layer is intact, using it directly", {{"characters", result->content.size()}});
-    std::string text = injectPageMarkers(result->content, result->pages);
+    std::string text = injectPageMarkers(std::move(result->content), result->pages);
     return Document{path, std::move(text), std::move(result->mime_type)};
   }
 

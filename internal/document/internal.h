@@ -27,8 +27,9 @@ extract::Settings extractionSettings(const std::string& language, bool force_ocr
 // Whether the text holds U+0308 or U+00A8, the traces of decomposed umlauts.
 bool textLayerIsBroken(std::string_view text);
 
-// The text with a marker line before every page start that could be found.
-std::string injectPageMarkers(std::string_view text, const std::vector<extract::Page>& pages);
+// The text with a marker line before every page start that could be found;
+// the text itself, not a copy, when there is none.
+std::string injectPageMarkers(std::string text, const std::vector<extract::Page>& pages);
 
 // Byte offset in `text` where the page begins, searching from `search_start`;
 // -1 when it cannot be found.

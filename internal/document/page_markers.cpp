@@ -63,8 +63,8 @@ std::string MarkerLine(std::uint64_t page) { return "<!-- page " + std::to_strin
 
 }  // namespace
 
-std::string injectPageMarkers(std::string_view text, const std::vector<extract::Page>& pages) {
-  if (pages.empty()) return std::string(text);
+std::string injectPageMarkers(std::string text, const std::vector<extract::Page>& pages) {
+  if (pages.empty()) return text;
   std::vector<boundary> boundaries;
   std::int64_t search_start = 0;
   for (const extract::Page& page : pages) {
@@ -77,7 +77,7 @@ std::string injectPageMarkers(std::string_view text, const std::vector<extract::
     slog::Debug("page boundary found", {{"page", page.number}, {"offset", b}});
     search_start = b + 1;
   }
-  if (boundaries.empty()) return std::string(text);
+  if (boundaries.empty()) return text;
   slog::Info("injecting page markers into embedded text",
              {{"pages_total", pages.size()}, {"pages_found", boundaries.size()}});
 
@@ -86,12 +86,12 @@ std::string injectPageMarkers(std::string_view text, const std::vector<extract::
   std::size_t p = 0;
   for (const boundary& bd : boundaries) {
     auto b = static_cast<std::size_t>(bd.offset);
-    out.append(text.substr(p, b - p));
+    out.append(text, p, b - p);
     if (b > 0 && text[b - 1] != '\n') out += '\n';
     out += MarkerLine(bd.pageNumber);
     p = b;
   }
-  out.append(text.substr(p));
+  out.append(text, p);
   return out;
 }
 

@@ -2,6 +2,9 @@
 
 #include <utf8proc.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace korvane::unicode {
 namespace {
 
@@ -106,12 +109,19 @@ std::string FromUTF16(std::span<const std::uint16_t> units) {
   return out;
 }
 
+std::size_t SkipASCII(std::string_view s, std::size_t from) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t i = from;
+  for (std::uint64_t word; i + sizeof word <= s.size(); i += sizeof word) {
+    std::memcpy(&word, s.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
 bool ValidUTF8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {  // needs no decoding
-      ++i;
-      continue;
-    }
+  for (std::size_t i = SkipASCII(s, 0); i < s.size(); i = SkipASCII(s, i)) {
     Decoded d = DecodeRune(s, i);
     if (d.rune == kReplacement && d.size == 1) return false;
     i += static_cast<std::size_t>(d.size);
@@ -124,11 +134,7 @@ std::string ToValidUTF8(std::string_view s) {
   out.reserve(s.size());
   // Valid stretches go over whole; ASCII needs no decoding.
   std::size_t valid_from = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = SkipASCII(s, 0); i < s.size(); i = SkipASCII(s, i)) {
     Decoded d = DecodeRune(s, i);
     if (d.rune == kReplacement && d.size == 1) {
       out.append(s.substr(valid_from, i - valid_from));

@@ -31,6 +31,10 @@ int RuneLen(char32_t r);
 void AppendRune(std::string& out, char32_t r);
 std::string EncodeRune(char32_t r);
 
+// The first position at or after `from` that holds a byte outside ASCII,
+// or the size of `s`. Eight bytes at a time: most text is ASCII.
+std::size_t SkipASCII(std::string_view s, std::size_t from);
+
 bool ValidUTF8(std::string_view s);
 // `s` with every invalid byte replaced by U+FFFD.
 std::string ToValidUTF8(std::string_view s);

@@ -44,9 +44,31 @@ TEST(DecodeRuneTest, LastRune) {
   EXPECT_EQ(DecodeLastRune(bad, 2).size, 1);
 }
 
+TEST(Utf8Test, SkipASCII) {
+  struct Case {
+    std::string text;
+    std::size_t from;
+    std::size_t want;
+  };
+  const Case cases[] = {
+      {"", 0, 0},
+      {"abc", 0, 3},
+      {"abc", 3, 3},
+      {"\xc3\xa4bc", 0, 0},
+      {"abcdefg\xc3\xa4", 0, 7},             // in the first word
+      {"abcdefgh\xc3\xa4", 0, 8},            // right after it
+      {"abcdefghijklmno\xff", 0, 15},        // in the tail after a word
+      {"abcdefghijklmnopqrstu\x80", 2, 21},  // from inside
+      {"\x7f\x01abcdefghij", 0, 12},         // controls are ASCII
+  };
+  for (const Case& c : cases) EXPECT_EQ(SkipASCII(c.text, c.from), c.want) << c.text << " @" << c.from;
+}
+
 TEST(Utf8Test, ValidityAndRepair) {
   EXPECT_TRUE(ValidUTF8("Grüße"));
   EXPECT_FALSE(ValidUTF8("a\xED\xA0\x80z"));
+  EXPECT_FALSE(ValidUTF8("long ascii stretch\xff"));
+  EXPECT_TRUE(ValidUTF8("long ascii stretch, then \xc3\xa4 and more ascii"));
   const std::pair<std::string, std::string> repairs[] = {
       {"a\xED\xA0\x80z", "a\uFFFD\uFFFD\uFFFDz"},  // an encoded surrogate
       {"", ""},
@@ -57,6 +79,7 @@ TEST(Utf8Test, ValidityAndRepair) {
       {"\x80"
        "ab\xE2\x80",
        "\uFFFDab\uFFFD\uFFFD"},
+      {"eight or more ascii bytes\xFF then more", "eight or more ascii bytes\uFFFD then more"},
   };
   for (const auto& [in, want] : repairs) EXPECT_EQ(ToValidUTF8(in), want) << in;
   EXPECT_EQ(RuneCount("a\xED\xA0\x80z"), 5u);

@@ -3,6 +3,9 @@
 
 #include <re2/re2.h>
 
+#include <cstddef>
+#include <string_view>
+
 namespace korvane::textutil {
 
 // Page markers "<!-- page N -->" in any letter case, with any white space
@@ -15,6 +18,11 @@ const RE2& PageMarkerPattern();
 const RE2& PageNumberPattern();
 // A string that is one marker with optional white space around it.
 const RE2& PageMarkerLinePattern();
+
+// The length of the marker that starts at byte `pos`, or 0. Markers start
+// with "<" or "\\", so trying each such byte in turn finds the markers a
+// search would find, at a fraction of its cost.
+std::size_t PageMarkerLengthAt(std::string_view text, std::size_t pos);
 
 }  // namespace korvane::textutil
 

@@ -30,6 +30,25 @@ TEST(PageMarkerTest, Grammar) {
   }
 }
 
+TEST(PageMarkerTest, LengthAtAPosition) {
+  struct Case {
+    std::string text;
+    std::size_t pos;
+    std::size_t want;
+  };
+  const Case cases[] = {
+      {"<!-- page 3 -->", 0, 15},
+      {"ab <!-- page 3 --> cd", 3, 15},
+      {"ab <!-- page 3 --> cd", 2, 0},  // only where the marker starts
+      {"\\<\\!-- page 7 --\\>", 0, 18},
+      {"<!-- page -->", 0, 0},
+      {"<b>fett</b>", 0, 0},
+      {"<!--", 0, 0},
+      {"x", 1, 0},  // at the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(PageMarkerLengthAt(c.text, c.pos), c.want) << c.text << " @" << c.pos;
+}
+
 TEST(PageMarkerTest, CapturesNumber) {
   std::string text = "\\<\\!-- Page 42 --\\>";
   auto m = regex::Find(PageNumberPattern(), text);

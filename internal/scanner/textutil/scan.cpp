@@ -39,11 +39,12 @@ std::vector<PatMatch> AcceptedMatches(const BoldStripped& stripped, const Patter
   return accepted;
 }
 
-// The score of n accepted matches, or none when the rule does not fire.
-std::optional<std::int64_t> Score(std::int64_t n, const BoldStripped& stripped, const PatternRule& rule) {
+// The score of n accepted matches in `text`, or none when the rule does
+// not fire.
+std::optional<std::int64_t> Score(std::int64_t n, std::string_view text, const PatternRule& rule) {
   if (n < rule.MinMatches) return std::nullopt;
   if (!rule.PerThousandWords) return n;
-  std::int64_t words = CountWords(stripped.Text);
+  std::int64_t words = StrippedWordCountOf(text);
   if (words == 0) return std::nullopt;
   double density = static_cast<double>(n) * 1000.0 / static_cast<double>(std::max<std::int64_t>(words, 1000));
   if (density < static_cast<double>(rule.MinMatches)) return std::nullopt;
@@ -78,10 +79,9 @@ std::vector<scanner::Finding> ScanRunes(std::string_view text, std::span<const R
 std::vector<scanner::Finding> ScanPatterns(std::string_view text, const PatternRule& rule) {
   const std::shared_ptr<const BoldStripped> shared = BoldStrippedOf(text);
   const BoldStripped& stripped = *shared;
-  std::optional<SpanSet> code;
-  if (rule.SkipCodeSpans) code = BuildCodeSpans(text);
-  const std::vector<PatMatch> accepted = AcceptedMatches(stripped, rule, code ? &*code : nullptr);
-  std::optional<std::int64_t> score = Score(static_cast<std::int64_t>(accepted.size()), stripped, rule);
+  const std::shared_ptr<const SpanSet> code = rule.SkipCodeSpans ? CodeSpansOf(text) : nullptr;
+  const std::vector<PatMatch> accepted = AcceptedMatches(stripped, rule, code.get());
+  std::optional<std::int64_t> score = Score(static_cast<std::int64_t>(accepted.size()), text, rule);
   if (!score) return {};
   const scanner::Confidence confidence = CountConfidence(*score, rule.MediumThreshold, rule.HighThreshold);
 

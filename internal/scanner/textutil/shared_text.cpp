@@ -5,21 +5,49 @@
 
 namespace korvane::textutil {
 
-// The lines are split at once: every analysis asks for them. The stripped
-// text waits for its first caller, who strips it outside the registry's
-// lock; the others wait for that one.
-struct SharedText::Derived {
-  explicit Derived(std::string_view t) : text(t), lines(std::make_shared<const std::vector<Line>>(SplitLines(t))) {}
+namespace {
 
+// A value made by its first caller, outside the registry's lock; the
+// others wait for that one.
+template <typename T>
+class Lazy {
+ public:
+  template <typename Make>
+  std::shared_ptr<const T> Get(Make make) {
+    std::call_once(once_, [&] { value_ = std::make_shared<const T>(make()); });
+    return value_;
+  }
+
+ private:
+  std::once_flag once_;
+  std::shared_ptr<const T> value_;
+};
+
+}  // namespace
+
+// Each derivation waits for its first caller, so that making one runs in
+// parallel with whatever else that caller's neighbours do.
+struct SharedText::Derived {
+  explicit Derived(std::string_view t) : text(t) {}
+
+  std::shared_ptr<const std::vector<Line>> Lines() {
+    return lines.Get([this] { return SplitLines(text); });
+  }
   std::shared_ptr<const BoldStripped> Stripped() {
-    std::call_once(stripped_once, [this] { stripped = std::make_shared<const BoldStripped>(StripBold(text)); });
-    return stripped;
+    return stripped.Get([this] { return StripBold(text); });
+  }
+  std::int64_t StrippedWords() {
+    return *stripped_words.Get([this] { return CountWords(Stripped()->Text); });
+  }
+  std::shared_ptr<const SpanSet> Code() {
+    return code.Get([this] { return BuildCodeSpans(text); });
   }
 
   const std::string_view text;
-  const std::shared_ptr<const std::vector<Line>> lines;
-  std::once_flag stripped_once;
-  std::shared_ptr<const BoldStripped> stripped;
+  Lazy<std::vector<Line>> lines;
+  Lazy<BoldStripped> stripped;
+  Lazy<std::int64_t> stripped_words;
+  Lazy<SpanSet> code;
 };
 
 namespace {
@@ -49,18 +77,28 @@ SharedText::~SharedText() {
   std::erase(registry, derived_);
 }
 
-const std::vector<Line>& SharedText::lines() const { return *derived_->lines; }
+const std::vector<Line>& SharedText::lines() const { return *derived_->Lines(); }
 
 const BoldStripped& SharedText::bold_stripped() const { return *derived_->Stripped(); }
 
 std::shared_ptr<const std::vector<Line>> LinesOf(std::string_view text) {
-  if (const auto d = Registered(text)) return d->lines;
+  if (const auto d = Registered(text)) return d->Lines();
   return std::make_shared<const std::vector<Line>>(SplitLines(text));
 }
 
 std::shared_ptr<const BoldStripped> BoldStrippedOf(std::string_view text) {
   if (const auto d = Registered(text)) return d->Stripped();
   return std::make_shared<const BoldStripped>(StripBold(text));
+}
+
+std::int64_t StrippedWordCountOf(std::string_view text) {
+  if (const auto d = Registered(text)) return d->StrippedWords();
+  return CountWords(StripBold(text).Text);
+}
+
+std::shared_ptr<const SpanSet> CodeSpansOf(std::string_view text) {
+  if (const auto d = Registered(text)) return d->Code();
+  return std::make_shared<const SpanSet>(BuildCodeSpans(text));
 }
 
 }  // namespace korvane::textutil

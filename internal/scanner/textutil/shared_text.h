@@ -11,8 +11,9 @@
 namespace korvane::textutil {
 
 // What many scanners derive from one text alike, made once for all who ask
-// while this object lives: its lines (LinesOf) and its text without bold
-// markers (BoldStrippedOf). An analysis holds one for the scanners that run
+// while this object lives: its lines (LinesOf), its text without bold
+// markers (BoldStrippedOf) and that text's word count (StrippedWordCountOf),
+// and its code spans (CodeSpansOf). An analysis holds one for the scanners that run
 // over its text; on a text of a megabyte each copy saved is a megabyte.
 // A text is the same bytes at the same address; other texts, and this one
 // once the object is gone, are derived anew on every call.

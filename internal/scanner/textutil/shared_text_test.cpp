@@ -61,6 +61,35 @@ TEST(SharedTextTest, OneDerivationWhileShared) {
   EXPECT_TRUE(SameStripped(*BoldStrippedOf(text), stripped));
 }
 
+// The code spans and the stripped text's word count are made once for the
+// shared text and are what the unshared functions give.
+TEST(SharedTextTest, CodeSpansAndWordCountWhileShared) {
+  const std::string text = "Ein **fettes** Wort und `code hier` und [Link](http://x.y/z).\n";
+  const std::vector<Span> spans = BuildCodeSpans(text).spans();
+  const std::int64_t words = CountWords(StripBold(text).Text);
+  ASSERT_FALSE(spans.empty());
+  EXPECT_EQ(CodeSpansOf(text)->spans(), spans);
+  EXPECT_EQ(StrippedWordCountOf(text), words);
+  const SharedText shared(text);
+  std::vector<std::shared_ptr<const SpanSet>> seen(4);
+  std::vector<std::int64_t> counted(4);
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      threads.emplace_back([&, i] {
+        seen[i] = CodeSpansOf(text);
+        counted[i] = StrippedWordCountOf(text);
+      });
+    }
+  }
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].get(), seen[0].get());
+    EXPECT_EQ(counted[i], words);
+  }
+  EXPECT_EQ(seen[0]->spans(), spans);
+  EXPECT_NE(CodeSpansOf(std::string(text)).get(), seen[0].get());
+}
+
 // Two texts shared at once each keep their own derivations.
 TEST(SharedTextTest, TextsSharedAtOnceStayApart) {
   const std::string a = "**a**\nb", b = "c\n**d**";

@@ -240,20 +240,16 @@ bool IsGarbledContext(std::string_view text, std::int64_t offset, std::int64_t r
 }
 
 bool HasReadableText(std::string_view text) {
-  // The markers hold letters and digits of their own: only the text between
-  // them counts. It is read in place, marker by marker, without a copy.
+  // The markers hold letters and digits of their own: they are stepped
+  // over where they start, the rest is read character by character.
   for (std::size_t i = 0; i < text.size();) {
-    re2::StringPiece marker;
-    const bool found = PageMarkerPattern().Match(text, i, text.size(), RE2::UNANCHORED, &marker, 1);
-    const std::size_t gap_end = found ? static_cast<std::size_t>(marker.data() - text.data()) : text.size();
-    // A marker starts with an ASCII byte, so no character reaches into it.
-    while (i < gap_end) {
-      const unicode::Decoded d = unicode::DecodeRune(text, i);
-      if (unicode::IsLetter(d.rune) || unicode::IsDigit(d.rune)) return true;
-      i += static_cast<std::size_t>(d.size);
+    if (const std::size_t marker = PageMarkerLengthAt(text, i); marker > 0) {
+      i += marker;
+      continue;
     }
-    if (!found) return false;
-    i = gap_end + marker.size();
+    const unicode::Decoded d = unicode::DecodeRune(text, i);
+    if (unicode::IsLetter(d.rune) || unicode::IsDigit(d.rune)) return true;
+    i += static_cast<std::size_t>(d.size);
   }
   return false;
 }

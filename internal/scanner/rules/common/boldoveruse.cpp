@@ -84,10 +84,10 @@ std::string_view BoldOveruse::Description() const {
 std::vector<std::string> BoldOveruse::Languages() const { return {}; }
 
 StatusOr<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, std::string_view text) const {
-  const textutil::SpanSet code = textutil::BuildCodeSpans(text);
+  const std::shared_ptr<const textutil::SpanSet> code = textutil::CodeSpansOf(text);
   std::vector<scanner::Finding> findings;
   for (const Paragraph& p : ExtractParagraphs(text)) {
-    if (code.Contains(p.startOffset)) continue;
+    if (code->Contains(p.startOffset)) continue;
     std::vector<regex::Match> spans = regex::FindAll(*kBoldSpan, p.text);
     const auto n = static_cast<std::int64_t>(spans.size());
     if (n < kMinSpans) continue;

@@ -6,9 +6,9 @@ namespace korvane::rules::common {
 
 std::vector<scanner::Finding> ScanRunesOutsideCode(std::string_view text, std::span<const textutil::RuneRule> table,
                                                    const textutil::RuneAccept& accept) {
-  const textutil::SpanSet code = textutil::BuildCodeSpans(text);
+  const std::shared_ptr<const textutil::SpanSet> code = textutil::CodeSpansOf(text);
   return textutil::ScanRunes(text, table, [&](std::string_view t, std::int64_t offset, char32_t rune) {
-    if (code.Contains(offset)) return false;
+    if (code->Contains(offset)) return false;
     return !accept || accept(t, offset, rune);
   });
 }

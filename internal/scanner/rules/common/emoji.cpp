@@ -100,7 +100,7 @@ std::string_view Emoji::Description() const {
 std::vector<std::string> Emoji::Languages() const { return {}; }
 
 StatusOr<std::vector<scanner::Finding>> Emoji::Scan(const Context&, std::string_view text) const {
-  const textutil::SpanSet code = textutil::BuildCodeSpans(text);
+  const std::shared_ptr<const textutil::SpanSet> code = textutil::CodeSpansOf(text);
   std::vector<scanner::Finding> findings;
   for (std::size_t pos = 0; pos < text.size();) {
     unicode::Decoded d = unicode::DecodeRune(text, pos);
@@ -110,7 +110,7 @@ StatusOr<std::vector<scanner::Finding>> Emoji::Scan(const Context&, std::string_
     }
     std::size_t length = EmojiClusterLength(text, pos);
     const auto offset = static_cast<std::int64_t>(pos);
-    if (!code.Contains(offset)) {
+    if (!code->Contains(offset)) {
       findings.push_back(
           textutil::NewFinding(text, 120,
                                {.ScannerID = "emoji",

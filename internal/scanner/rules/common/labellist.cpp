@@ -184,11 +184,11 @@ std::string_view LabelList::Description() const {
 std::vector<std::string> LabelList::Languages() const { return {}; }
 
 StatusOr<std::vector<scanner::Finding>> LabelList::Scan(const Context&, std::string_view text) const {
-  const textutil::SpanSet code = textutil::BuildCodeSpans(text);
+  const std::shared_ptr<const textutil::SpanSet> code = textutil::CodeSpansOf(text);
   std::vector<scanner::Finding> findings;
   const MergedLines merged = MergeEmptyListMarkers(*textutil::LinesOf(text));
   for (const ListBlock& block : ExtractListBlocks(merged)) {
-    if (block.items.size() < kMinItems || code.Contains(block.startOffset)) continue;
+    if (block.items.size() < kMinItems || code->Contains(block.startOffset)) continue;
     if (std::optional<scanner::Finding> f = AnalyzeBlock(text, block)) findings.push_back(std::move(*f));
   }
   return findings;

@@ -25,13 +25,13 @@ std::vector<scanner::Finding> PatternTable::Scan(std::string_view scanner_id, st
   // The code spans are built only when a row that skips code occurs.
   bool needs_code = false;
   for (std::size_t i = 0; i < rows_.size(); ++i) needs_code = needs_code || (occurs[i] && rows_[i].SkipInCode);
-  const textutil::SpanSet code = needs_code ? textutil::BuildCodeSpans(text) : textutil::SpanSet();
+  const std::shared_ptr<const textutil::SpanSet> code = needs_code ? textutil::CodeSpansOf(text) : nullptr;
   std::vector<scanner::Finding> findings;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (!occurs[i]) continue;
     const PatternRow& row = rows_[i];
     for (const regex::Match& m : regex::FindAll(*row.Pattern, text)) {
-      if (row.SkipInCode && code.Contains(m.start())) continue;
+      if (row.SkipInCode && code->Contains(m.start())) continue;
       findings.push_back(textutil::NewFinding(text, 120,
                                               {.ScannerID = scanner_id,
                                                .RuleID = row.RuleID,
