@@ -54,12 +54,16 @@ TEST(Utf8Test, SkipASCII) {
       {"", 0, 0},
       {"abc", 0, 3},
       {"abc", 3, 3},
-      {"\xc3\xa4bc", 0, 0},
+      {"\xc3\xa4"
+       "bc",
+       0, 0},
       {"abcdefg\xc3\xa4", 0, 7},             // in the first word
       {"abcdefgh\xc3\xa4", 0, 8},            // right after it
       {"abcdefghijklmno\xff", 0, 15},        // in the tail after a word
       {"abcdefghijklmnopqrstu\x80", 2, 21},  // from inside
-      {"\x7f\x01abcdefghij", 0, 12},         // controls are ASCII
+      {"\x7f\x01"
+       "abcdefghij",
+       0, 12},  // controls are ASCII
   };
   for (const Case& c : cases) EXPECT_EQ(SkipASCII(c.text, c.from), c.want) << c.text << " @" << c.from;
 }
