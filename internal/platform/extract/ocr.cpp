@@ -9,7 +9,6 @@
 #include <optional>
 #include <system_error>
 #include <thread>
-#include <utility>
 
 #include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/extract/pixel_budget.h"
@@ -36,10 +35,9 @@ void SilenceLeptonica(const LeptonicaApi& leptonica) {
 class TessHandle {
  public:
   explicit TessHandle(const TesseractApi& api) : api_(&api), handle_(api.create()) {}
-  TessHandle(TessHandle&& other) noexcept : api_(other.api_), handle_(std::exchange(other.handle_, nullptr)) {}
-  TessHandle& operator=(TessHandle&&) = delete;
+  TessHandle(const TessHandle&) = delete;
+  TessHandle& operator=(const TessHandle&) = delete;
   ~TessHandle() {
-    if (handle_ == nullptr) return;
     api_->end(handle_);
     api_->destroy(handle_);
   }
@@ -94,7 +92,7 @@ class Engine {
   Engine(const OcrOptions& options, const TesseractApi& tesseract, const LeptonicaApi& leptonica)
       : options_(options), tesseract_(tesseract), leptonica_(leptonica), text_(tesseract) {}
 
-  Status Init(const TessHandle& api, const std::string& language,
+  Status Init(const TessHandle& handle, const std::string& language,
               std::vector<std::pair<std::string, std::string>> variables) const {
     // Tesseract's own chatter goes nowhere; failures come back as errors.
     variables.emplace_back("debug_file", "/dev/null");
@@ -103,7 +101,7 @@ class Engine {
       names.push_back(name.data());
       values.push_back(value.data());
     }
-    if (tesseract_.init4(api.get(), TessdataDir().c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0,
+    if (tesseract_.init4(handle.get(), TessdataDir().c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0,
                          names.data(), values.data(), names.size(), false) != 0) {
       return Fail("Tesseract cannot load language \"" + language + "\" from " + TessdataDir());
     }
