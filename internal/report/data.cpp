@@ -1,8 +1,8 @@
 #include "internal/report/data.h"
 
-#include <openssl/evp.h>
-
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <ctime>
 
 #include "generated/internal/report/assets.h"
@@ -10,14 +10,6 @@
 
 namespace korvane::report {
 namespace {
-
-std::string Base64(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(n));
-  return out;
-}
 
 std::string LogoDataURI() {
   static const std::string uri = "data:image/png;base64," + Base64(assets::kLogoPngView());
@@ -82,6 +74,25 @@ std::string ConfidenceLabel(const locale::Messages& m, scanner::Confidence c) {
 }
 
 }  // namespace
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve(4 * ((bytes.size() + 2) / 3));
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    // Up to three bytes make a 24-bit group of four 6-bit digits; a short
+    // last group is padded with '='.
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+      out += k <= n ? kAlphabet[group >> (18 - 6 * k) & 0x3f] : '=';
+    }
+  }
+  return out;
+}
 
 std::string_view ConfidenceClass(scanner::Confidence confidence) {
   switch (confidence) {

@@ -83,6 +83,9 @@ std::string_view ConfidenceClass(scanner::Confidence confidence);
 // prefix: "C:\\Abgaben\\essay.pdf" gives "essay.pdf".
 std::string BaseName(std::string_view path);
 
+// `bytes` in standard Base64 with padding, as a data URI carries them.
+std::string Base64(std::string_view bytes);
+
 }  // namespace korvane::report
 
 #endif  // KORVANE_INTERNAL_REPORT_DATA_H_

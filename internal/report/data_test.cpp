@@ -121,5 +121,23 @@ TEST(BaseNameTest, BothSeparatorsAndDrives) {
   for (const auto& [path, want] : cases) EXPECT_EQ(BaseName(path), want) << path;
 }
 
+// The test vectors of RFC 4648, and bytes that reach both ends of the
+// alphabet.
+TEST(Base64Test, StandardAlphabetWithPadding) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\0\0\0", 3), "AAAA"},
+      {"\xff\xff\xff", "////"},
+      {"\xfb\xef\xbe", "++++"},
+  };
+  for (const auto& [bytes, want] : cases) EXPECT_EQ(Base64(bytes), want) << testing::PrintToString(bytes);
+}
+
 }  // namespace
 }  // namespace korvane::report

@@ -1,9 +1,8 @@
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
+#include "internal/platform/digest/digest.h"
 #include "internal/platform/fileio/fileio.h"
 #include "pkg/update/checker.h"
 #include "pkg/update/internal.h"
@@ -13,19 +12,6 @@
 
 namespace korvane::update {
 namespace {
-
-std::string Sha256Hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xf];
-  }
-  return hex;
-}
 
 bool EqualFold(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
@@ -91,9 +77,10 @@ ApplyResult Checker::Apply(const Context& ctx) const {
 
   auto image = downloadBinary(*this, ctx, binary.URL);
   if (!image) return {info, image.error()};
-  std::string digest = Sha256Hex(*image);
-  if (!EqualFold(digest, binary.SHA256)) {
-    return {info, Error(ErrChecksumMismatch.message() + ": expected " + binary.SHA256 + ", got " + digest,
+  auto digest = digest::Sha256Hex(*image);
+  if (!digest) return {info, Wrap("verifying download", digest.error())};
+  if (!EqualFold(*digest, binary.SHA256)) {
+    return {info, Error(ErrChecksumMismatch.message() + ": expected " + binary.SHA256 + ", got " + *digest,
                         ErrChecksumMismatch)};
   }
 

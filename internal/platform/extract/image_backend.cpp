@@ -1,10 +1,9 @@
-#include <tiffio.h>
-
 #include <cstdarg>
 #include <cstdint>
 #include <memory>
 
 #include "internal/platform/extract/backends.h"
+#include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/limits/limits.h"
 
 namespace korvane::extract {
@@ -37,32 +36,37 @@ struct Frame {
 int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct TiffCloser {
-  void operator()(TIFF* tif) const { TIFFClose(tif); }
+  const TiffApi* api;
+  void operator()(TIFF* tif) const { api->close(tif); }
 };
 
 // Every frame of a TIFF file, from the frame directories alone: no image
 // is decoded, and the file is read once however many frames it has.
-StatusOr<std::vector<Frame>> TiffFrames(const std::string& path) {
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
-  std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpenExt(path.c_str(), "r", options));
-  TIFFOpenOptionsFree(options);
+StatusOr<std::vector<Frame>> TiffFrames(const TiffApi& tiff, const std::string& path) {
+  TIFFOpenOptions* options = tiff.open_options_alloc();
+  tiff.open_options_set_error_handler(options, Quiet, nullptr);
+  tiff.open_options_set_warning_handler(options, Quiet, nullptr);
+  std::unique_ptr<TIFF, TiffCloser> tif(tiff.open(path.c_str(), "r", options), {&tiff});
+  tiff.open_options_free(options);
   if (!tif) return Fail("cannot read the TIFF file");
   std::vector<Frame> frames;
   do {
     std::uint32_t width = 0, height = 0;
-    if (TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) != 1 ||
-        TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) != 1) {
+    if (tiff.get_field(tif.get(), TIFFTAG_IMAGEWIDTH, &width) != 1 ||
+        tiff.get_field(tif.get(), TIFFTAG_IMAGELENGTH, &height) != 1) {
       return Fail("cannot read the TIFF file (page " + std::to_string(frames.size() + 1) + ")");
     }
-    frames.push_back({width, height, TIFFCurrentDirOffset(tif.get())});
-  } while (TIFFReadDirectory(tif.get()) == 1);
+    frames.push_back({width, height, tiff.current_dir_offset(tif.get())});
+  } while (tiff.read_directory(tif.get()) == 1);
   return frames;
 }
 
 StatusOr<std::vector<Frame>> Frames(const std::string& path, l_int32 format, l_int32 width, l_int32 height) {
-  if (IsTiff(format)) return TiffFrames(path);
+  if (IsTiff(format)) {
+    const auto& tiff = Tiff();
+    if (!tiff) return Fail(tiff.error());
+    return TiffFrames(*tiff, path);
+  }
   return std::vector<Frame>{{width, height, 0}};
 }
 
@@ -79,9 +83,9 @@ Status CheckSizes(const std::vector<Frame>& frames, bool paged) {
   return {};
 }
 
-StatusOr<PixPtr> ReadFrame(const std::string& path, l_int32 format, const Frame& frame) {
+StatusOr<PixPtr> ReadFrame(const LeptonicaApi& leptonica, const std::string& path, l_int32 format, const Frame& frame) {
   std::size_t offset = frame.tiff_offset;
-  PixPtr pix(IsTiff(format) ? pixReadFromMultipageTiff(path.c_str(), &offset) : pixRead(path.c_str()));
+  PixPtr pix(IsTiff(format) ? leptonica.read_from_multipage_tiff(path.c_str(), &offset) : leptonica.read(path.c_str()));
   if (!pix) return Fail("cannot decode the image (damaged or unsupported)");
   return pix;
 }
@@ -89,8 +93,10 @@ StatusOr<PixPtr> ReadFrame(const std::string& path, l_int32 format, const Frame&
 }  // namespace
 
 StatusOr<Extracted> ExtractImage(const std::string& path, const BackendOptions& options) {
+  const auto& leptonica = Leptonica();
+  if (!leptonica) return Fail(leptonica.error());
   l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
-  if (pixReadHeader(path.c_str(), &format, &w, &h, &bps, &spp, &cmap) != 0) {
+  if (leptonica->read_header(path.c_str(), &format, &w, &h, &bps, &spp, &cmap) != 0) {
     return Fail("cannot read the image header (damaged or unsupported)");
   }
   auto frames = Frames(path, format, w, h);
@@ -99,14 +105,15 @@ StatusOr<Extracted> ExtractImage(const std::string& path, const BackendOptions& 
   std::vector<int> indices;
   for (std::size_t i = 0; i < frames->size(); ++i) indices.push_back(static_cast<int>(i));
   auto shared = std::make_shared<const std::vector<Frame>>(*frames);
-  PageImagesFactory images = [path, format, shared]() -> StatusOr<PageImages> {
+  const LeptonicaApi* api = &*leptonica;
+  PageImagesFactory images = [api, path, format, shared]() -> StatusOr<PageImages> {
     return PageImages{
         .pixels = [shared](int index) -> StatusOr<std::int64_t> {
           const Frame& f = (*shared)[static_cast<std::size_t>(index)];
           return f.width * f.height;
         },
-        .image = [path, format,
-                  shared](int index) { return ReadFrame(path, format, (*shared)[static_cast<std::size_t>(index)]); }};
+        .image = [api, path, format, shared](
+                     int index) { return ReadFrame(*api, path, format, (*shared)[static_cast<std::size_t>(index)]); }};
   };
   auto texts = RecognisePages(indices, images, options.ocr);
   if (!texts) return Fail(texts.error());

@@ -10,11 +10,44 @@
 #include <optional>
 #include <string_view>
 
+#include "internal/platform/dynlib/dynlib.h"
+
 namespace korvane::extract {
 namespace {
 
+// The part of libmagic used here, loaded only when the name and the content
+// leave the media type open.
+struct MagicApi {
+  decltype(&::magic_open) open;
+  decltype(&::magic_close) close;
+  decltype(&::magic_load) load;
+  decltype(&::magic_file) file;
+  decltype(&::magic_error) error;
+};
+
+StatusOr<MagicApi> LoadMagic() {
+  constexpr char kFailure[] = "the media type library could not be loaded";
+  auto library = dynlib::Library::Open(KORVANE_MAGIC_SONAME);
+  if (!library) return Fail(Wrap(kFailure, library.error()));
+  MagicApi api{};
+  dynlib::Binder bind(*library);
+  KORVANE_DYNLIB_BIND(bind, api.open, magic_open);
+  KORVANE_DYNLIB_BIND(bind, api.close, magic_close);
+  KORVANE_DYNLIB_BIND(bind, api.load, magic_load);
+  KORVANE_DYNLIB_BIND(bind, api.file, magic_file);
+  KORVANE_DYNLIB_BIND(bind, api.error, magic_error);
+  if (auto bound = bind.status(); !bound) return Fail(Wrap(kFailure, bound.error()));
+  return api;
+}
+
+const StatusOr<MagicApi>& Libmagic() {
+  static const StatusOr<MagicApi> api = LoadMagic();
+  return api;
+}
+
 struct MagicCloser {
-  void operator()(magic_t cookie) const { magic_close(cookie); }
+  const MagicApi* api;
+  void operator()(magic_t cookie) const { api->close(cookie); }
 };
 using Magic = std::unique_ptr<std::remove_pointer_t<magic_t>, MagicCloser>;
 
@@ -76,14 +109,16 @@ std::string LowerExtension(const std::string& path) {
 
 StatusOr<std::string> DetectMediaType(const std::string& path) {
   if (std::optional<std::string> decided = DecidedByName(path)) return *decided;
-  Magic magic(magic_open(MAGIC_MIME_TYPE | MAGIC_SYMLINK));
+  const auto& api = Libmagic();
+  if (!api) return Fail(api.error());
+  Magic magic(api->open(MAGIC_MIME_TYPE | MAGIC_SYMLINK), {&*api});
   if (!magic) return Fail("cannot start libmagic");
-  if (magic_load(magic.get(), nullptr) != 0) {
-    return Fail(std::string("cannot load the libmagic database: ") + magic_error(magic.get()));
+  if (api->load(magic.get(), nullptr) != 0) {
+    return Fail(std::string("cannot load the libmagic database: ") + api->error(magic.get()));
   }
-  const char* type = magic_file(magic.get(), path.c_str());
+  const char* type = api->file(magic.get(), path.c_str());
   if (type == nullptr) {
-    return Fail(std::string("cannot determine the media type: ") + magic_error(magic.get()));
+    return Fail(std::string("cannot determine the media type: ") + api->error(magic.get()));
   }
   std::string media_type = type;
   if (media_type.starts_with("text/") && IsMarkdownExtension(LowerExtension(path))) {

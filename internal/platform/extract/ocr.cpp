@@ -1,8 +1,5 @@
 #include "internal/platform/extract/ocr.h"
 
-#include <omp.h>
-#include <tesseract/baseapi.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -13,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/extract/pixel_budget.h"
 #include "internal/platform/limits/limits.h"
 
@@ -25,92 +23,115 @@ constexpr int kDefaultDpi = 300;
 // page with little text Tesseract's guess is often wrong.
 constexpr float kMinOrientationConfidence = 2.0f;
 
-void SilenceLeptonica() {
-  static const bool silenced = [] {
-    setMsgSeverity(L_SEVERITY_NONE);
+void SilenceLeptonica(const LeptonicaApi& leptonica) {
+  static const bool silenced = [&] {
+    leptonica.set_msg_severity(L_SEVERITY_NONE);
     return true;
   }();
   (void)silenced;
 }
 
+// A Tesseract instance that is shut down and freed with its owner.
+class TessHandle {
+ public:
+  explicit TessHandle(const TesseractApi& api) : api_(&api), handle_(api.create()) {}
+  TessHandle(const TessHandle&) = delete;
+  TessHandle& operator=(const TessHandle&) = delete;
+  ~TessHandle() {
+    api_->end(handle_);
+    api_->destroy(handle_);
+  }
+
+  TessBaseAPI* get() const { return handle_; }
+
+ private:
+  const TesseractApi* api_;
+  TessBaseAPI* handle_;
+};
+
+// Text that Tesseract allocated, freed by Tesseract.
+struct TessTextDeleter {
+  const TesseractApi* api;
+  void operator()(char* text) const { api->delete_text(text); }
+};
+
 // Tesseract set up for one thread: the recogniser and, when pages are to
 // be turned upright, an orientation detector.
 class Engine {
  public:
-  static StatusOr<std::unique_ptr<Engine>> Start(const OcrOptions& options) {
-    auto engine = std::unique_ptr<Engine>(new Engine(options));
-    if (auto s = Init(engine->text_, options.language, {}); !s) return Fail(s.error());
+  static StatusOr<std::unique_ptr<Engine>> Start(const OcrOptions& options, const TesseractApi& tesseract,
+                                                 const LeptonicaApi& leptonica) {
+    auto engine = std::unique_ptr<Engine>(new Engine(options, tesseract, leptonica));
+    if (auto s = engine->Init(engine->text_, options.language, {}); !s) return Fail(s.error());
     if (options.auto_rotate) {
-      engine->osd_.emplace();
+      engine->osd_.emplace(tesseract);
       // Tesseract wants 50 characters before it guesses the orientation;
       // a short page is worth a guess too, and the confidence check below
       // keeps the doubtful ones upright.
-      if (auto s = Init(*engine->osd_, "osd", {{"min_characters_to_try", "10"}}); !s) {
+      if (auto s = engine->Init(*engine->osd_, "osd", {{"min_characters_to_try", "10"}}); !s) {
         return Fail(s.error());
       }
-      engine->osd_->SetPageSegMode(tesseract::PSM_OSD_ONLY);
+      tesseract.set_page_seg_mode(engine->osd_->get(), tesseract::PSM_OSD_ONLY);
     }
     return engine;
   }
 
-  ~Engine() {
-    text_.End();
-    if (osd_) osd_->End();
-  }
-
   StatusOr<std::string> Recognise(PixPtr pix) {
-    int dpi = pixGetXRes(pix.get()) > 0 ? pixGetXRes(pix.get()) : kDefaultDpi;
+    int dpi = leptonica_.get_x_res(pix.get()) > 0 ? leptonica_.get_x_res(pix.get()) : kDefaultDpi;
     if (options_.deskew) pix = Deskew(std::move(pix));
     if (osd_) pix = TurnUpright(std::move(pix), dpi);
-    text_.SetImage(pix.get());
-    text_.SetSourceResolution(dpi);
-    std::unique_ptr<char[]> text(text_.GetUTF8Text());
-    text_.Clear();
+    tesseract_.set_image2(text_.get(), pix.get());
+    tesseract_.set_source_resolution(text_.get(), dpi);
+    std::unique_ptr<char, TessTextDeleter> text(tesseract_.get_utf8_text(text_.get()), {&tesseract_});
+    tesseract_.clear(text_.get());
     if (!text) return Fail("Tesseract could not recognise the page");
     return std::string(text.get());
   }
 
  private:
-  explicit Engine(const OcrOptions& options) : options_(options) {}
+  Engine(const OcrOptions& options, const TesseractApi& tesseract, const LeptonicaApi& leptonica)
+      : options_(options), tesseract_(tesseract), leptonica_(leptonica), text_(tesseract) {}
 
-  static Status Init(tesseract::TessBaseAPI& api, const std::string& language,
-                     std::vector<std::pair<std::string, std::string>> variables) {
+  Status Init(const TessHandle& handle, const std::string& language,
+              std::vector<std::pair<std::string, std::string>> variables) const {
     // Tesseract's own chatter goes nowhere; failures come back as errors.
     variables.emplace_back("debug_file", "/dev/null");
-    std::vector<std::string> names, values;
+    std::vector<char*> names, values;
     for (auto& [name, value] : variables) {
-      names.push_back(name);
-      values.push_back(value);
+      names.push_back(name.data());
+      values.push_back(value.data());
     }
-    if (api.Init(TessdataDir().c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) !=
-        0) {
+    if (tesseract_.init4(handle.get(), TessdataDir().c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0,
+                         names.data(), values.data(), names.size(), false) != 0) {
       return Fail("Tesseract cannot load language \"" + language + "\" from " + TessdataDir());
     }
     return {};
   }
 
-  static PixPtr Deskew(PixPtr pix) {
-    PixPtr straight(pixDeskew(pix.get(), 0));
+  PixPtr Deskew(PixPtr pix) const {
+    PixPtr straight(leptonica_.deskew(pix.get(), 0));
     return straight ? std::move(straight) : std::move(pix);
   }
 
   PixPtr TurnUpright(PixPtr pix, int dpi) {
-    osd_->SetImage(pix.get());
-    osd_->SetSourceResolution(dpi);
+    tesseract_.set_image2(osd_->get(), pix.get());
+    tesseract_.set_source_resolution(osd_->get(), dpi);
     int degrees = 0;
     float confidence = 0;
-    bool found = osd_->DetectOrientationScript(&degrees, &confidence, nullptr, nullptr);
-    osd_->Clear();
+    bool found = tesseract_.detect_orientation_script(osd_->get(), &degrees, &confidence, nullptr, nullptr);
+    tesseract_.clear(osd_->get());
     if (!found || confidence < kMinOrientationConfidence || degrees % 360 == 0) return pix;
     // `degrees` is how far the page is turned clockwise; turning it on by
     // the rest of a full circle sets it upright.
-    PixPtr turned(pixRotateOrth(pix.get(), (4 - degrees / 90 % 4) % 4));
+    PixPtr turned(leptonica_.rotate_orth(pix.get(), (4 - degrees / 90 % 4) % 4));
     return turned ? std::move(turned) : std::move(pix);
   }
 
   OcrOptions options_;
-  tesseract::TessBaseAPI text_;
-  std::optional<tesseract::TessBaseAPI> osd_;
+  const TesseractApi& tesseract_;
+  const LeptonicaApi& leptonica_;
+  TessHandle text_;
+  std::optional<TessHandle> osd_;
 };
 
 // Runs `make`, turning an exception (Tesseract, leptonica and poppler
@@ -166,7 +187,11 @@ Status CheckLanguage(const std::string& language) {
 
 StatusOr<std::vector<std::string>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
                                                   const OcrOptions& options) {
-  SilenceLeptonica();
+  const auto& leptonica = Leptonica();
+  if (!leptonica) return Fail(leptonica.error());
+  const auto& tesseract = Tesseract();
+  if (!tesseract) return Fail(tesseract.error());
+  SilenceLeptonica(*leptonica);
   if (auto s = CheckLanguage(options.language); !s) return Fail(s.error());
   std::size_t threads = options.threads > 0 ? static_cast<std::size_t>(options.threads)
                                             : std::max(1u, std::thread::hardware_concurrency());
@@ -180,8 +205,8 @@ StatusOr<std::vector<std::string>> RecognisePages(const std::vector<int>& indice
     // per core that only oversubscribes the machine, and the spinning
     // OpenMP threads made OCR many times slower on a busy machine: parallel
     // regions that this thread starts run on it alone.
-    omp_set_max_active_levels(0);
-    auto engine = Caught<std::unique_ptr<Engine>>([&] { return Engine::Start(options); });
+    tesseract->omp_set_max_active_levels(0);
+    auto engine = Caught<std::unique_ptr<Engine>>([&] { return Engine::Start(options, *tesseract, *leptonica); });
     auto source = engine ? Caught<PageImages>(images) : StatusOr<PageImages>(std::unexpected(engine.error()));
     for (std::size_t i; (i = next.fetch_add(1)) < indices.size();) {
       if (!engine) {

@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+#include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/unicode/unicode.h"
 
@@ -127,19 +128,21 @@ StatusOr<PixPtr> PdfDocument::Render(int index, int dpi) const {
   renderer.set_image_format(poppler::image::format_gray8);
   poppler::image image = renderer.render_page(page.get(), dpi, dpi);
   if (!image.is_valid()) return Fail("cannot render page " + std::to_string(index + 1));
+  const auto& leptonica = Leptonica();
+  if (!leptonica) return Fail(leptonica.error());
   int w = image.width(), h = image.height();
-  PixPtr pix(pixCreate(w, h, 8));
+  PixPtr pix(leptonica->create(w, h, 8));
   if (!pix) return Fail("out of memory rendering page " + std::to_string(index + 1));
-  l_uint32* data = pixGetData(pix.get());
-  int wpl = pixGetWpl(pix.get());
+  l_uint32* data = leptonica->get_data(pix.get());
+  int wpl = leptonica->get_wpl(pix.get());
   for (int y = 0; y < h; ++y) {
     std::memcpy(data + static_cast<std::ptrdiff_t>(y) * wpl,
                 image.const_data() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row(),
                 static_cast<std::size_t>(w));
   }
   // leptonica keeps bytes in big-endian order within each 32-bit word.
-  pixEndianByteSwap(pix.get());
-  pixSetResolution(pix.get(), dpi, dpi);
+  leptonica->endian_byte_swap(pix.get());
+  leptonica->set_resolution(pix.get(), dpi, dpi);
   return pix;
 }
 

@@ -7,8 +7,9 @@
 
 namespace korvane::extract {
 
+// Frees through the leptonica that the program loaded at run time.
 struct PixDeleter {
-  void operator()(Pix* pix) const { pixDestroy(&pix); }
+  void operator()(Pix* pix) const;
 };
 // An owned leptonica image.
 using PixPtr = std::unique_ptr<Pix, PixDeleter>;

@@ -5,17 +5,69 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <mutex>
+
+#include "internal/platform/dynlib/dynlib.h"
 
 namespace korvane::http {
 namespace {
 
 using Clock = Context::Clock;
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The part of libcurl this client uses. libcurl is loaded on the first
+// request, since most runs make none.
+struct CurlApi {
+  decltype(&::curl_global_init) global_init;
+  decltype(&::curl_easy_init) easy_init;
+  decltype(&::curl_easy_cleanup) easy_cleanup;
+  decltype(&::curl_easy_setopt) easy_setopt;
+  decltype(&::curl_easy_getinfo) easy_getinfo;
+  decltype(&::curl_easy_perform) easy_perform;
+  decltype(&::curl_easy_strerror) easy_strerror;
+  decltype(&::curl_slist_append) slist_append;
+  decltype(&::curl_slist_free_all) slist_free_all;
+  decltype(&::curl_url) url;
+  decltype(&::curl_url_cleanup) url_cleanup;
+  decltype(&::curl_url_set) url_set;
+  decltype(&::curl_url_get) url_get;
+  decltype(&::curl_url_strerror) url_strerror;
+  decltype(&::curl_free) free;
+};
+
+StatusOr<CurlApi> LoadCurl() {
+  auto library = dynlib::Library::Open(KORVANE_CURL_SONAME);
+  if (!library) return Fail(library.error());
+  CurlApi api{};
+  dynlib::Binder bind(*library);
+  KORVANE_DYNLIB_BIND(bind, api.global_init, curl_global_init);
+  KORVANE_DYNLIB_BIND(bind, api.easy_init, curl_easy_init);
+  KORVANE_DYNLIB_BIND(bind, api.easy_cleanup, curl_easy_cleanup);
+  KORVANE_DYNLIB_BIND(bind, api.easy_setopt, curl_easy_setopt);
+  KORVANE_DYNLIB_BIND(bind, api.easy_getinfo, curl_easy_getinfo);
+  KORVANE_DYNLIB_BIND(bind, api.easy_perform, curl_easy_perform);
+  KORVANE_DYNLIB_BIND(bind, api.easy_strerror, curl_easy_strerror);
+  KORVANE_DYNLIB_BIND(bind, api.slist_append, curl_slist_append);
+  KORVANE_DYNLIB_BIND(bind, api.slist_free_all, curl_slist_free_all);
+  KORVANE_DYNLIB_BIND(bind, api.url, curl_url);
+  KORVANE_DYNLIB_BIND(bind, api.url_cleanup, curl_url_cleanup);
+  KORVANE_DYNLIB_BIND(bind, api.url_set, curl_url_set);
+  KORVANE_DYNLIB_BIND(bind, api.url_get, curl_url_get);
+  KORVANE_DYNLIB_BIND(bind, api.url_strerror, curl_url_strerror);
+  KORVANE_DYNLIB_BIND(bind, api.free, curl_free);
+  if (auto bound = bind.status(); !bound) return Fail(bound.error());
+  if (CURLcode rc = api.global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK) {
+    return Fail(std::string("cannot initialise libcurl: ") + api.easy_strerror(rc));
+  }
+  return api;
 }
+
+// libcurl, loaded and initialised once for the whole program.
+const StatusOr<CurlApi>& Curl() {
+  static const StatusOr<CurlApi> api = LoadCurl();
+  return api;
+}
+
+// libcurl where a request is under way, so it has been loaded.
+const CurlApi& Loaded() { return *Curl(); }
 
 bool EqualFold(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
@@ -51,10 +103,10 @@ struct Exchange {
     if (head_done) return;
     head_done = true;
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    Loaded().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     head.status = static_cast<int>(status);
     curl_off_t length = -1;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    Loaded().easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length >= 0) head.content_length = length;
     redirect = IsRedirectStatus(head.status) && !head.Get("Location").empty();
     if (redirect) {
@@ -74,7 +126,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   if (line == "\r\n" || line == "\n") {
     // The head is complete; interim 1xx responses are followed by another.
     long status = 0;
-    curl_easy_getinfo(ex->curl, CURLINFO_RESPONSE_CODE, &status);
+    Loaded().easy_getinfo(ex->curl, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 200) {
       ex->FinishHead();
       if (!ex->want_body) {
@@ -132,27 +184,28 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  void operator()(CURL* c) const { Loaded().easy_cleanup(c); }
 };
 struct SlistDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { Loaded().slist_free_all(l); }
 };
 
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { Loaded().url_cleanup(u); }
 };
 
 // `reference` (absolute, or relative to `base`) as an absolute URL.
 std::optional<std::string> ResolveReference(const std::string& base, const std::string& reference) {
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
-      curl_url_set(u.get(), CURLUPART_URL, reference.c_str(), 0) != CURLUE_OK) {
+  const CurlApi& api = Loaded();
+  std::unique_ptr<CURLU, UrlDeleter> u(api.url());
+  if (!u || api.url_set(u.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
+      api.url_set(u.get(), CURLUPART_URL, reference.c_str(), 0) != CURLUE_OK) {
     return std::nullopt;
   }
   char* text = nullptr;
-  if (curl_url_get(u.get(), CURLUPART_URL, &text, 0) != CURLUE_OK) return std::nullopt;
+  if (api.url_get(u.get(), CURLUPART_URL, &text, 0) != CURLUE_OK) return std::nullopt;
   std::string resolved(text);
-  curl_free(text);
+  api.free(text);
   return resolved;
 }
 
@@ -161,10 +214,12 @@ Error RequestError(const std::string& url, const Error& cause) { return Wrap("Ge
 }  // namespace
 
 Status ParseURL(const std::string& url) {
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  const auto& api = Curl();
+  if (!api) return Fail(api.error());
+  std::unique_ptr<CURLU, UrlDeleter> u(api->url());
   if (!u) return Fail("cannot create a URL handle");
-  if (CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK) {
-    return Fail("parse \"" + url + "\": " + curl_url_strerror(rc));
+  if (CURLUcode rc = api->url_set(u.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK) {
+    return Fail("parse \"" + url + "\": " + api->url_strerror(rc));
   }
   return {};
 }
@@ -182,7 +237,9 @@ Client::Client(ClientOptions options) : options_(std::move(options)) {
 
 StatusOr<Response> Client::Get(const Context& ctx, const Request& request, std::int64_t body_limit,
                                const HeadCheck& check) const {
-  GlobalInit();
+  const auto& loaded = Curl();
+  if (!loaded) return Fail(RequestError(request.url, loaded.error()));
+  const CurlApi& api = *loaded;
   std::optional<Clock::time_point> deadline = ctx.Deadline();
   if (options_.timeout.count() > 0) {
     auto own = Clock::now() + options_.timeout;
@@ -192,14 +249,14 @@ StatusOr<Response> Client::Get(const Context& ctx, const Request& request, std::
   std::unique_ptr<curl_slist, SlistDeleter> headers;
   for (const auto& [name, value] : request.headers) {
     std::string line = name + ": " + value;
-    headers.reset(curl_slist_append(headers.release(), line.c_str()));
+    headers.reset(api.slist_append(headers.release(), line.c_str()));
   }
 
   std::vector<std::string> via;
   std::string url = request.url;
   for (;;) {
     if (auto err = ctx.Err()) return Fail(RequestError(url, *err));
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    std::unique_ptr<CURL, CurlDeleter> curl(api.easy_init());
     if (!curl) return Fail(RequestError(url, Error("cannot create a curl handle")));
     Exchange ex;
     ex.ctx = &ctx;
@@ -209,38 +266,38 @@ StatusOr<Response> Client::Get(const Context& ctx, const Request& request, std::
     char error_text[CURL_ERROR_SIZE] = {0};
 
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(c, CURLOPT_URL, url.c_str());
+    api.easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options_.ca_file.empty()) {
-      curl_easy_setopt(c, CURLOPT_CAINFO, options_.ca_file.c_str());
-      curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+      api.easy_setopt(c, CURLOPT_CAINFO, options_.ca_file.c_str());
+      api.easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
-    if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &ex);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &ex);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &ex);
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
+    if (headers) api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    api.easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+    api.easy_setopt(c, CURLOPT_HEADERDATA, &ex);
+    api.easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+    api.easy_setopt(c, CURLOPT_WRITEDATA, &ex);
+    api.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api.easy_setopt(c, CURLOPT_XFERINFODATA, &ex);
     if (deadline) {
       // Rounded up, so that curl gives up no earlier than the deadline.
       auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
       if (left <= 0) return Fail(RequestError(url, kDeadlineExceeded));
-      curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+      api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     }
 
-    CURLcode rc = curl_easy_perform(c);
+    CURLcode rc = api.easy_perform(c);
     bool got_head = ex.head_done || rc == CURLE_OK;
     auto failure = [&]() -> Error {
       if (ex.canceled || ctx.Err()) return ctx.Err().value_or(kCanceled);
-      return Error(error_text[0] != '\0' ? std::string(error_text) : std::string(curl_easy_strerror(rc)));
+      return Error(error_text[0] != '\0' ? std::string(error_text) : std::string(api.easy_strerror(rc)));
     };
     if (!got_head) return Fail(RequestError(url, failure()));
     ex.FinishHead();

@@ -1,0 +1,61 @@
+#include "internal/platform/dynlib/dynlib.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+namespace korvane::dynlib {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr char kMissingLibrary[] = "libkorvane-no-such-library.so.0";
+
+TEST(LibraryTest, OpensBySonameAndCallsThroughTypedSymbol) {
+  auto zlib = Library::Open(KORVANE_TEST_ZLIB_SONAME);
+  ASSERT_TRUE(zlib) << zlib.error().message();
+  EXPECT_EQ(zlib->soname(), KORVANE_TEST_ZLIB_SONAME);
+
+  decltype(&::zlibVersion) version = nullptr;
+  Binder bind(*zlib);
+  KORVANE_DYNLIB_BIND(bind, version, zlibVersion);
+  ASSERT_TRUE(bind.status()) << bind.status().error().message();
+  EXPECT_STREQ(version(), ZLIB_VERSION);
+}
+
+TEST(LibraryTest, FailuresNameWhatIsMissing) {
+  auto missing = Library::Open(kMissingLibrary);
+  ASSERT_FALSE(missing);
+  EXPECT_THAT(missing.error().message(), HasSubstr(std::string("cannot load ") + kMissingLibrary + ": "));
+  // dlerror()'s reason follows.
+  EXPECT_THAT(missing.error().message(), HasSubstr("No such file"));
+
+  auto zlib = Library::Open(KORVANE_TEST_ZLIB_SONAME);
+  ASSERT_TRUE(zlib);
+  auto symbol = zlib->Address("korvane_no_such_symbol");
+  ASSERT_FALSE(symbol);
+  EXPECT_THAT(symbol.error().message(),
+              HasSubstr(std::string("cannot find korvane_no_such_symbol in ") + KORVANE_TEST_ZLIB_SONAME + ": "));
+}
+
+// A table with a missing symbol fails with the first missing one, so the
+// message names the symbol to look for.
+TEST(BinderTest, KeepsTheFirstFailure) {
+  auto zlib = Library::Open(KORVANE_TEST_ZLIB_SONAME);
+  ASSERT_TRUE(zlib);
+  void (*absent)() = nullptr;
+  void (*also_absent)() = nullptr;
+  decltype(&::zlibVersion) version = nullptr;
+  Binder bind(*zlib);
+  bind.Bind(absent, "korvane_first_absent");
+  bind.Bind(also_absent, "korvane_second_absent");
+  KORVANE_DYNLIB_BIND(bind, version, zlibVersion);
+  ASSERT_FALSE(bind.status());
+  EXPECT_THAT(bind.status().error().message(), HasSubstr("korvane_first_absent"));
+  EXPECT_THAT(bind.status().error().message(), testing::Not(HasSubstr("korvane_second_absent")));
+}
+
+}  // namespace
+}  // namespace korvane::dynlib
