@@ -14,14 +14,10 @@ struct CryptoApi {
 
 StatusOr<CryptoApi> LoadCrypto(const std::string& soname) {
   constexpr char kFailure[] = "the digest library could not be loaded";
-  auto library = dynlib::Library::Open(soname);
-  if (!library) return Fail(Wrap(kFailure, library.error()));
-  CryptoApi api{};
-  dynlib::Binder bind(*library);
-  KORVANE_DYNLIB_BIND(bind, api.digest, EVP_Digest);
-  KORVANE_DYNLIB_BIND(bind, api.sha256, EVP_sha256);
-  if (auto bound = bind.status(); !bound) return Fail(Wrap(kFailure, bound.error()));
-  return api;
+  return dynlib::Load<CryptoApi>(soname, kFailure, [](dynlib::Binder& bind, CryptoApi& api) {
+    KORVANE_DYNLIB_BIND(bind, api.digest, EVP_Digest);
+    KORVANE_DYNLIB_BIND(bind, api.sha256, EVP_sha256);
+  });
 }
 
 StatusOr<std::string> Sha256Hex(std::string_view bytes, const CryptoApi& crypto) {

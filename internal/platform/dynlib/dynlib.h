@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "internal/platform/errors/errors.h"
@@ -62,6 +63,20 @@ class Binder {
   const Library& library_;
   std::optional<Error> error_;
 };
+
+// A table of the library `soname`, filled by `bind_all(binder, table)`; a
+// library or symbol that is missing is an error below `failure`, which says
+// what the library serves.
+template <typename Api, typename BindAll>
+StatusOr<Api> Load(const std::string& soname, std::string_view failure, BindAll bind_all) {
+  auto library = Library::Open(soname);
+  if (!library) return Fail(Wrap(failure, library.error()));
+  Api api{};
+  Binder bind(*library);
+  bind_all(bind, api);
+  if (auto bound = bind.status(); !bound) return Fail(Wrap(failure, bound.error()));
+  return api;
+}
 
 }  // namespace korvane::dynlib
 

@@ -57,5 +57,31 @@ TEST(BinderTest, KeepsTheFirstFailure) {
   EXPECT_THAT(bind.status().error().message(), testing::Not(HasSubstr("korvane_second_absent")));
 }
 
+// Load gives the filled table, or the failure below what the library
+// serves, for a missing library and a missing symbol alike.
+TEST(LoadTest, FillsTheTableOrSaysWhatTheLibraryServes) {
+  struct ZlibApi {
+    decltype(&::zlibVersion) version;
+  };
+  auto zlib = Load<ZlibApi>(KORVANE_TEST_ZLIB_SONAME, "compression unavailable",
+                            [](Binder& bind, ZlibApi& api) { KORVANE_DYNLIB_BIND(bind, api.version, zlibVersion); });
+  ASSERT_TRUE(zlib) << zlib.error().message();
+  EXPECT_STREQ(zlib->version(), ZLIB_VERSION);
+
+  auto missing = Load<ZlibApi>(kMissingLibrary, "compression unavailable",
+                               [](Binder& bind, ZlibApi& api) { KORVANE_DYNLIB_BIND(bind, api.version, zlibVersion); });
+  ASSERT_FALSE(missing);
+  EXPECT_THAT(missing.error().message(),
+              testing::StartsWith(std::string("compression unavailable: cannot load ") + kMissingLibrary + ": "));
+
+  auto absent = Load<ZlibApi>(KORVANE_TEST_ZLIB_SONAME, "compression unavailable", [](Binder& bind, ZlibApi&) {
+    void (*absent_symbol)() = nullptr;
+    bind.Bind(absent_symbol, "korvane_no_such_symbol");
+  });
+  ASSERT_FALSE(absent);
+  EXPECT_THAT(absent.error().message(),
+              testing::StartsWith("compression unavailable: cannot find korvane_no_such_symbol in "));
+}
+
 }  // namespace
 }  // namespace korvane::dynlib

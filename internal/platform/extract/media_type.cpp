@@ -27,17 +27,13 @@ struct MagicApi {
 
 StatusOr<MagicApi> LoadMagic() {
   constexpr char kFailure[] = "the media type library could not be loaded";
-  auto library = dynlib::Library::Open(KORVANE_MAGIC_SONAME);
-  if (!library) return Fail(Wrap(kFailure, library.error()));
-  MagicApi api{};
-  dynlib::Binder bind(*library);
-  KORVANE_DYNLIB_BIND(bind, api.open, magic_open);
-  KORVANE_DYNLIB_BIND(bind, api.close, magic_close);
-  KORVANE_DYNLIB_BIND(bind, api.load, magic_load);
-  KORVANE_DYNLIB_BIND(bind, api.file, magic_file);
-  KORVANE_DYNLIB_BIND(bind, api.error, magic_error);
-  if (auto bound = bind.status(); !bound) return Fail(Wrap(kFailure, bound.error()));
-  return api;
+  return dynlib::Load<MagicApi>(KORVANE_MAGIC_SONAME, kFailure, [](dynlib::Binder& bind, MagicApi& api) {
+    KORVANE_DYNLIB_BIND(bind, api.open, magic_open);
+    KORVANE_DYNLIB_BIND(bind, api.close, magic_close);
+    KORVANE_DYNLIB_BIND(bind, api.load, magic_load);
+    KORVANE_DYNLIB_BIND(bind, api.file, magic_file);
+    KORVANE_DYNLIB_BIND(bind, api.error, magic_error);
+  });
 }
 
 const StatusOr<MagicApi>& Libmagic() {

@@ -34,28 +34,27 @@ struct CurlApi {
 };
 
 StatusOr<CurlApi> LoadCurl() {
-  auto library = dynlib::Library::Open(KORVANE_CURL_SONAME);
-  if (!library) return Fail(library.error());
-  CurlApi api{};
-  dynlib::Binder bind(*library);
-  KORVANE_DYNLIB_BIND(bind, api.global_init, curl_global_init);
-  KORVANE_DYNLIB_BIND(bind, api.easy_init, curl_easy_init);
-  KORVANE_DYNLIB_BIND(bind, api.easy_cleanup, curl_easy_cleanup);
-  KORVANE_DYNLIB_BIND(bind, api.easy_setopt, curl_easy_setopt);
-  KORVANE_DYNLIB_BIND(bind, api.easy_getinfo, curl_easy_getinfo);
-  KORVANE_DYNLIB_BIND(bind, api.easy_perform, curl_easy_perform);
-  KORVANE_DYNLIB_BIND(bind, api.easy_strerror, curl_easy_strerror);
-  KORVANE_DYNLIB_BIND(bind, api.slist_append, curl_slist_append);
-  KORVANE_DYNLIB_BIND(bind, api.slist_free_all, curl_slist_free_all);
-  KORVANE_DYNLIB_BIND(bind, api.url, curl_url);
-  KORVANE_DYNLIB_BIND(bind, api.url_cleanup, curl_url_cleanup);
-  KORVANE_DYNLIB_BIND(bind, api.url_set, curl_url_set);
-  KORVANE_DYNLIB_BIND(bind, api.url_get, curl_url_get);
-  KORVANE_DYNLIB_BIND(bind, api.url_strerror, curl_url_strerror);
-  KORVANE_DYNLIB_BIND(bind, api.free, curl_free);
-  if (auto bound = bind.status(); !bound) return Fail(bound.error());
-  if (CURLcode rc = api.global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK) {
-    return Fail(std::string("cannot initialise libcurl: ") + api.easy_strerror(rc));
+  constexpr char kFailure[] = "the HTTP library could not be loaded";
+  auto api = dynlib::Load<CurlApi>(KORVANE_CURL_SONAME, kFailure, [](dynlib::Binder& bind, CurlApi& api) {
+    KORVANE_DYNLIB_BIND(bind, api.global_init, curl_global_init);
+    KORVANE_DYNLIB_BIND(bind, api.easy_init, curl_easy_init);
+    KORVANE_DYNLIB_BIND(bind, api.easy_cleanup, curl_easy_cleanup);
+    KORVANE_DYNLIB_BIND(bind, api.easy_setopt, curl_easy_setopt);
+    KORVANE_DYNLIB_BIND(bind, api.easy_getinfo, curl_easy_getinfo);
+    KORVANE_DYNLIB_BIND(bind, api.easy_perform, curl_easy_perform);
+    KORVANE_DYNLIB_BIND(bind, api.easy_strerror, curl_easy_strerror);
+    KORVANE_DYNLIB_BIND(bind, api.slist_append, curl_slist_append);
+    KORVANE_DYNLIB_BIND(bind, api.slist_free_all, curl_slist_free_all);
+    KORVANE_DYNLIB_BIND(bind, api.url, curl_url);
+    KORVANE_DYNLIB_BIND(bind, api.url_cleanup, curl_url_cleanup);
+    KORVANE_DYNLIB_BIND(bind, api.url_set, curl_url_set);
+    KORVANE_DYNLIB_BIND(bind, api.url_get, curl_url_get);
+    KORVANE_DYNLIB_BIND(bind, api.url_strerror, curl_url_strerror);
+    KORVANE_DYNLIB_BIND(bind, api.free, curl_free);
+  });
+  if (!api) return api;
+  if (CURLcode rc = api->global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK) {
+    return Fail(std::string("cannot initialise libcurl: ") + api->easy_strerror(rc));
   }
   return api;
 }
