@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "internal/platform/regex/pattern_set.h"
 #include "internal/platform/regex/regex.h"
-#include "internal/scanner/rules/common/pattern_set.h"
 #include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/textutil.h"
 
@@ -106,7 +106,7 @@ std::vector<std::string_view> PatternsOf(const std::vector<ChatbotPhrase>& rows)
 struct PhraseList {
   explicit PhraseList(std::vector<ChatbotPhrase> list) : rows(std::move(list)), any(PatternsOf(rows)) {}
   std::vector<ChatbotPhrase> rows;
-  PatternSet any;  // which rows occur at all, found in one pass
+  regex::PatternSet any;  // which rows occur at all, found in one pass
 };
 
 const PhraseList& ChatbotPhraseList() {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "internal/platform/regex/pattern_set.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
-#include "internal/scanner/rules/common/pattern_set.h"
 #include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/textutil.h"
@@ -34,11 +34,11 @@ constexpr std::int64_t kBoundaryBytes = 300;
 
 // Which formulas a text holds at all, in one pass; only those are searched
 // for one by one.
-const PatternSet& AnyFormula() {
-  static const PatternSet any = [] {
+const regex::PatternSet& AnyFormula() {
+  static const regex::PatternSet any = [] {
     std::vector<std::string_view> sources;
     for (const regex::Pattern& formula : kFormulas) sources.push_back(formula.source());
-    return PatternSet(sources);
+    return regex::PatternSet(sources);
   }();
   return any;
 }

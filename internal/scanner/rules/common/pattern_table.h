@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "internal/platform/regex/pattern_set.h"
 #include "internal/platform/regex/regex.h"
-#include "internal/scanner/rules/common/pattern_set.h"
 #include "internal/scanner/scanner.h"
 
 namespace korvane::rules::common {
@@ -33,7 +33,7 @@ class PatternTable {
 
  private:
   std::span<const PatternRow> rows_;
-  PatternSet any_;  // which rows match at all, found in one pass
+  regex::PatternSet any_;  // which rows match at all, found in one pass
 };
 
 }  // namespace korvane::rules::common

@@ -1,10 +1,10 @@
-#include "internal/scanner/rules/common/pattern_set.h"
+#include "internal/platform/regex/pattern_set.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace korvane::rules::common {
+namespace korvane::regex {
 namespace {
 
 [[noreturn]] void Abort(std::string_view pattern, const std::string& why) {
@@ -38,4 +38,4 @@ std::vector<bool> PatternSet::Matching(std::string_view text) const {
   return matching;
 }
 
-}  // namespace korvane::rules::common
+}  // namespace korvane::regex

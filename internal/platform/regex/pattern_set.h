@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_SCANNER_RULES_COMMON_PATTERN_SET_H_
-#define KORVANE_INTERNAL_SCANNER_RULES_COMMON_PATTERN_SET_H_
+#ifndef KORVANE_INTERNAL_PLATFORM_REGEX_PATTERN_SET_H_
+#define KORVANE_INTERNAL_PLATFORM_REGEX_PATTERN_SET_H_
 
 #include <re2/set.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvane::rules::common {
+namespace korvane::regex {
 
 // Tells in one pass over a text which of several patterns match in it, so
 // that a rule with many patterns searches the text again only with those
@@ -27,6 +27,6 @@ class PatternSet {
   std::unique_ptr<RE2::Set> set_;
 };
 
-}  // namespace korvane::rules::common
+}  // namespace korvane::regex
 
-#endif  // KORVANE_INTERNAL_SCANNER_RULES_COMMON_PATTERN_SET_H_
+#endif  // KORVANE_INTERNAL_PLATFORM_REGEX_PATTERN_SET_H_

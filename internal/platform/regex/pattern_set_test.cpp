@@ -1,8 +1,8 @@
-#include "internal/scanner/rules/common/pattern_set.h"
+#include "internal/platform/regex/pattern_set.h"
 
 #include <gtest/gtest.h>
 
-namespace korvane::rules::common {
+namespace korvane::regex {
 namespace {
 
 TEST(PatternSetTest, FlagsThePatternsThatMatch) {
@@ -14,4 +14,4 @@ TEST(PatternSetTest, FlagsThePatternsThatMatch) {
 }
 
 }  // namespace
-}  // namespace korvane::rules::common
+}  // namespace korvane::regex
