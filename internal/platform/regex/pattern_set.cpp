@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace korvane::regex {
 namespace {
@@ -36,6 +39,25 @@ std::vector<bool> PatternSet::Matching(std::string_view text) const {
   }
   for (int i : hits) matching[static_cast<std::size_t>(i)] = true;
   return matching;
+}
+
+const PatternSet& SetOf(std::span<const Pattern> patterns) {
+  using Key = std::pair<const Pattern*, std::size_t>;
+  static std::mutex mu;
+  static auto* const sets = new std::map<Key, std::unique_ptr<const PatternSet>>;
+  const Key key{patterns.data(), patterns.size()};
+  {
+    std::lock_guard lock(mu);
+    if (auto it = sets->find(key); it != sets->end()) return *it->second;
+  }
+  // Compiled outside the lock, so that rules asking for other sets meanwhile
+  // need not wait; of two made at once, the first stored serves.
+  std::vector<std::string_view> sources;
+  sources.reserve(patterns.size());
+  for (const Pattern& p : patterns) sources.push_back(p.source());
+  auto made = std::make_unique<const PatternSet>(sources);
+  std::lock_guard lock(mu);
+  return *sets->try_emplace(key, std::move(made)).first->second;
 }
 
 }  // namespace korvane::regex

@@ -4,8 +4,11 @@
 #include <re2/set.h>
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
+
+#include "internal/platform/regex/regex.h"
 
 namespace korvane::regex {
 
@@ -26,6 +29,11 @@ class PatternSet {
   std::size_t size_;
   std::unique_ptr<RE2::Set> set_;
 };
+
+// The set of a list of the program's patterns, made on the first call for
+// that list and shared by every later one. Patterns live as long as the
+// program, and so does the set.
+const PatternSet& SetOf(std::span<const Pattern> patterns);
 
 }  // namespace korvane::regex
 

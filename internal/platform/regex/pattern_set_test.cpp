@@ -13,5 +13,18 @@ TEST(PatternSetTest, FlagsThePatternsThatMatch) {
   EXPECT_EQ(set.Matching("alsxki \xff turn0search1"), (std::vector<bool>{false, false, true, false}));
 }
 
+const Pattern kThree[] = {"eins", "zwei", "drei"};
+
+// A list of patterns gets one set, made once; another list, also a part of
+// the same array, gets its own.
+TEST(PatternSetTest, OneSetPerListOfPatterns) {
+  const PatternSet& all = SetOf(kThree);
+  EXPECT_EQ(&SetOf(kThree), &all);
+  EXPECT_EQ(all.Matching("zwei und drei"), (std::vector<bool>{false, true, true}));
+  const PatternSet& first_two = SetOf(std::span(kThree).first(2));
+  EXPECT_NE(&first_two, &all);
+  EXPECT_EQ(first_two.Matching("zwei und drei"), (std::vector<bool>{false, true}));
+}
+
 }  // namespace
 }  // namespace korvane::regex

@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "internal/platform/regex/pattern_set.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/finding.h"
@@ -25,11 +26,15 @@ struct PatMatch {
 
 // Matches of every pattern, one per start (the earlier pattern wins a
 // start); a match that starts in a code span neither counts nor reserves.
+// One pass of the rule's pattern set first tells which patterns match at
+// all: most match nowhere, and each search is a pass over the whole text.
 std::vector<PatMatch> AcceptedMatches(const BoldStripped& stripped, const PatternRule& rule, const SpanSet* code) {
   std::vector<PatMatch> accepted;
   std::unordered_set<std::int64_t> starts;
-  for (const regex::Pattern& pattern : rule.Patterns) {
-    for (const regex::Match& m : regex::FindAll(*pattern, stripped.Text)) {
+  const std::vector<bool> occurs = regex::SetOf(rule.Patterns).Matching(stripped.Text);
+  for (std::size_t i = 0; i < rule.Patterns.size(); ++i) {
+    if (!occurs[i]) continue;
+    for (const regex::Match& m : regex::FindAll(*rule.Patterns[i], stripped.Text)) {
       if (starts.contains(m.start())) continue;
       if (code != nullptr && code->Contains(stripped.OriginalOffset(m.start()))) continue;
       starts.insert(m.start());
