@@ -200,7 +200,7 @@ time_row() {
   rounds "$row_rounds" "$pairs" "${commands[@]}" "$yardstick"
   echo "$title"
   for i in "${!binaries[@]}"; do
-    printf '  %-9s %8.3f s   %s %8.3f s   ratio %.2f\n' "${names[$i]}" "${values[$i]}" \
+    printf '  %-9s %8.3f s   %s %8.3f s   ratio %.3f\n' "${names[$i]}" "${values[$i]}" \
       "$yardstick_name" "${values[${#binaries[@]}]}" "${values[$((${#binaries[@]} + 1 + i))]}"
   done
 }
@@ -214,7 +214,7 @@ rss_row() {
   for i in "${!binaries[@]}"; do
     read -r -a values <<<"$(python3 "$scratch/measure.py" rss "$runs" "${binaries[$i]}" --log-level error "$@")"
     printf '  %-9s %8s MiB' "${names[$i]}" "${values[0]}"
-    [ "$yardstick" = - ] || printf '   ratio %.2f' "$(echo "${values[0]} $yardstick" | awk '{print $1 / $2}')"
+    [ "$yardstick" = - ] || printf '   ratio %.3f' "$(echo "${values[0]} $yardstick" | awk '{print $1 / $2}')"
     echo
   done
 }
@@ -256,7 +256,7 @@ if row report; then
   rounds "$slow_rounds" "$pairs" "${commands[@]}"
   echo "PDF report of ~2 000 findings, against one of ~200 (time)"
   for i in "${!binaries[@]}"; do
-    printf '  %-9s %8.3f s   ~200 %8.3f s   ratio %.2f\n' "${names[$i]}" "${values[$((2 * i))]}" \
+    printf '  %-9s %8.3f s   ~200 %8.3f s   ratio %.3f\n' "${names[$i]}" "${values[$((2 * i))]}" \
       "${values[$((2 * i + 1))]}" "${values[$((${#commands[@]} + i))]}"
   done
   rss_row "PDF report of ~2 000 findings (peak memory)" 1 - "$report_large" --report "$scratch/large.pdf"
