@@ -18,8 +18,9 @@ packages=(
   libpoppler-cpp-dev poppler-utils pandoc
   libtesseract-dev libleptonica-dev libtiff-dev
   tesseract-ocr tesseract-ocr-deu tesseract-ocr-eng tesseract-ocr-fra
-  # PDF report (Symbola draws emoji quoted from documents)
-  weasyprint fonts-symbola
+  # PDF report (Symbola draws emoji quoted from documents; pypdf joins the
+  # parts of a long report that WeasyPrint laid out at once)
+  weasyprint fonts-symbola python3-pypdf
   # sample documents (tools/make-samples.sh): the face of their text layer
   fonts-dejavu-core
   # German word lists for the umlaut word sets, and English ones that tell

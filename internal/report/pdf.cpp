@@ -1,5 +1,6 @@
 #include "internal/report/pdf.h"
 
+#include "generated/internal/report/assets.h"
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/process/process.h"
@@ -8,37 +9,7 @@
 namespace korvane::report {
 namespace {
 
-// Run by the system's Python, where Debian installs WeasyPrint; -I keeps
-// PYTHON* variables and user site packages out. Failures end as one line
-// on standard error; running out of memory ends at once with status 3
-// (raising SystemExit could itself run out of memory); a C library that
-// runs out of memory inside a call surfaces as SystemError. The cyclic garbage
-// collector is off: each of its full passes walks every box of the growing
-// layout again (a tenth of a large report's time, more the larger), and the
-// short-lived child's memory is bounded by its limit anyway.
-constexpr std::string_view kWeasyprintDriver = R"(import gc, os, sys
-gc.disable()
-try:
-    from weasyprint import HTML, default_url_fetcher
-except MemoryError:
-    os._exit(3)
-except ImportError as e:
-    sys.stderr.write("not installed (%s)\n" % e)
-    sys.exit(1)
-try:
-    def fetch(url, *args, **kwargs):
-        if url.startswith("data:"):
-            return default_url_fetcher(url, *args, **kwargs)
-        raise ValueError("refusing to fetch " + url)
-    html = sys.stdin.buffer.read().decode("utf-8", errors="replace")
-    sys.stdout.buffer.write(HTML(string=html, url_fetcher=fetch).write_pdf())
-except (MemoryError, SystemError):
-    os._exit(3)
-except Exception as e:
-    sys.stderr.write("%s: %s\n" % (type(e).__name__, e))
-    sys.exit(1)
-)";
-
+// The driver's status when WeasyPrint ran out of memory.
 constexpr int kOutOfMemoryStatus = 3;
 constexpr char kTooLarge[] = "report too large to convert";
 
@@ -67,7 +38,7 @@ StatusOr<std::string> Convert(std::string_view html, const PDFWriter& writer) {
 const PDFWriter& Weasyprint() {
   static const PDFWriter writer{
       .name = "weasyprint",
-      .argv = {"/usr/bin/python3", "-I", "-c", std::string(kWeasyprintDriver)},
+      .argv = {"/usr/bin/python3", "-I", "-c", std::string(WeasyprintDriver())},
       // Large reports take WeasyPrint a few seconds per hundred findings.
       .timeout = limits::kWeasyPrintTime,
       .address_space = limits::kWeasyPrintAddressSpace,
@@ -75,7 +46,7 @@ const PDFWriter& Weasyprint() {
   return writer;
 }
 
-std::string_view WeasyprintDriver() { return kWeasyprintDriver; }
+std::string_view WeasyprintDriver() { return assets::kWeasyprintDriverView(); }
 
 Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer) {
   StatusOr<std::string> pdf = Convert(html, writer);

@@ -22,6 +22,8 @@ struct PDFWriter {
 
 // WeasyPrint (A4, paged media) with a URL fetcher that refuses everything
 // but data URLs, so rendering never reaches the network or the file system.
+// A long document is laid out in parts on several cores and joined with
+// pypdf; an argument after the program sets from which weight of text.
 const PDFWriter& Weasyprint();
 // The Python program that Weasyprint() runs.
 std::string_view WeasyprintDriver();

@@ -4,11 +4,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poppler-document.h>
+#include <poppler-page.h>
+#include <poppler-toc.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace korvane::report {
@@ -157,20 +162,123 @@ TEST_F(GeneratePDFTest, WeasyprintMakesAPdfAndFetchesNothing) {
   EXPECT_FALSE(server.Connected());
 }
 
+// The driver, laying out in parts from `part_weight` on.
+PDFWriter WeasyprintInParts(int part_weight) {
+  PDFWriter writer = Weasyprint();
+  writer.argv.push_back(std::to_string(part_weight));
+  return writer;
+}
+
 // Under a tight address-space limit the real driver runs out of memory on a
-// long page, and the error says so.
+// long page, and the error says so, whether it lays out the page whole or in
+// parts.
 TEST_F(GeneratePDFTest, WeasyprintOutOfMemoryNamesTheLimit) {
   std::string html = "<html><body>";
   for (int i = 0; i < 3000; ++i) html += "<p>Absatz " + std::to_string(i) + " mit etwas Text</p>";
   html += "</body></html>";
-  PDFWriter writer = Weasyprint();
-  writer.address_space = 150 << 20;
-  const fs::path out = dir_ / "r.pdf";
-  const Status s = GeneratePDF(html, out, writer);
-  ASSERT_FALSE(s);
-  EXPECT_EQ(s.error().message(),
-            "converting HTML to PDF: report too large to convert: weasyprint exceeded its memory limit of 150 MiB");
-  EXPECT_THAT(Others(), ::testing::IsEmpty());
+  for (PDFWriter writer : {Weasyprint(), WeasyprintInParts(10000)}) {
+    writer.address_space = 150 << 20;
+    const fs::path out = dir_ / "r.pdf";
+    const Status s = GeneratePDF(html, out, writer);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error().message(),
+              "converting HTML to PDF: report too large to convert: weasyprint exceeded its memory limit of 150 MiB");
+    EXPECT_THAT(Others(), ::testing::IsEmpty());
+  }
+}
+
+std::string Utf8(const poppler::ustring& s) {
+  const poppler::byte_array bytes = s.to_utf8();
+  return {bytes.begin(), bytes.end()};
+}
+
+// What a reader sees of a PDF: its pages' text, metadata and outline.
+struct Seen {
+  std::vector<std::string> pages;
+  std::string title, author;
+  std::vector<std::string> outline;  // labels, indented by depth
+
+  static Seen Of(const std::string& pdf) {
+    std::unique_ptr<poppler::document> doc(
+        poppler::document::load_from_raw_data(pdf.data(), static_cast<int>(pdf.size())));
+    Seen seen;
+    if (!doc) return seen;
+    for (int i = 0; i < doc->pages(); ++i) {
+      std::unique_ptr<poppler::page> page(doc->create_page(i));
+      seen.pages.push_back(Utf8(page->text()));
+    }
+    seen.title = Utf8(doc->info_key("Title"));
+    seen.author = Utf8(doc->info_key("Author"));
+    std::unique_ptr<poppler::toc> toc(doc->create_toc());
+    if (toc) seen.AddOutline(*toc->root(), "");
+    return seen;
+  }
+  void AddOutline(const poppler::toc_item& item, const std::string& indent) {
+    for (const poppler::toc_item* child : item.children()) {
+      outline.push_back(indent + Utf8(child->title()));
+      AddOutline(*child, indent + "  ");
+    }
+  }
+};
+
+// The page boxes of the report: a running title set by the main heading and
+// left off the first page, and the page number of the page count.
+std::string LongDocument() {
+  std::string html =
+      "<html><head><title>Langer Bericht</title><meta name=\"author\" content=\"Vestrel\"><style>"
+      "@page { size: A4; @top-right { content: string(doctitle) }"
+      " @bottom-center { content: \"Seite \" counter(page) \" von \" counter(pages) } }"
+      "@page :first { @top-right { content: none } }"
+      "h1 { string-set: doctitle \"Laufender Titel\" }"
+      "</style></head><body><h1>Bericht</h1><h2>Erster Teil</h2>";
+  for (int i = 0; i < 600; ++i) {
+    if (i == 300) html += "<h2>Zweiter Teil</h2>";
+    html += "<p>Absatz " + std::to_string(i) + " mit etwas Text</p>";
+  }
+  return html + "</body></html>";
+}
+
+// A long document laid out in parts on several cores reads as one: every
+// paragraph once and in order, the page boxes counting through the whole,
+// the first part's metadata and one outline of all headings.
+TEST_F(GeneratePDFTest, WeasyprintLaysOutALongDocumentInParts) {
+  const std::string html = LongDocument();
+  const fs::path whole_path = dir_ / "whole.pdf", parts_path = dir_ / "parts.pdf";
+  const Status whole_made = GeneratePDF(html, whole_path);
+  ASSERT_TRUE(whole_made) << whole_made.error().message();
+  const Status parts_made = GeneratePDF(html, parts_path, WeasyprintInParts(10000));
+  ASSERT_TRUE(parts_made) << parts_made.error().message();
+  const Seen whole = Seen::Of(Read(whole_path)), parts = Seen::Of(Read(parts_path));
+
+  cpu_set_t cpus;
+  ASSERT_EQ(sched_getaffinity(0, sizeof cpus, &cpus), 0);
+  // Each part starts on a page of its own, so parts take more pages.
+  if (CPU_COUNT(&cpus) > 1) {
+    EXPECT_GT(parts.pages.size(), whole.pages.size());
+  }
+
+  for (const Seen* seen : {&whole, &parts}) {
+    const size_t count = seen->pages.size();
+    ASSERT_GT(count, 2u);
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string& page = seen->pages[i];
+      EXPECT_THAT(page, HasSubstr("Seite " + std::to_string(i + 1) + " von " + std::to_string(count)));
+      EXPECT_EQ(page.find("Laufender Titel") != std::string::npos, i > 0) << "page " << i + 1;
+      text += page;
+    }
+    size_t at = 0;
+    for (int i = 0; i < 600; ++i) {
+      const std::string paragraph = "Absatz " + std::to_string(i) + " mit";
+      const size_t found = text.find(paragraph, at);
+      ASSERT_NE(found, std::string::npos) << paragraph;
+      EXPECT_EQ(text.find(paragraph, found + 1), std::string::npos) << paragraph;
+      at = found;
+    }
+    EXPECT_EQ(seen->title, "Langer Bericht");
+    EXPECT_EQ(seen->author, "Vestrel");
+    EXPECT_THAT(seen->outline, ::testing::ElementsAre("Bericht", "  Erster Teil", "  Zweiter Teil"));
+  }
 }
 
 }  // namespace
