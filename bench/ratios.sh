@@ -22,7 +22,7 @@
 #     its 10 page images (300 dpi grey, as korvane renders them) one after
 #     another, both with OMP_THREAD_LIMIT=1, and korvane's peak memory;
 #   - a PDF report of about 2 000 findings against one of about 200, and
-#     the larger one's peak memory, WeasyPrint's included.
+#     the larger one's peak memory, summed over all its processes.
 #
 # ROUNDS (default 5) is the number of rounds of the first two rows,
 # SLOW_ROUNDS (default 2) that of the OCR and report rows; LARGE_REPORT=1
@@ -124,6 +124,11 @@ cat >"$scratch/measure.py" <<'EOF'
   measure.py rss RUNS CMD...          median peak RSS in MiB of the command
                                       and all it waited for (WeasyPrint too),
                                       and the median wall time in seconds
+  measure.py pss RUNS CMD...          the same for a command whose children
+                                      run at once: the peak of the summed
+                                      proportional set size (shared pages
+                                      counted once) of its process tree,
+                                      sampled every 50 ms
   measure.py ratio JSON N I:J...      medians of the N commands of a hyperfine
                                       run with rounds, then for each pair the
                                       median of the rounds' ratios of command
@@ -149,6 +154,44 @@ def rss(runs, argv):
     print(f"{statistics.median(peaks):.0f} {statistics.median(seconds):.1f}")
 
 
+def tree_pss(root):
+    """Summed PSS in KiB of `root` and its descendants."""
+    children = {}
+    for name in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                stat = f.read()
+            children.setdefault(int(stat[stat.rfind(")") + 2:].split()[1]), []).append(int(name))
+        except (OSError, ValueError):
+            pass
+    total, pending = 0, [root]
+    while pending:
+        pid = pending.pop()
+        pending += children.get(pid, [])
+        try:
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                total += next(int(line.split()[1]) for line in f if line.startswith("Pss:"))
+        except (OSError, StopIteration):
+            pass
+    return total
+
+
+def pss(runs, argv):
+    peaks, seconds = [], []
+    for _ in range(runs):
+        start = time.monotonic()
+        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=[
+            (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0),
+            (os.POSIX_SPAWN_OPEN, 2, "/dev/null", os.O_WRONLY, 0)])
+        peak = 0
+        while os.waitpid(pid, os.WNOHANG) == (0, 0):
+            peak = max(peak, tree_pss(pid))
+            time.sleep(0.05)
+        seconds.append(time.monotonic() - start)
+        peaks.append(peak / 1024)
+    print(f"{statistics.median(peaks):.0f} {statistics.median(seconds):.1f}")
+
+
 def ratio(path, n, pairs):
     results = json.load(open(path))["results"]
     times = [[] for _ in range(n)]
@@ -162,8 +205,8 @@ def ratio(path, n, pairs):
     print(" ".join(f"{m:.3f}" for m in medians), " ".join(f"{r:.3f}" for r in ratios))
 
 
-if sys.argv[1] == "rss":
-    rss(int(sys.argv[2]), sys.argv[3:])
+if sys.argv[1] in ("rss", "pss"):
+    {"rss": rss, "pss": pss}[sys.argv[1]](int(sys.argv[2]), sys.argv[3:])
 else:
     ratio(sys.argv[2], int(sys.argv[3]), sys.argv[4:])
 EOF
@@ -207,12 +250,14 @@ time_row() {
 
 # rss_row TITLE RUNS YARDSTICK_MIB ARGS...: each binary's median peak
 # memory for ARGS, and its ratio to YARDSTICK_MIB unless that is "-".
+# MEASURE (default rss) names how measure.py takes the peak.
 rss_row() {
   local title=$1 runs=$2 yardstick=$3 i values
   shift 3
   echo "$title"
   for i in "${!binaries[@]}"; do
-    read -r -a values <<<"$(python3 "$scratch/measure.py" rss "$runs" "${binaries[$i]}" --log-level error "$@")"
+    read -r -a values <<<"$(python3 "$scratch/measure.py" "${MEASURE:-rss}" "$runs" "${binaries[$i]}" \
+      --log-level error "$@")"
     printf '  %-9s %8s MiB' "${names[$i]}" "${values[0]}"
     [ "$yardstick" = - ] || printf '   ratio %.3f' "$(echo "${values[0]} $yardstick" | awk '{print $1 / $2}')"
     echo
@@ -259,11 +304,13 @@ if row report; then
     printf '  %-9s %8.3f s   ~200 %8.3f s   ratio %.3f\n' "${names[$i]}" "${values[$((2 * i))]}" \
       "${values[$((2 * i + 1))]}" "${values[$((${#commands[@]} + i))]}"
   done
-  rss_row "PDF report of ~2 000 findings (peak memory)" 1 - "$report_large" --report "$scratch/large.pdf"
+  # WeasyPrint lays out a long report in several processes at once.
+  MEASURE=pss rss_row "PDF report of ~2 000 findings (peak memory, all processes)" 1 - "$report_large" \
+    --report "$scratch/large.pdf"
   if [ "${LARGE_REPORT:-}" = 1 ]; then
     echo "PDF report of ~20 000 findings (one run)"
     for i in "${!binaries[@]}"; do
-      read -r -a values <<<"$(python3 "$scratch/measure.py" rss 1 "${binaries[$i]}" --log-level error "$report_huge" \
+      read -r -a values <<<"$(python3 "$scratch/measure.py" pss 1 "${binaries[$i]}" --log-level error "$report_huge" \
         --report "$scratch/huge.pdf")"
       printf '  %-9s %8s s %8s MiB   %s\n' "${names[$i]}" "${values[1]}" "${values[0]}" \
         "$([ -s "$scratch/huge.pdf" ] && echo written || echo 'no report')"
