@@ -69,12 +69,12 @@ def main():
 def plan_parts(html):
     """Ranges [lo, hi) of the body's children, one per part."""
     body = html.etree_element.find("body")
-    if body is None or not can_lay_out_in_parts(html):
+    if body is None:
         return []
     # Laying out a box costs about as much as laying out a hundred characters.
     weights = [len("".join(child.itertext())) + 100 * sum(1 for _ in child.iter()) for child in body]
     count = min(MAX_PARTS, len(os.sched_getaffinity(0)), sum(weights) // PART_WEIGHT)
-    if count < 2:
+    if count < 2 or not can_lay_out_in_parts(html):
         return []
     parts, start, done, total = [], 0, 0, sum(weights)
     for i, weight in enumerate(weights):
@@ -167,9 +167,10 @@ class Worker:
         return value
 
     def wait(self):
-        """Its exit status, 1 when a signal ended it. GLib aborts the process
-        when an allocation or a thread start fails, which under a limit of
-        the address space means that the part ran out of memory."""
+        """Its exit status, 1 when a signal ended it. Under a limit of the
+        address space a crash counts as running out of memory: GLib aborts
+        the process when an allocation or a thread start fails, and other C
+        libraries crash on the allocation they did not get."""
         import resource, signal
 
         _, status = os.waitpid(self.pid, 0)
@@ -177,8 +178,8 @@ class Worker:
         if not os.WIFSIGNALED(status):
             return os.WEXITSTATUS(status)
         limited = resource.getrlimit(resource.RLIMIT_AS)[0] != resource.RLIM_INFINITY
-        aborted = os.WTERMSIG(status) in (signal.SIGABRT, signal.SIGTRAP)
-        return OUT_OF_MEMORY if limited and aborted else 1
+        crashed = os.WTERMSIG(status) in (signal.SIGABRT, signal.SIGTRAP, signal.SIGSEGV, signal.SIGBUS)
+        return OUT_OF_MEMORY if limited and crashed else 1
 
     def kill(self):
         if self.pid:
