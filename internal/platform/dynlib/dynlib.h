@@ -21,6 +21,10 @@ class Library {
   // rather than as a crash on first call; nothing is added to the global
   // symbol namespace.
   static StatusOr<Library> Open(const std::string& soname);
+  // The same for a library that the program carries as `image`: written
+  // to a memory file named `name` and opened from there, so it always
+  // matches the program. `name` stands for the SONAME in messages.
+  static StatusOr<Library> OpenImage(const std::string& name, std::string_view image);
 
   const std::string& soname() const { return soname_; }
   // The address of `name`, or an error naming it and the library.

@@ -1,9 +1,12 @@
 #include "internal/platform/dynlib/dynlib.h"
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace korvane::dynlib {
@@ -38,6 +41,32 @@ TEST(LibraryTest, FailuresNameWhatIsMissing) {
   ASSERT_FALSE(symbol);
   EXPECT_THAT(symbol.error().message(),
               HasSubstr(std::string("cannot find korvane_no_such_symbol in ") + KORVANE_TEST_ZLIB_SONAME + ": "));
+}
+
+// A library that the program carries is opened from its bytes, under the
+// name given; bytes that are no library fail with the loader's reason.
+TEST(LibraryTest, OpensAnImage) {
+  auto zlib = Library::Open(KORVANE_TEST_ZLIB_SONAME);
+  ASSERT_TRUE(zlib);
+  auto address = zlib->Address("zlibVersion");
+  ASSERT_TRUE(address);
+  Dl_info info{};
+  ASSERT_NE(dladdr(*address, &info), 0);
+  std::ifstream file(info.dli_fname, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+
+  auto image = Library::OpenImage("korvane-test-zlib.so", bytes.str());
+  ASSERT_TRUE(image) << image.error().message();
+  EXPECT_EQ(image->soname(), "korvane-test-zlib.so");
+  auto version = image->Address("zlibVersion");
+  ASSERT_TRUE(version) << version.error().message();
+  EXPECT_STREQ(reinterpret_cast<decltype(&::zlibVersion)>(*version)(), ZLIB_VERSION);
+
+  auto garbage = Library::OpenImage("korvane-test-garbage.so", std::string(4096, 'x'));
+  ASSERT_FALSE(garbage);
+  EXPECT_THAT(garbage.error().message(), HasSubstr("cannot load korvane-test-garbage.so: "));
+  EXPECT_THAT(garbage.error().message(), HasSubstr("invalid ELF header"));
 }
 
 // A table with a missing symbol fails with the first missing one, so the

@@ -1,10 +1,5 @@
 #include "internal/platform/extract/pdf.h"
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,26 +9,34 @@
 #include <span>
 #include <string_view>
 
+#include "generated/internal/platform/extract/poppler_module.h"
+#include "internal/platform/dynlib/dynlib.h"
 #include "internal/platform/extract/ocr_libraries.h"
+#include "internal/platform/extract/poppler/reader.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/unicode/unicode.h"
 
 namespace korvane::extract {
 namespace {
 
-// poppler reports every repair of a damaged file on standard error; the
-// caller gets our own error instead.
-void SilencePoppler() {
-  static const bool silenced = [] {
-    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
-    return true;
-  }();
-  (void)silenced;
+// The poppler module that the program carries, opened with the first PDF.
+StatusOr<poppler_reader::OpenFunction> OpenPopplerModule() {
+  constexpr std::string_view kFailure = "the PDF reader could not be loaded";
+  auto library = dynlib::Library::OpenImage("korvane-poppler.so", poppler_module::kModuleView());
+  if (!library) return Fail(Wrap(kFailure, library.error()));
+  auto open = library->Address(poppler_reader::kOpenSymbol);
+  if (!open) return Fail(Wrap(kFailure, open.error()));
+  return reinterpret_cast<poppler_reader::OpenFunction>(*open);
 }
 
-// poppler's own to_utf8 opens an iconv converter on every call, which cost
-// more than reading the page.
-std::string Utf8(const poppler::ustring& s) { return unicode::FromUTF16(std::span(s.data(), s.size())); }
+const StatusOr<poppler_reader::OpenFunction>& PopplerModule() {
+  static const StatusOr<poppler_reader::OpenFunction> module = OpenPopplerModule();
+  return module;
+}
+
+std::string Utf8(const std::u16string& s) {
+  return unicode::FromUTF16(std::span(reinterpret_cast<const unsigned short*>(s.data()), s.size()));
+}
 
 // Bold faces are named so ("ABCDEF+Arial-BoldMT", "DejaVuSans-Bold").
 bool IsBoldFont(std::string name) {
@@ -73,43 +76,42 @@ PdfFile PdfFile::Read(const std::string& path, std::uintmax_t max_bytes_in_memor
 }
 
 StatusOr<PdfDocument> PdfFile::Open() const {
-  SilencePoppler();
-  std::unique_ptr<poppler::document> doc(
-      bytes_ ? poppler::document::load_from_raw_data(bytes_->data(), static_cast<int>(bytes_->size()))
-             : poppler::document::load_from_file(path_));
+  const auto& open = PopplerModule();
+  if (!open) return Fail(open.error());
+  poppler_reader::Opened opened = poppler_reader::Opened::kUnreadable;
+  std::unique_ptr<poppler_reader::Document> doc(
+      (*open)(bytes_ ? bytes_->data() : nullptr, bytes_ ? bytes_->size() : 0, path_.c_str(), &opened));
+  if (opened == poppler_reader::Opened::kLocked) return Fail("the PDF is encrypted and needs a password");
   if (!doc) return Fail("not a readable PDF (damaged, truncated or not a PDF at all)");
-  if (doc->is_locked()) return Fail("the PDF is encrypted and needs a password");
   return PdfDocument(bytes_, std::move(doc));
 }
 
-PdfDocument::PdfDocument(std::shared_ptr<const std::string> bytes, std::unique_ptr<poppler::document> doc)
+PdfDocument::PdfDocument(std::shared_ptr<const std::string> bytes, std::unique_ptr<poppler_reader::Document> doc)
     : bytes_(std::move(bytes)), doc_(std::move(doc)) {}
 PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
 PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
 PdfDocument::~PdfDocument() = default;
 
-int PdfDocument::page_count() const { return doc_->pages(); }
+int PdfDocument::page_count() const { return doc_->PageCount(); }
 
 StatusOr<PageWords> PdfDocument::Words(int index) const {
-  std::unique_ptr<poppler::page> page(doc_->create_page(index));
-  if (!page) return Fail("cannot read page " + std::to_string(index + 1));
+  std::vector<poppler_reader::Word> read;
+  if (!doc_->Words(index, read)) return Fail("cannot read page " + std::to_string(index + 1));
   PageWords words;
-  for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font)) {
-    poppler::rectf r = box.bbox();
-    words.push_back({Utf8(box.text()), r.left(), r.top(), r.right(), r.bottom(),
-                     box.has_font_info() ? box.get_font_size() : r.height(),
-                     box.has_font_info() && IsBoldFont(box.get_font_name()), box.has_space_after()});
+  words.reserve(read.size());
+  for (const poppler_reader::Word& w : read) {
+    words.push_back({Utf8(w.text), w.left, w.top, w.right, w.bottom, w.has_font ? w.font_size : w.bottom - w.top,
+                     w.has_font && IsBoldFont(w.font_name), w.space_after});
   }
   return words;
 }
 
 StatusOr<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
-  std::unique_ptr<poppler::page> page(doc_->create_page(index));
-  if (!page) return Fail("cannot read page " + std::to_string(index + 1));
-  poppler::rectf box = page->page_rect();
+  double width = 0, height = 0;
+  if (!doc_->PageSize(index, width, height)) return Fail("cannot read page " + std::to_string(index + 1));
   // In floating point first: a hostile page box may be astronomically
   // large. Anything beyond the limit counts as just beyond it.
-  const double pixels = box.width() * dpi / 72.0 * box.height() * dpi / 72.0;
+  const double pixels = width * dpi / 72.0 * height * dpi / 72.0;
   const bool within = pixels >= 0 && pixels <= static_cast<double>(limits::kMaxImagePixels);
   return within ? static_cast<std::int64_t>(pixels) : limits::kMaxImagePixels + 1;
 }
@@ -120,26 +122,25 @@ StatusOr<PixPtr> PdfDocument::Render(int index, int dpi) const {
   if (*pixels > limits::kMaxImagePixels) {
     return Fail("page " + std::to_string(index + 1) + " is too large to render for OCR");
   }
-  std::unique_ptr<poppler::page> page(doc_->create_page(index));
-  if (!page) return Fail("cannot read page " + std::to_string(index + 1));
-  poppler::page_renderer renderer;
-  renderer.set_render_hint(poppler::page_renderer::antialiasing);
-  renderer.set_render_hint(poppler::page_renderer::text_antialiasing);
-  renderer.set_image_format(poppler::image::format_gray8);
-  poppler::image image = renderer.render_page(page.get(), dpi, dpi);
-  if (!image.is_valid()) return Fail("cannot render page " + std::to_string(index + 1));
   const auto& leptonica = Leptonica();
   if (!leptonica) return Fail(leptonica.error());
-  int w = image.width(), h = image.height();
-  PixPtr pix(leptonica->create(w, h, 8));
-  if (!pix) return Fail("out of memory rendering page " + std::to_string(index + 1));
-  l_uint32* data = leptonica->get_data(pix.get());
-  int wpl = leptonica->get_wpl(pix.get());
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * wpl,
-                image.const_data() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row(),
-                static_cast<std::size_t>(w));
-  }
+  PixPtr pix;
+  bool took = false;
+  const bool rendered = doc_->RenderGrey(index, dpi, [&](const poppler_reader::GreyImage& image) {
+    took = true;
+    pix.reset(leptonica->create(image.width, image.height, 8));
+    if (!pix) return false;
+    l_uint32* data = leptonica->get_data(pix.get());
+    const int wpl = leptonica->get_wpl(pix.get());
+    for (int y = 0; y < image.height; ++y) {
+      std::memcpy(data + static_cast<std::ptrdiff_t>(y) * wpl,
+                  image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row,
+                  static_cast<std::size_t>(image.width));
+    }
+    return true;
+  });
+  if (!took) return Fail("cannot render page " + std::to_string(index + 1));
+  if (!rendered) return Fail("out of memory rendering page " + std::to_string(index + 1));
   // leptonica keeps bytes in big-endian order within each 32-bit word.
   leptonica->endian_byte_swap(pix.get());
   leptonica->set_resolution(pix.get(), dpi, dpi);

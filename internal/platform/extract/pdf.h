@@ -10,11 +10,11 @@
 #include "internal/platform/extract/pix.h"
 #include "internal/platform/limits/limits.h"
 
-namespace poppler {
-class document;
-}
-
 namespace korvane::extract {
+
+namespace poppler_reader {
+class Document;
+}
 
 class PdfDocument;
 
@@ -61,9 +61,9 @@ class PdfDocument {
 
  private:
   friend class PdfFile;
-  PdfDocument(std::shared_ptr<const std::string> bytes, std::unique_ptr<poppler::document> doc);
+  PdfDocument(std::shared_ptr<const std::string> bytes, std::unique_ptr<poppler_reader::Document> doc);
   std::shared_ptr<const std::string> bytes_;  // outlives `doc_`, which reads them
-  std::unique_ptr<poppler::document> doc_;
+  std::unique_ptr<poppler_reader::Document> doc_;
 };
 
 }  // namespace korvane::extract

@@ -112,11 +112,8 @@ class TempFile {
   }
 
   Status Write(std::string_view bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-      const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Fail(Wrap("writing temp file", SystemError("write", path_, errno)));
-      done += static_cast<std::size_t>(n);
+    if (const int err = WriteAll(fd_, bytes); err != 0) {
+      return Fail(Wrap("writing temp file", SystemError("write", path_, err)));
     }
     // On disk before it takes the target's name: a crash leaves the old
     // file or the new one, never an empty one.
@@ -174,6 +171,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
 }
 
 Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t new_file_mode) {

@@ -26,6 +26,10 @@ Error SystemError(std::string_view op, std::string_view path, int errnum);
 // FIFO, socket), or when the links cannot be followed.
 StatusOr<std::string> WriteTarget(const std::string& path);
 
+// Writes all of `bytes` to `fd`, again after a signal interrupted a write;
+// 0, or the errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes);
+
 // Whether `a` and `b` name one existing file (same device and inode,
 // symbolic links followed); a hard link counts as the same file.
 bool SameFile(const std::string& a, const std::string& b);

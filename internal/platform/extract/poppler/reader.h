@@ -1,0 +1,54 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_POPPLER_READER_H_
+#define KORVANE_INTERNAL_PLATFORM_EXTRACT_POPPLER_READER_H_
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The PDF calls that korvane makes into poppler, served by a module of our
+// own that alone links poppler: poppler and the two dozen libraries that
+// it needs took half the start-up of every run, PDF or not. The program
+// carries the module and opens it on the first PDF (see pdf.cpp). Only
+// standard types cross, so both sides share nothing but this header.
+namespace korvane::extract::poppler_reader {
+
+struct Word {
+  std::u16string text;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool has_font = false;
+  double font_size = 0;
+  std::string font_name;
+  bool space_after = false;
+};
+
+// A page rendered in grey, one byte per pixel; valid during the callback.
+struct GreyImage {
+  int width = 0, height = 0, bytes_per_row = 0;
+  const char* data = nullptr;
+};
+
+// One opened document. One object serves one thread.
+class Document {
+ public:
+  virtual ~Document() = default;
+  virtual int PageCount() const = 0;
+  // False when the page cannot be read.
+  virtual bool Words(int index, std::vector<Word>& words) const = 0;
+  virtual bool PageSize(int index, double& width, double& height) const = 0;
+  // Renders the page at `dpi` and hands it to `take`; false when the page
+  // cannot be read or rendered, else what `take` returned.
+  virtual bool RenderGrey(int index, int dpi, const std::function<bool(const GreyImage&)>& take) const = 0;
+};
+
+enum class Opened { kOk, kUnreadable, kLocked };
+
+// Opens the PDF held in `data` (`size` bytes), or the file `path` when
+// `data` is null; `data` must outlive the document. Sets `opened`, and
+// returns the document only for kOk.
+using OpenFunction = Document* (*)(const char* data, std::size_t size, const char* path, Opened* opened);
+inline constexpr char kOpenSymbol[] = "korvane_poppler_open";
+
+}  // namespace korvane::extract::poppler_reader
+
+#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_POPPLER_READER_H_
