@@ -4,12 +4,11 @@
 #include <condition_variable>
 #include <exception>
 #include <future>
+#include <iterator>
 #include <latch>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <thread>
-#include <tuple>
 
 #include "internal/analysis/structure.h"
 #include "internal/platform/slog/slog.h"
@@ -45,25 +44,24 @@ void SortByOffset(std::vector<scanner::Finding>& findings) {
   scanner::MoveIntoOrder(findings, std::move(keys));
 }
 
-// Merges lists that are each sorted by offset into one sorted list.
+// Merges lists that are each sorted by offset into one sorted list; equal
+// offsets keep the lists' order. The lists are joined first, each freed
+// once moved, so that only the result and one list are alive at a time,
+// and the joined list is then put into order in place.
 std::vector<scanner::Finding> MergeByOffset(std::vector<std::vector<scanner::Finding>*> lists) {
   std::size_t total = 0;
   for (const auto* l : lists) total += l->size();
   std::vector<scanner::Finding> out;
   out.reserve(total);
-  // (offset, list, position) of each list's next finding, smallest first.
-  using Next = std::tuple<std::int64_t, std::size_t, std::size_t>;
-  std::priority_queue<Next, std::vector<Next>, std::greater<>> heap;
-  for (std::size_t i = 0; i < lists.size(); ++i) {
-    if (!lists[i]->empty()) heap.emplace(lists[i]->front().Offset, i, 0);
+  for (auto* l : lists) {
+    std::ranges::move(*l, std::back_inserter(out));
+    std::vector<scanner::Finding>().swap(*l);
   }
-  while (!heap.empty()) {
-    auto [offset, list, pos] = heap.top();
-    heap.pop();
-    std::vector<scanner::Finding>& l = *lists[list];
-    out.push_back(std::move(l[pos]));
-    if (pos + 1 < l.size()) heap.emplace(l[pos + 1].Offset, list, pos + 1);
-  }
+  std::vector<scanner::Keyed> keys;
+  keys.reserve(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) keys.emplace_back(out[i].Offset, i);
+  std::ranges::sort(keys);  // by offset, then by place in the joined list
+  scanner::MoveIntoOrder(out, std::move(keys));
   return out;
 }
 
@@ -154,16 +152,18 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
 StatusOr<Result> Analyzer::Run(const Context& ctx, std::string_view text) const {
   if (auto err = ctx.Err()) return Fail(Wrap("analysis cancelled", *err));
 
-  // The structure and many scanners read the text's lines, and many its
-  // text without bold markers: each is made once for them.
-  const textutil::SharedText shared(text);
-  slog::Debug("parsing markdown structure");
-
   Result result;
   result.TotalScanners = static_cast<std::int64_t>(scanners_.size());
-  slog::Debug("running scanners concurrently", {{"count", scanners_.size()}});
-
-  std::vector<ScanResult> results = RunScannersConcurrently(ctx, scanners_, text);
+  std::vector<ScanResult> results;
+  {
+    // The structure and many scanners read the text's lines, and many its
+    // text without bold markers: each is made once for them, and freed
+    // before the findings are merged.
+    const textutil::SharedText shared(text);
+    slog::Debug("parsing markdown structure");
+    slog::Debug("running scanners concurrently", {{"count", scanners_.size()}});
+    results = RunScannersConcurrently(ctx, scanners_, text);
+  }
   std::vector<std::vector<scanner::Finding>*> located;
   for (ScanResult& r : results) {
     if (r.err) {
