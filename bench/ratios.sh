@@ -141,17 +141,23 @@ import sys
 import time
 
 
-def rss(runs, argv):
-    peaks, seconds = [], []
+def peaks(runs, argv, wait):
+    """Runs argv `runs` times; `wait(pid)` waits for one run and gives its
+    peak in MiB. Prints the median peak and the median wall time."""
+    peak, seconds = [], []
     for _ in range(runs):
         start = time.monotonic()
         pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=[
             (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0),
             (os.POSIX_SPAWN_OPEN, 2, "/dev/null", os.O_WRONLY, 0)])
-        _, _, usage = os.wait4(pid, 0)
+        peak.append(wait(pid))
         seconds.append(time.monotonic() - start)
-        peaks.append(usage.ru_maxrss / 1024)
-    print(f"{statistics.median(peaks):.0f} {statistics.median(seconds):.1f}")
+    print(f"{statistics.median(peak):.0f} {statistics.median(seconds):.1f}")
+
+
+def rss_peak(pid):
+    _, _, usage = os.wait4(pid, 0)
+    return usage.ru_maxrss / 1024
 
 
 def tree_pss(root):
@@ -176,20 +182,12 @@ def tree_pss(root):
     return total
 
 
-def pss(runs, argv):
-    peaks, seconds = [], []
-    for _ in range(runs):
-        start = time.monotonic()
-        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=[
-            (os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0),
-            (os.POSIX_SPAWN_OPEN, 2, "/dev/null", os.O_WRONLY, 0)])
-        peak = 0
-        while os.waitpid(pid, os.WNOHANG) == (0, 0):
-            peak = max(peak, tree_pss(pid))
-            time.sleep(0.05)
-        seconds.append(time.monotonic() - start)
-        peaks.append(peak / 1024)
-    print(f"{statistics.median(peaks):.0f} {statistics.median(seconds):.1f}")
+def pss_peak(pid):
+    peak = 0
+    while os.waitpid(pid, os.WNOHANG) == (0, 0):
+        peak = max(peak, tree_pss(pid))
+        time.sleep(0.05)
+    return peak / 1024
 
 
 def ratio(path, n, pairs):
@@ -206,7 +204,7 @@ def ratio(path, n, pairs):
 
 
 if sys.argv[1] in ("rss", "pss"):
-    {"rss": rss, "pss": pss}[sys.argv[1]](int(sys.argv[2]), sys.argv[3:])
+    peaks(int(sys.argv[2]), sys.argv[3:], {"rss": rss_peak, "pss": pss_peak}[sys.argv[1]])
 else:
     ratio(sys.argv[2], int(sys.argv[3]), sys.argv[4:])
 EOF
