@@ -100,8 +100,8 @@ StatusOr<PageWords> PdfDocument::Words(int index) const {
   PageWords words;
   words.reserve(read.size());
   for (const poppler_reader::Word& w : read) {
-    words.push_back({Utf8(w.text), w.left, w.top, w.right, w.bottom, w.has_font ? w.font_size : w.bottom - w.top,
-                     w.has_font && IsBoldFont(w.font_name), w.space_after});
+    words.push_back({Utf8(w.text), w.left, w.top, w.right, w.bottom, w.font_size, w.has_font && IsBoldFont(w.font_name),
+                     w.space_after});
   }
   return words;
 }

@@ -31,10 +31,8 @@ class PopplerDocument final : public Document {
       word.right = r.right();
       word.bottom = r.bottom();
       word.has_font = box.has_font_info();
-      if (word.has_font) {
-        word.font_size = box.get_font_size();
-        word.font_name = box.get_font_name();
-      }
+      word.font_size = word.has_font ? box.get_font_size() : r.height();
+      if (word.has_font) word.font_name = box.get_font_name();
       word.space_after = box.has_space_after();
     }
     return true;

@@ -17,7 +17,7 @@ struct Word {
   std::u16string text;
   double left = 0, top = 0, right = 0, bottom = 0;
   bool has_font = false;
-  double font_size = 0;
+  double font_size = 0;  // the box's height when it has no font
   std::string font_name;
   bool space_after = false;
 };
