@@ -4,11 +4,12 @@
 #include <condition_variable>
 #include <exception>
 #include <future>
-#include <iterator>
 #include <latch>
 #include <mutex>
 #include <optional>
+#include <queue>
 #include <thread>
+#include <tuple>
 
 #include "internal/analysis/structure.h"
 #include "internal/platform/slog/slog.h"
@@ -44,24 +45,30 @@ void SortByOffset(std::vector<scanner::Finding>& findings) {
   scanner::MoveIntoOrder(findings, std::move(keys));
 }
 
-// Merges lists that are each sorted by offset into one sorted list; equal
-// offsets keep the lists' order. The lists are joined first, each freed
-// once moved, so that only the result and one list are alive at a time,
-// and the joined list is then put into order in place.
+// Merges lists that are each sorted by offset into one sorted list. A
+// list is freed as soon as its last finding has moved.
 std::vector<scanner::Finding> MergeByOffset(std::vector<std::vector<scanner::Finding>*> lists) {
   std::size_t total = 0;
   for (const auto* l : lists) total += l->size();
   std::vector<scanner::Finding> out;
   out.reserve(total);
-  for (auto* l : lists) {
-    std::ranges::move(*l, std::back_inserter(out));
-    std::vector<scanner::Finding>().swap(*l);
+  // (offset, list, position) of each list's next finding, smallest first.
+  using Next = std::tuple<std::int64_t, std::size_t, std::size_t>;
+  std::priority_queue<Next, std::vector<Next>, std::greater<>> heap;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (!lists[i]->empty()) heap.emplace(lists[i]->front().Offset, i, 0);
   }
-  std::vector<scanner::Keyed> keys;
-  keys.reserve(out.size());
-  for (std::size_t i = 0; i < out.size(); ++i) keys.emplace_back(out[i].Offset, i);
-  std::ranges::sort(keys);  // by offset, then by place in the joined list
-  scanner::MoveIntoOrder(out, std::move(keys));
+  while (!heap.empty()) {
+    auto [offset, list, pos] = heap.top();
+    heap.pop();
+    std::vector<scanner::Finding>& l = *lists[list];
+    out.push_back(std::move(l[pos]));
+    if (pos + 1 < l.size()) {
+      heap.emplace(l[pos + 1].Offset, list, pos + 1);
+    } else {
+      std::vector<scanner::Finding>().swap(l);
+    }
+  }
   return out;
 }
 
