@@ -182,8 +182,10 @@ class Worker:
         return OUT_OF_MEMORY if limited and crashed else 1
 
     def kill(self):
+        import signal
+
         if self.pid:
-            os.kill(self.pid, 9)
+            os.kill(self.pid, signal.SIGKILL)
             os.waitpid(self.pid, 0)
             self.pid = 0
 
