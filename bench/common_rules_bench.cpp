@@ -53,7 +53,7 @@ std::string ChatbotMegabyte() {
 }
 
 void BM_CommonRule(benchmark::State& state, korvane::scanner::ScannerPtr rule) {
-  const std::string text = ChatbotMegabyte();
+  const korvane::scanner::SharedString text(ChatbotMegabyte());
   const korvane::Context ctx = korvane::Context::Background();
   benchmark::DoNotOptimize(rule->Scan(ctx, text));  // compile patterns before timing
   for (auto _ : state) benchmark::DoNotOptimize(rule->Scan(ctx, text));
@@ -69,7 +69,7 @@ const bool kRulesRegistered = [] {
 }();
 
 void BM_AnalyzerAllCommonRules(benchmark::State& state) {
-  const std::string text = ChatbotMegabyte();
+  const korvane::scanner::SharedString text(ChatbotMegabyte());
   const korvane::analysis::Analyzer analyzer(korvane::rules::common::All());
   const korvane::Context ctx = korvane::Context::Background();
   const std::size_t findings = analyzer.Run(ctx, text)->Findings.size();
@@ -80,7 +80,7 @@ void BM_AnalyzerAllCommonRules(benchmark::State& state) {
 BENCHMARK(BM_AnalyzerAllCommonRules)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParseStructure(benchmark::State& state) {
-  const std::string text = ChatbotMegabyte();
+  const korvane::scanner::SharedString text(ChatbotMegabyte());
   for (auto _ : state) benchmark::DoNotOptimize(korvane::analysis::ParseStructure(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

@@ -65,7 +65,7 @@ const bool kRegistered = [] {
 }();
 
 void BM_AnalyzerAllGermanRules(benchmark::State& state) {
-  const std::string& text = GermanMegabyte();
+  const korvane::scanner::SharedString text(GermanMegabyte());
   const korvane::analysis::Analyzer analyzer(GermanScanners());
   const korvane::Context ctx = korvane::Context::Background();
   const std::size_t findings = analyzer.Run(ctx, text)->Findings.size();

@@ -32,7 +32,7 @@ Finding Make(std::string rule, Confidence c, std::int64_t offset = 0) {
   f.Description = "Description of " + rule;
   f.Confidence = c;
   f.TextFragment = "hit";
-  f.Context = "before hit after";
+  f.Context = scanner::SharedString("before hit after");
   f.Offset = offset;
   f.Page = 1;
   return f;
@@ -131,12 +131,14 @@ TEST(PrintFindingsTest, LineByLineCases) {
       {"blank heading keeps the line", [](Finding& f) { f.Heading = " \t "; }, false, "   Section: \n", ""},
       {"empty heading, no line", [](Finding& f) { f.Heading = ""; }, false, "", "Section:"},
       {"heading cleaned", [](Finding& f) { f.Heading = "Teil\n\n 2 "; }, false, "   Section: Teil 2\n", ""},
-      {"context whitespace collapses", [](Finding& f) { f.Context = "one\ntwo\n\n\tthree  hit"; }, false,
+      {"context whitespace collapses",
+       [](Finding& f) { f.Context = scanner::SharedString("one\ntwo\n\n\tthree  hit"); }, false,
        "   Context: ...one two three hit...\n", ""},
-      {"page marker becomes a blank", [](Finding& f) { f.Context = "end of page<!-- page 2 -->next hit"; }, false,
+      {"page marker becomes a blank",
+       [](Finding& f) { f.Context = scanner::SharedString("end of page<!-- page 2 -->next hit"); }, false,
        "   Context: ...end of page next hit...\n", ""},
-      {"context of only a marker, no line", [](Finding& f) { f.Context = "\n<!-- Page 4 -->\n"; }, false, "",
-       "Context:"},
+      {"context of only a marker, no line",
+       [](Finding& f) { f.Context = scanner::SharedString("\n<!-- Page 4 -->\n"); }, false, "", "Context:"},
       {"match cleaned", [](Finding& f) { f.TextFragment = "\nhit\n"; }, false, "   Match: hit\n", ""},
       {"no verbose, no section text", [](Finding& f) { f.SectionText = scanner::SharedString("text"); }, false, "",
        "Full section:"},
@@ -157,7 +159,7 @@ TEST(PrintFindingsTest, LineByLineCases) {
        },
        false, "   Match: \\u009b2Khit\n", ""},
       {"context title sequence shown, CR and tab folded",
-       [](Finding& f) { f.Context = "a\r\n\tb\x1b]0;pwned\x07 hit\x7f"; }, false,
+       [](Finding& f) { f.Context = scanner::SharedString("a\r\n\tb\x1b]0;pwned\x07 hit\x7f"); }, false,
        "   Context: ...a b\\x1b]0;pwned\\x07 hit\\x7f...\n", ""},
       {"description argument shown",
        [](Finding& f) {
@@ -183,10 +185,10 @@ TEST(PrintFindingsTest, LineByLineCases) {
 
 TEST(PrintFindingsTest, ContextCutAt200Characters) {
   Finding f = Make("x", Confidence::kLow);
-  f.Context = std::string(150, 'a') + "äöü" + std::string(97, 'b');  // 250 characters
+  f.Context = scanner::SharedString(std::string(150, 'a') + "äöü" + std::string(97, 'b'));  // 250 characters
   EXPECT_THAT(Block(f),
               HasSubstr("   Context: ..." + std::string(150, 'a') + "äöü" + std::string(47, 'b') + "......\n"));
-  f.Context = std::string(200, 'c');
+  f.Context = scanner::SharedString(std::string(200, 'c'));
   EXPECT_THAT(Block(f), HasSubstr("   Context: ..." + std::string(200, 'c') + "...\n"));
 }
 
@@ -202,9 +204,9 @@ TEST(PrintFindingsTest, HighlightsTheMatchInsideTheCut) {
   Finding f = Make("x", Confidence::kLow);
   EXPECT_THAT(styled_block(f), HasSubstr("...before " + bold_hit + " after..."));
 
-  f.Context = std::string(198, 'a') + "hit";  // cut inside the match
+  f.Context = scanner::SharedString(std::string(198, 'a') + "hit");  // cut inside the match
   EXPECT_THAT(styled_block(f), HasSubstr("..." + std::string(198, 'a') + "hi......"));
-  f.Context = std::string(210, 'a') + "hit";  // beyond the cut
+  f.Context = scanner::SharedString(std::string(210, 'a') + "hit");  // beyond the cut
   EXPECT_THAT(styled_block(f), HasSubstr("..." + std::string(200, 'a') + "......"));
 }
 
@@ -213,7 +215,7 @@ TEST(PrintFindingsTest, HighlightsTheMatchInsideTheCut) {
 TEST(PrintFindingsTest, StyledOutputKeepsOnlyItsOwnEscapes) {
   Finding f = Make("x", Confidence::kLow);
   f.TextFragment = "\x1b[5mhit";
-  f.Context = "before \x1b[5mhit after";
+  f.Context = scanner::SharedString("before \x1b[5mhit after");
   analysis::Result result;
   result.Findings = {f};
   term::CapturedOutput out(/*styled=*/true);

@@ -131,11 +131,11 @@ StatusOr<document::Document> LoadDocument(const Context& ctx, const config::Conf
 }
 
 StatusOr<analysis::Result> Analyse(const Context& ctx, std::vector<scanner::ScannerPtr> selection,
-                                   std::string_view text, const locale::Messages& m, DeferredHandler& log) {
+                                   scanner::SharedString text, const locale::Messages& m, DeferredHandler& log) {
   auto count = static_cast<std::int64_t>(selection.size());
   slog::Info("starting analysis", {{"scanners", count}});
   HoldingSpinner spinner(log, format::Sprintf(m.SpinnerRunning, {count}));
-  auto result = analysis::NewAnalyzer(std::move(selection)).Run(ctx, text);
+  auto result = analysis::NewAnalyzer(std::move(selection)).Run(ctx, std::move(text));
   if (!result) {
     spinner.Fail(m.SpinnerAnalysisFailed);
     return Fail(Wrap(m.ErrWrapAnalysisFailed, result.error()));
@@ -187,7 +187,8 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
   slog::Info("selected scanners for language",
              {{"language", cfg.Language}, {"scanners", static_cast<std::int64_t>(selection.size())}});
 
-  auto result = Analyse(ctx, std::move(selection), doc->Text, m, **log);
+  // The findings keep parts of the text: it moves into the analysis.
+  auto result = Analyse(ctx, std::move(selection), scanner::SharedString(std::move(doc->Text)), m, **log);
   if (!result) return Fail(result.error());
   for (const auto& [id, err] : result->ScannerErrors) slog::Warn("scanner failed", {{"scanner", id}, {"error", err}});
   DropRules(result->Findings, rule_ids);

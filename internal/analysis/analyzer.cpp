@@ -156,7 +156,7 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
 
 }  // namespace
 
-StatusOr<Result> Analyzer::Run(const Context& ctx, std::string_view text) const {
+StatusOr<Result> Analyzer::Run(const Context& ctx, scanner::SharedString text) const {
   if (auto err = ctx.Err()) return Fail(Wrap("analysis cancelled", *err));
 
   Result result;
@@ -169,7 +169,7 @@ StatusOr<Result> Analyzer::Run(const Context& ctx, std::string_view text) const 
     const textutil::SharedText shared(text);
     slog::Debug("parsing markdown structure");
     slog::Debug("running scanners concurrently", {{"count", scanners_.size()}});
-    results = RunScannersConcurrently(ctx, scanners_, text);
+    results = RunScannersConcurrently(ctx, scanners_, text.view());
   }
   std::vector<std::vector<scanner::Finding>*> located;
   for (ScanResult& r : results) {

@@ -33,8 +33,9 @@ class Analyzer {
   // One task per scanner; returns once every task has ended. Fails only
   // when the context is already cancelled on entry ("analysis cancelled:
   // ..."); a scanner that fails (or throws) is counted and logged and its
-  // findings dropped.
-  StatusOr<Result> Run(const Context& ctx, std::string_view text) const;
+  // findings dropped. The findings' contexts and section texts share the
+  // bytes of `text`.
+  StatusOr<Result> Run(const Context& ctx, scanner::SharedString text) const;
 
  private:
   std::vector<scanner::ScannerPtr> scanners_;

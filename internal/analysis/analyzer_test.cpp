@@ -44,9 +44,11 @@ scanner::ScannerPtr At(std::string id, std::vector<std::int64_t> offsets) {
   });
 }
 
+// The section texts share the bytes of the analysed text, which lives on
+// in the findings once the caller has let go of it.
 TEST(AnalyzerTest, LocatesAndSortsFindingsOfAllScanners) {
-  const std::string text = "eins\n<!-- page 2 -->\n# Kopf\nzwei drei";
-  auto result = NewAnalyzer({At("b", {30, 0}), At("a", {30, 5})}).Run(Context::Background(), text);
+  auto result = NewAnalyzer({At("b", {30, 0}), At("a", {30, 5})})
+                    .Run(Context::Background(), scanner::SharedString("eins\n<!-- page 2 -->\n# Kopf\nzwei drei"));
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->TotalScanners, 2);
   EXPECT_EQ(result->FailedScanners, 0);
@@ -63,6 +65,7 @@ TEST(AnalyzerTest, LocatesAndSortsFindingsOfAllScanners) {
   EXPECT_EQ(result->Findings[3].Heading, "Kopf");
   EXPECT_EQ(result->Findings[3].HeadingLevel, 1);
   EXPECT_EQ(result->Findings[3].SectionText.view(), "# Kopf\nzwei drei");
+  EXPECT_EQ(result->Findings[2].SectionText.view().data(), result->Findings[3].SectionText.view().data());
 }
 
 TEST(AnalyzerTest, FailingAndThrowingScannersAreCountedAndDropped) {
@@ -72,7 +75,8 @@ TEST(AnalyzerTest, FailingAndThrowingScannersAreCountedAndDropped) {
   auto throwing = std::make_shared<FuncScanner>(
       "throwing",
       [](const Context&, std::string_view) -> StatusOr<std::vector<Finding>> { throw std::runtime_error("boom"); });
-  auto result = NewAnalyzer({failing, At("ok", {1}), throwing}).Run(Context::Background(), "text");
+  auto result =
+      NewAnalyzer({failing, At("ok", {1}), throwing}).Run(Context::Background(), scanner::SharedString("text"));
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->TotalScanners, 3);
   EXPECT_EQ(result->FailedScanners, 2);
@@ -90,7 +94,7 @@ TEST(AnalyzerTest, CancelledContextRunsNothing) {
   });
   auto run = Context::WithCancel(Context::Background());
   run.cancel();
-  auto result = NewAnalyzer({counting}).Run(run.context, "text");
+  auto result = NewAnalyzer({counting}).Run(run.context, scanner::SharedString("text"));
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().message(), "analysis cancelled: context canceled");
   EXPECT_TRUE(Is(result.error(), kCanceled));
@@ -108,7 +112,7 @@ TEST(AnalyzerTest, CancellationDuringTheRunWaitsForEveryScanner) {
     slow_finished = true;
     return StatusOr<std::vector<Finding>>();
   });
-  auto result = NewAnalyzer({canceller, At("b", {0})}).Run(run.context, "text");
+  auto result = NewAnalyzer({canceller, At("b", {0})}).Run(run.context, scanner::SharedString("text"));
   ASSERT_TRUE(result.has_value());
   EXPECT_TRUE(slow_finished);
   EXPECT_EQ(result->TotalScanners, 2);
@@ -121,7 +125,7 @@ TEST(AnalyzerTest, CancellationDuringTheRunWaitsForEveryScanner) {
 }
 
 TEST(AnalyzerTest, NoScannersNoFindings) {
-  auto result = NewAnalyzer({}).Run(Context::Background(), "");
+  auto result = NewAnalyzer({}).Run(Context::Background(), scanner::SharedString());
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->TotalScanners, 0);
   EXPECT_TRUE(result->Findings.empty());

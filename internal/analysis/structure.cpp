@@ -7,6 +7,7 @@
 #include "internal/platform/regex/regex.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
+#include "internal/scanner/textutil/shared_text.h"
 
 namespace korvane::analysis {
 namespace {
@@ -102,8 +103,8 @@ Structure ParseStructure(std::string_view text) {
     std::int64_t end = i + 1 < sections.size() ? sections[i + 1].startOffset : n;
     std::int64_t from = std::min(sections[i].startOffset, n);
     std::int64_t to = std::max(from, std::min(end, n));
-    scanner::SharedString section(
-        std::string(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))));
+    const scanner::SharedString section =
+        textutil::PartOf(text, text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
     for (std::size_t r : sections[i].regions) {
       s.regions_[r].SectionEnd = end;
       s.regions_[r].SectionText = section;

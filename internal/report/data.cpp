@@ -148,7 +148,7 @@ ReportData BuildReportData(std::span<const scanner::Finding> findings, std::stri
         .Confidence = ConfidenceLabel(messages, f.Confidence),
         .ConfidenceClass = std::string(ConfidenceClass(f.Confidence)),
         .TextFragment = f.TextFragment,
-        .Context = f.Context,
+        .Context = std::string(f.Context),
         .Page = f.Page,
         .Heading = f.Heading,
     });

@@ -21,7 +21,7 @@ Finding Make(std::string rule, Confidence c, std::int64_t page = 1, std::string 
   f.DescriptionKey = rule;
   f.Confidence = c;
   f.TextFragment = "frag <" + rule + ">\n<!-- page 2 -->";
-  f.Context = "ctx\n\n" + rule;
+  f.Context = scanner::SharedString("ctx\n\n" + rule);
   f.Page = page;
   f.Heading = heading;
   return f;

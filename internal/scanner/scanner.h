@@ -2,6 +2,7 @@
 #define KORVANE_INTERNAL_SCANNER_SCANNER_H_
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,19 +20,33 @@ enum class Confidence : std::int64_t { kLow = 0, kMedium = 1, kHigh = 2 };
 // "low", "medium", "high", or "unknown" for any other value.
 std::string_view String(Confidence c);
 
-// An immutable string shared by its copies. Many findings carry the same
-// section text, which can be most of the document.
+// An immutable string shared by its copies, or a part of one sharing its
+// bytes. Many findings carry the same section text, which can be most of
+// the document, and each a stretch of the document as context: parts of
+// the analysed text cost no copy.
 class SharedString {
  public:
   SharedString() = default;
-  explicit SharedString(std::string s) : rep_(std::make_shared<const std::string>(std::move(s))) {}
-  std::string_view view() const { return rep_ ? std::string_view(*rep_) : std::string_view(); }
+  explicit SharedString(std::string s);
+
+  // The part of `pos` and `len` bytes (clamped as std::string_view::substr
+  // clamps them; out_of_range beyond the end), sharing these bytes.
+  SharedString Substr(std::size_t pos, std::size_t len = std::string_view::npos) const;
+
+  std::string_view view() const { return {data_.get(), size_}; }
   operator std::string_view() const { return view(); }
-  bool empty() const { return view().empty(); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
   friend bool operator==(const SharedString& a, const SharedString& b) { return a.view() == b.view(); }
+  friend bool operator==(const SharedString& a, std::string_view b) { return a.view() == b; }
+  // What a failed test shows.
+  friend std::ostream& operator<<(std::ostream& os, const SharedString& s);
 
  private:
-  std::shared_ptr<const std::string> rep_;
+  SharedString(std::shared_ptr<const char> data, std::size_t size) : data_(std::move(data)), size_(size) {}
+
+  std::shared_ptr<const char> data_;  // owns the whole string
+  std::size_t size_ = 0;
 };
 
 // One hit of a rule. Rules fill the fields up to DescriptionArgs; the
@@ -43,7 +58,7 @@ struct Finding {
   std::string Description;
   scanner::Confidence Confidence = scanner::Confidence::kLow;
   std::string TextFragment;
-  std::string Context;
+  SharedString Context;
   std::int64_t Offset = 0;
   std::int64_t Length = 0;
   std::string DescriptionKey;

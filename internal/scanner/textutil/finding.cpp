@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "internal/scanner/textutil/shared_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::textutil {
@@ -13,7 +14,7 @@ scanner::Finding NewFinding(std::string_view text, std::int64_t context_half_wid
   f.Description = std::move(parts.Description);
   f.Confidence = parts.Confidence;
   f.TextFragment = std::move(parts.TextFragment);
-  f.Context = ExtractContext(text, parts.Offset, context_half_width);
+  f.Context = PartOf(text, ContextWindow(text, parts.Offset, context_half_width));
   f.Offset = parts.Offset;
   f.Length = parts.Length;
   f.DescriptionKey = parts.DescriptionKey.empty() ? parts.RuleID : parts.DescriptionKey;

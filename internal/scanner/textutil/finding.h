@@ -25,7 +25,7 @@ struct FindingParts {
 };
 
 // The finding of a hit in `text`, with the context window of
-// `context_half_width` bytes around its Offset (ExtractContext).
+// `context_half_width` bytes around its Offset (ContextWindow).
 scanner::Finding NewFinding(std::string_view text, std::int64_t context_half_width, FindingParts parts);
 
 }  // namespace korvane::textutil

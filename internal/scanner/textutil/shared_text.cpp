@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace korvane::textutil {
 
@@ -28,7 +29,7 @@ class Lazy {
 // Each derivation waits for its first caller, so that making one runs in
 // parallel with whatever else that caller's neighbours do.
 struct SharedText::Derived {
-  explicit Derived(std::string_view t) : text(t) {}
+  explicit Derived(scanner::SharedString t) : shared(std::move(t)), text(shared.view()) {}
 
   std::shared_ptr<const std::vector<Line>> Lines() {
     return lines.Get([this] { return SplitLines(text); });
@@ -43,6 +44,7 @@ struct SharedText::Derived {
     return code.Get([this] { return BuildCodeSpans(text); });
   }
 
+  const scanner::SharedString shared;
   const std::string_view text;
   Lazy<std::vector<Line>> lines;
   Lazy<BoldStripped> stripped;
@@ -67,7 +69,7 @@ std::shared_ptr<SharedText::Derived> Registered(std::string_view text) {
 
 }  // namespace
 
-SharedText::SharedText(std::string_view text) : derived_(std::make_shared<Derived>(text)) {
+SharedText::SharedText(scanner::SharedString text) : derived_(std::make_shared<Derived>(std::move(text))) {
   std::lock_guard lock(registry_mu);
   registry.push_back(derived_);
 }
@@ -99,6 +101,12 @@ std::int64_t StrippedWordCountOf(std::string_view text) {
 std::shared_ptr<const SpanSet> CodeSpansOf(std::string_view text) {
   if (const auto d = Registered(text)) return d->Code();
   return std::make_shared<const SpanSet>(BuildCodeSpans(text));
+}
+
+scanner::SharedString PartOf(std::string_view text, std::string_view part) {
+  if (const auto d = Registered(text))
+    return d->shared.Substr(static_cast<std::size_t>(part.data() - text.data()), part.size());
+  return scanner::SharedString(std::string(part));
 }
 
 }  // namespace korvane::textutil

@@ -13,13 +13,15 @@ namespace korvane::textutil {
 // What many scanners derive from one text alike, made once for all who ask
 // while this object lives: its lines (LinesOf), its text without bold
 // markers (BoldStrippedOf) and that text's word count (StrippedWordCountOf),
-// and its code spans (CodeSpansOf). An analysis holds one for the scanners that run
-// over its text; on a text of a megabyte each copy saved is a megabyte.
+// and its code spans (CodeSpansOf); and its parts that findings keep
+// (PartOf), which share the text's bytes. An analysis holds one for the
+// scanners that run over its text; on a text of a megabyte each copy saved
+// is a megabyte.
 // A text is the same bytes at the same address; other texts, and this one
 // once the object is gone, are derived anew on every call.
 class SharedText {
  public:
-  explicit SharedText(std::string_view text);
+  explicit SharedText(scanner::SharedString text);
   ~SharedText();
   SharedText(const SharedText&) = delete;
   SharedText& operator=(const SharedText&) = delete;
@@ -32,6 +34,10 @@ class SharedText {
  private:
   std::shared_ptr<Derived> derived_;
 };
+
+// `part`, a part of `text`, as a string of its own: sharing the bytes of
+// the SharedText of this very text while one lives, else a copy.
+scanner::SharedString PartOf(std::string_view text, std::string_view part);
 
 }  // namespace korvane::textutil
 

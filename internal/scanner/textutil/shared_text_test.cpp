@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,8 +25,8 @@ bool SameStripped(const BoldStripped& a, const BoldStripped& b) { return a.Text 
 // another text with the same bytes, part of the text, and the text after
 // the SharedText is gone are derived anew, alike.
 TEST(SharedTextTest, OneDerivationWhileShared) {
-  const std::string text = "# **Titel**\n\nText **fett**\n";
-  const std::string copy = text;  // the same bytes elsewhere
+  const scanner::SharedString text(std::string("# **Titel**\n\nText **fett**\n"));
+  const std::string copy(text);  // the same bytes elsewhere
   const std::vector<Line> lines = SplitLines(text);
   const BoldStripped stripped = StripBold(text);
   EXPECT_TRUE(SameLines(*LinesOf(text), lines));
@@ -64,7 +65,7 @@ TEST(SharedTextTest, OneDerivationWhileShared) {
 // The code spans and the stripped text's word count are made once for the
 // shared text and are what the unshared functions give.
 TEST(SharedTextTest, CodeSpansAndWordCountWhileShared) {
-  const std::string text = "Ein **fettes** Wort und `code hier` und [Link](http://x.y/z).\n";
+  const scanner::SharedString text(std::string("Ein **fettes** Wort und `code hier` und [Link](http://x.y/z).\n"));
   const std::vector<Span> spans = BuildCodeSpans(text).spans();
   const std::int64_t words = CountWords(StripBold(text).Text);
   ASSERT_FALSE(spans.empty());
@@ -90,9 +91,30 @@ TEST(SharedTextTest, CodeSpansAndWordCountWhileShared) {
   EXPECT_NE(CodeSpansOf(std::string(text)).get(), seen[0].get());
 }
 
+// A part of the shared text shares its bytes and keeps them alive; a part
+// of any other text is a copy.
+TEST(SharedTextTest, PartsShareTheTextsBytes) {
+  const std::string plain = "Anfang Mitte Ende";
+  scanner::SharedString part_of_shared;
+  {
+    scanner::SharedString text(plain);
+    const SharedText shared(text);
+    const std::string_view whole = text;
+    part_of_shared = PartOf(text, whole.substr(7, 5));
+    EXPECT_EQ(part_of_shared.view().data(), whole.data() + 7);
+    const scanner::SharedString copied = PartOf(plain, std::string_view(plain).substr(7, 5));
+    EXPECT_NE(copied.view().data(), plain.data() + 7);
+    EXPECT_EQ(copied, "Mitte");
+  }
+  EXPECT_EQ(part_of_shared, "Mitte");  // the text is gone, its part is not
+  EXPECT_EQ(part_of_shared.Substr(1, 100), "itte");
+  EXPECT_EQ(part_of_shared.Substr(5), "");
+  EXPECT_THROW(part_of_shared.Substr(6), std::out_of_range);
+}
+
 // Two texts shared at once each keep their own derivations.
 TEST(SharedTextTest, TextsSharedAtOnceStayApart) {
-  const std::string a = "**a**\nb", b = "c\n**d**";
+  const scanner::SharedString a(std::string("**a**\nb")), b(std::string("c\n**d**"));
   const SharedText shared_a(a);
   const SharedText shared_b(b);
   EXPECT_EQ(BoldStrippedOf(a)->Text, "a\nb");

@@ -304,7 +304,7 @@ std::vector<std::size_t> FilterContainedSpans(const std::vector<Span>& spans) {
   return kept;
 }
 
-std::string ExtractContext(std::string_view text, std::int64_t offset, std::int64_t half_width) {
+std::string_view ContextWindow(std::string_view text, std::int64_t offset, std::int64_t half_width) {
   auto n = static_cast<std::int64_t>(text.size());
   std::int64_t start = std::clamp<std::int64_t>(offset - half_width, 0, n);
   std::int64_t end = std::clamp<std::int64_t>(offset + half_width, 0, n);
@@ -313,8 +313,12 @@ std::string ExtractContext(std::string_view text, std::int64_t offset, std::int6
   };
   while (start > 0 && continuation(start)) --start;
   while (end < n && continuation(end)) ++end;
-  if (end < start) return {};
-  return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  if (end < start) return text.substr(static_cast<std::size_t>(start), 0);
+  return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+std::string ExtractContext(std::string_view text, std::int64_t offset, std::int64_t half_width) {
+  return std::string(ContextWindow(text, offset, half_width));
 }
 
 scanner::Confidence CountConfidence(std::int64_t score, std::int64_t medium, std::int64_t high) {

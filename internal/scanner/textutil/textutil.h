@@ -88,8 +88,10 @@ bool HasReadableText(std::string_view text);
 // Start ascending, then length descending (ties keep input order).
 std::vector<std::size_t> FilterContainedSpans(const std::vector<Span>& spans);
 
-// The text from offset-w to offset+w, clamped and widened to whole UTF-8
-// characters.
+// The part of `text` from offset-w to offset+w, clamped and widened to
+// whole UTF-8 characters: a finding's context.
+std::string_view ContextWindow(std::string_view text, std::int64_t offset, std::int64_t half_width);
+// ContextWindow as a string of its own.
 std::string ExtractContext(std::string_view text, std::int64_t offset, std::int64_t half_width);
 
 // High from `high`, medium from `medium`, low below.

@@ -57,7 +57,8 @@ struct Located {
 TEST(AllTest, AnalyzerRunOnMixedMarkdown) {
   const std::string text = ReadFixture("mixed.md");
   ASSERT_FALSE(text.empty());
-  StatusOr<analysis::Result> result = analysis::NewAnalyzer(All()).Run(Context::Background(), text);
+  StatusOr<analysis::Result> result =
+      analysis::NewAnalyzer(All()).Run(Context::Background(), scanner::SharedString(text));
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->TotalScanners, 18);
   EXPECT_EQ(result->FailedScanners, 0);
