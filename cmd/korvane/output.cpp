@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <initializer_list>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,8 +70,6 @@ constexpr std::array<ByteClass, 256> kByteClasses = [] {
 
 ByteClass Classify(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
 
-void Printf(std::string_view tmpl, std::initializer_list<format::Arg> args) { term::Print(Sprintf(tmpl, args)); }
-
 std::string Badge(Confidence c, const locale::Messages& m) {
   switch (c) {
     case Confidence::kHigh:
@@ -84,25 +88,120 @@ std::string Shown(std::string_view text, std::size_t limit = std::string::npos) 
   return term::Visible(Truncate(CleanContext(text), limit));
 }
 
-void PrintFinding(std::size_t index, const scanner::Finding& f, bool verbose, const locale::Messages& m) {
+// One finding's block as printed, with the empty line after it.
+std::string FindingBlock(std::size_t index, const scanner::Finding& f, bool verbose, const locale::Messages& m) {
   const Styles& look = Look();
-  Printf("%s  %s  %s\n", {look.bold.Sprint(Sprintf("#%d", {static_cast<std::int64_t>(index)})), Badge(f.Confidence, m),
-                          look.grey.Sprint(f.RuleID)});
-  Printf("   %s\n", {Shown(m.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs))});
+  std::string out;
+  auto line = [&out](std::string_view tmpl, std::initializer_list<format::Arg> args) { out += Sprintf(tmpl, args); };
+  line("%s  %s  %s\n", {look.bold.Sprint(Sprintf("#%d", {static_cast<std::int64_t>(index)})), Badge(f.Confidence, m),
+                        look.grey.Sprint(f.RuleID)});
+  line("   %s\n", {Shown(m.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs))});
   if (!f.Heading.empty()) {
-    Printf("   %s %s\n", {look.grey.Sprint(m.LabelSection), look.cyan.Sprint(Shown(f.Heading))});
+    line("   %s %s\n", {look.grey.Sprint(m.LabelSection), look.cyan.Sprint(Shown(f.Heading))});
   }
   const std::string match = Shown(f.TextFragment);
-  Printf("   %s %s\n", {look.grey.Sprint(m.LabelMatch), look.bold.Sprint(match)});
+  line("   %s %s\n", {look.grey.Sprint(m.LabelMatch), look.bold.Sprint(match)});
   if (const std::string context = Shown(f.Context, kContextLimit); !context.empty()) {
-    Printf("   %s ...%s...\n", {look.grey.Sprint(m.LabelContext), HighlightMatch(context, match)});
+    line("   %s ...%s...\n", {look.grey.Sprint(m.LabelContext), HighlightMatch(context, match)});
   }
   const std::string page = f.Page < 1 ? look.grey.Sprint(m.LabelUnknown) : look.bold.Sprint(std::to_string(f.Page));
-  Printf("   %s %s\n", {look.grey.Sprint(m.LabelPage), page});
+  line("   %s %s\n", {look.grey.Sprint(m.LabelPage), page});
   if (verbose && !f.SectionText.empty()) {
-    Printf("   %s %s\n", {look.grey.Sprint(m.LabelFullSection), Shown(f.SectionText, kSectionLimit)});
+    line("   %s %s\n", {look.grey.Sprint(m.LabelFullSection), Shown(f.SectionText, kSectionLimit)});
   }
-  term::Print("\n");
+  out += '\n';
+  return out;
+}
+
+// Blocks a worker formats at a time.
+constexpr std::size_t kBlocksPerChunk = 64;
+
+// Prints the blocks 0 to n-1 that `block` makes, in order, each ending a
+// block of the batch. Thousands of findings take far longer to format than
+// to write, so workers, one per core, format chunks of them meanwhile; they
+// run only a few chunks ahead of the writing, which bounds the memory held.
+// An exception of `block` reaches the caller once the chunks before it are
+// written.
+void PrintBlocks(std::size_t n, const std::function<std::string(std::size_t)>& block, term::Batch& batch) {
+  struct Chunk {
+    std::vector<std::string> blocks;
+    std::exception_ptr error;
+    bool done = false;
+  };
+  const std::size_t chunks = (n + kBlocksPerChunk - 1) / kBlocksPerChunk;
+  std::vector<Chunk> formatted(chunks);
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t ahead = 2 * cores;  // chunks formatted and not yet written, at most
+  std::mutex mu;
+  std::condition_variable cv;
+  std::size_t next = 0, written = 0;
+  bool stop = false;
+
+  auto format_chunk = [&](std::size_t k) {
+    Chunk c;
+    try {
+      for (std::size_t i = k * kBlocksPerChunk; i < std::min(n, (k + 1) * kBlocksPerChunk); ++i) {
+        c.blocks.push_back(block(i));
+      }
+    } catch (...) {
+      c.error = std::current_exception();
+    }
+    c.done = true;
+    return c;
+  };
+  auto work = [&] {
+    std::unique_lock lock(mu);
+    for (;;) {
+      cv.wait(lock, [&] { return stop || next == chunks || next < written + ahead; });
+      if (stop || next == chunks) return;
+      const std::size_t k = next++;
+      lock.unlock();
+      Chunk c = format_chunk(k);
+      lock.lock();
+      formatted[k] = std::move(c);
+      cv.notify_all();
+    }
+  };
+
+  std::vector<std::jthread> workers;
+  // Stops the workers before they are joined, also when a chunk failed.
+  struct StopGuard {
+    std::mutex& mu;
+    std::condition_variable& cv;
+    bool& stop;
+    ~StopGuard() {
+      std::lock_guard lock(mu);
+      stop = true;
+      cv.notify_all();
+    }
+  } guard{mu, cv, stop};
+  for (std::size_t t = 0; chunks > 1 && t < std::min(cores, chunks); ++t) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // the writer formats what no worker takes
+    }
+  }
+
+  for (std::size_t k = 0; k < chunks; ++k) {
+    std::unique_lock lock(mu);
+    if (workers.empty() && next == k) {
+      ++next;
+      lock.unlock();
+      formatted[k] = format_chunk(k);
+      lock.lock();
+    }
+    cv.wait(lock, [&] { return formatted[k].done; });
+    Chunk c = std::move(formatted[k]);
+    written = k + 1;
+    cv.notify_all();
+    lock.unlock();
+    if (c.error) std::rethrow_exception(c.error);
+    for (const std::string& b : c.blocks) {
+      term::Print(b);
+      batch.EndBlock();
+    }
+  }
 }
 
 // A stable sort by confidence, low first: the confidences are sorted with
@@ -127,10 +226,9 @@ void PrintFindings(analysis::Result& result, bool verbose, const locale::Message
   term::PrintSection(messages.FindingsTitle);
   SortByConfidence(result.Findings);
   term::Batch batch;
-  for (std::size_t i = 0; i < result.Findings.size(); ++i) {
-    PrintFinding(i + 1, result.Findings[i], verbose, messages);
-    batch.EndBlock();
-  }
+  PrintBlocks(
+      result.Findings.size(), [&](std::size_t i) { return FindingBlock(i + 1, result.Findings[i], verbose, messages); },
+      batch);
 }
 
 void PrintSummary(const analysis::Result& result, const locale::Messages& m) {

@@ -117,6 +117,25 @@ TEST(PrintFindingsTest, SortMatchesAStableSort) {
   }
 }
 
+// Thousands of findings are formatted a chunk at a time on several
+// threads; they come out in order, each block whole, as one alone would.
+TEST(PrintFindingsTest, ManyFindingsInOrder) {
+  for (std::size_t n : {63u, 64u, 65u, 1000u, 5000u}) {
+    analysis::Result result;
+    std::string want = "\n# Findings\n\n";
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string rule = "r" + std::to_string(i);
+      result.Findings.push_back(Make(rule, Confidence::kLow, static_cast<std::int64_t>(i)));
+      want += format::Sprintf(
+          "#%d   LOW   %s\n   Description of %s\n   Match: hit\n   Context: ...before hit after...\n   Page: 1\n\n",
+          {static_cast<std::int64_t>(i + 1), rule, rule});
+    }
+    term::CapturedOutput out;
+    PrintFindings(result, false, locale::Get("en"));
+    EXPECT_EQ(out.text(), want) << n << " findings";
+  }
+}
+
 TEST(PrintFindingsTest, LineByLineCases) {
   struct Case {
     std::string name;
