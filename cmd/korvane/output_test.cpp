@@ -52,7 +52,7 @@ std::string Block(const Finding& f, bool verbose = false, const char* lang = "en
 
 TEST(PrintFindingsTest, WholeBlock) {
   Finding f = Make("em-dash", Confidence::kMedium);
-  f.Heading = "Einleitung";
+  f.Heading = scanner::SharedString("Einleitung");
   f.Page = 3;
   f.SectionText = scanner::SharedString("Der ganze\n\nAbschnitt");
   EXPECT_EQ(Block(f, /*verbose=*/true),
@@ -147,9 +147,11 @@ TEST(PrintFindingsTest, LineByLineCases) {
   const Case cases[] = {
       {"page 0 is unknown", [](Finding& f) { f.Page = 0; }, false, "   Page: unknown\n", ""},
       {"negative page is unknown", [](Finding& f) { f.Page = -2; }, false, "   Page: unknown\n", ""},
-      {"blank heading keeps the line", [](Finding& f) { f.Heading = " \t "; }, false, "   Section: \n", ""},
-      {"empty heading, no line", [](Finding& f) { f.Heading = ""; }, false, "", "Section:"},
-      {"heading cleaned", [](Finding& f) { f.Heading = "Teil\n\n 2 "; }, false, "   Section: Teil 2\n", ""},
+      {"blank heading keeps the line", [](Finding& f) { f.Heading = scanner::SharedString(" \t "); }, false,
+       "   Section: \n", ""},
+      {"empty heading, no line", [](Finding& f) { f.Heading = scanner::SharedString(""); }, false, "", "Section:"},
+      {"heading cleaned", [](Finding& f) { f.Heading = scanner::SharedString("Teil\n\n 2 "); }, false,
+       "   Section: Teil 2\n", ""},
       {"context whitespace collapses",
        [](Finding& f) { f.Context = scanner::SharedString("one\ntwo\n\n\tthree  hit"); }, false,
        "   Context: ...one two three hit...\n", ""},
@@ -168,7 +170,7 @@ TEST(PrintFindingsTest, LineByLineCases) {
       {"confidence out of range gets the low badge", [](Finding& f) { f.Confidence = static_cast<Confidence>(5); },
        false, "#1   LOW   x\n", ""},
       // Controls from the document are shown, after white space is folded.
-      {"heading controls shown", [](Finding& f) { f.Heading = "Teil\x1b[2K\x1b[1A 2"; }, false,
+      {"heading controls shown", [](Finding& f) { f.Heading = scanner::SharedString("Teil\x1b[2K\x1b[1A 2"); }, false,
        "   Section: Teil\\x1b[2K\\x1b[1A 2\n", ""},
       {"match C1 control shown",
        [](Finding& f) {

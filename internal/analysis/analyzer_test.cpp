@@ -44,8 +44,8 @@ scanner::ScannerPtr At(std::string id, std::vector<std::int64_t> offsets) {
   });
 }
 
-// The section texts share the bytes of the analysed text, which lives on
-// in the findings once the caller has let go of it.
+// The headings and section texts share the bytes of the analysed text,
+// which lives on in the findings once the caller has let go of it.
 TEST(AnalyzerTest, LocatesAndSortsFindingsOfAllScanners) {
   auto result = NewAnalyzer({At("b", {30, 0}), At("a", {30, 5})})
                     .Run(Context::Background(), scanner::SharedString("eins\n<!-- page 2 -->\n# Kopf\nzwei drei"));
@@ -66,6 +66,7 @@ TEST(AnalyzerTest, LocatesAndSortsFindingsOfAllScanners) {
   EXPECT_EQ(result->Findings[3].HeadingLevel, 1);
   EXPECT_EQ(result->Findings[3].SectionText.view(), "# Kopf\nzwei drei");
   EXPECT_EQ(result->Findings[2].SectionText.view().data(), result->Findings[3].SectionText.view().data());
+  EXPECT_EQ(result->Findings[3].Heading.view().data(), result->Findings[3].SectionText.view().data() + 2);
 }
 
 TEST(AnalyzerTest, FailingAndThrowingScannersAreCountedAndDropped) {

@@ -29,7 +29,7 @@ std::int64_t ParsePage(std::string_view digits) {
 struct LineInfo {
   std::int64_t offset = 0;
   bool isHeading = false;
-  std::string headingText;
+  std::string_view headingText;  // in the text
   std::int64_t headingLevel = 0;
   bool isPage = false;
   std::int64_t page = 0;
@@ -51,7 +51,7 @@ LineInfo Classify(std::string_view line, std::int64_t offset) {
     if (auto m = regex::Find(*kHeading, line)) {
       info.isHeading = true;
       info.headingLevel = m->groups[1].end - m->groups[1].start;
-      info.headingText = std::string(m->Text(line, 2));
+      info.headingText = m->Text(line, 2);
     }
   }
   return info;
@@ -77,7 +77,7 @@ Structure ParseStructure(std::string_view text) {
   };
   std::vector<SectionBound> sections;
   std::int64_t page = 0, level = 0, section_start = 0;
-  std::string heading;
+  scanner::SharedString heading;
 
   for (const LineInfo& line : ClassifyLines(text)) {
     bool page_changed = false;
@@ -86,7 +86,7 @@ Structure ParseStructure(std::string_view text) {
       page = line.page;
     }
     if (line.isHeading) {
-      heading = line.headingText;
+      heading = textutil::PartOf(text, line.headingText);
       level = line.headingLevel;
       section_start = line.offset;
       sections.push_back({line.offset, {}});

@@ -13,7 +13,7 @@ namespace korvane::analysis {
 // Where an offset lies: its page, enclosing heading and section text.
 struct Location {
   std::int64_t Page = 0;
-  std::string Heading;
+  scanner::SharedString Heading;
   std::int64_t HeadingLevel = 0;
   scanner::SharedString SectionText;
 };
@@ -30,7 +30,7 @@ class Structure {
   struct Region {
     std::int64_t StartOffset = 0;
     std::int64_t Page = 0;
-    std::string Heading;
+    scanner::SharedString Heading;
     std::int64_t HeadingLevel = 0;
     std::int64_t SectionStart = 0;
     std::int64_t SectionEnd = 0;

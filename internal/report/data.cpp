@@ -150,7 +150,7 @@ ReportData BuildReportData(std::span<const scanner::Finding> findings, std::stri
         .TextFragment = f.TextFragment,
         .Context = std::string(f.Context),
         .Page = f.Page,
-        .Heading = f.Heading,
+        .Heading = std::string(f.Heading),
     });
   }
   return data;

@@ -23,7 +23,7 @@ Finding Make(std::string rule, Confidence c, std::int64_t page = 1, std::string 
   f.TextFragment = "frag <" + rule + ">\n<!-- page 2 -->";
   f.Context = scanner::SharedString("ctx\n\n" + rule);
   f.Page = page;
-  f.Heading = heading;
+  f.Heading = scanner::SharedString(heading);
   return f;
 }
 

@@ -39,11 +39,11 @@ std::vector<Finding> Findings() {
     f.Confidence = i < 12 ? Confidence::kLow : i < 23 ? Confidence::kMedium : Confidence::kHigh;
     f.TextFragment = "fragment " + std::to_string(i + 1);
     f.Page = i % 4;
-    f.Heading = i % 3 == 0 ? "" : "Heading " + std::to_string(i % 3);
+    f.Heading = scanner::SharedString(i % 3 == 0 ? "" : "Heading " + std::to_string(i % 3));
     findings.push_back(f);
   }
   findings[7].TextFragment = std::string(kTricky);
-  findings[8].Heading = "Kapitel <2> & mehr";
+  findings[8].Heading = scanner::SharedString("Kapitel <2> & mehr");
   return findings;
 }
 

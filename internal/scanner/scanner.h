@@ -64,7 +64,7 @@ struct Finding {
   std::string DescriptionKey;
   std::vector<format::Arg> DescriptionArgs;
   std::int64_t Page = 0;
-  std::string Heading;
+  SharedString Heading;
   std::int64_t HeadingLevel = 0;
   SharedString SectionText;
 
