@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       auto findings = scanners[s]->Scan(Context::Background(), text);
       if (!findings || findings->empty()) continue;
       if (scanners[s]->ID() == show) {
-        for (const auto& f : *findings) std::printf("%s: %s\n", f.RuleID.c_str(), f.TextFragment.c_str());
+        for (const auto& f : *findings) std::printf("%s: %s\n", std::string(f.RuleID).c_str(), f.TextFragment.c_str());
       }
       tallies[s].findings += static_cast<std::int64_t>(findings->size());
       ++tallies[s].documents;

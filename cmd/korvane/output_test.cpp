@@ -26,9 +26,9 @@ using ::testing::Not;
 
 Finding Make(std::string rule, Confidence c, std::int64_t offset = 0) {
   Finding f;
-  f.ScannerID = rule;
-  f.RuleID = rule;
-  f.DescriptionKey = "no-such-key";
+  f.ScannerID = scanner::SharedString(rule);
+  f.RuleID = scanner::SharedString(rule);
+  f.DescriptionKey = scanner::SharedString("no-such-key");
   f.Description = "Description of " + rule;
   f.Confidence = c;
   f.TextFragment = "hit";
@@ -68,7 +68,7 @@ TEST(PrintFindingsTest, WholeBlock) {
 
 TEST(PrintFindingsTest, GermanLabelsAndDescription) {
   Finding f = Make("em-dash", Confidence::kHigh);
-  f.DescriptionKey = "em-dash";
+  f.DescriptionKey = scanner::SharedString("em-dash");
   f.Page = 0;
   const locale::Messages de = locale::Get("de");
   EXPECT_EQ(Block(f, false, "de"),
@@ -94,7 +94,7 @@ TEST(PrintFindingsTest, SortsStablyLowFirstInPlace) {
   EXPECT_THAT(text, HasSubstr("#3   MEDIUM   c-medium\n"));
   EXPECT_THAT(text, HasSubstr("#4   HIGH   a-high\n"));
   std::vector<std::string> order;
-  for (const Finding& f : result.Findings) order.push_back(f.RuleID);
+  for (const Finding& f : result.Findings) order.emplace_back(f.RuleID);
   EXPECT_THAT(order, ::testing::ElementsAre("b-low", "d-low", "c-medium", "a-high"));
 }
 
@@ -184,7 +184,7 @@ TEST(PrintFindingsTest, LineByLineCases) {
        "   Context: ...a b\\x1b]0;pwned\\x07 hit\\x7f...\n", ""},
       {"description argument shown",
        [](Finding& f) {
-         f.DescriptionKey = "ue-umlaut-allcaps";
+         f.DescriptionKey = scanner::SharedString("ue-umlaut-allcaps");
          f.DescriptionArgs = {std::string("UE\x1b[8m"), std::string("Ü")};
        },
        false, "   \"UE\\x1b[8m\" found where \"Ü\" is expected", "\x1b"},

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <system_error>
-#include <unordered_set>
 
 #include "cmd/korvane/holding_spinner.h"
 #include "cmd/korvane/logging.h"
@@ -96,8 +96,8 @@ std::vector<std::string> ApplyDisable(scanner::Registry& registry, const std::ve
 
 void DropRules(std::vector<scanner::Finding>& findings, const std::vector<std::string>& rule_ids) {
   if (rule_ids.empty()) return;
-  const std::unordered_set<std::string> drop(rule_ids.begin(), rule_ids.end());
-  std::erase_if(findings, [&](const scanner::Finding& f) { return drop.contains(f.RuleID); });
+  const std::set<std::string, std::less<>> drop(rule_ids.begin(), rule_ids.end());
+  std::erase_if(findings, [&](const scanner::Finding& f) { return drop.contains(f.RuleID.view()); });
 }
 
 // Refuses, before anything is scanned, a report path that could only

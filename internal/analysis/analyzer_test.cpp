@@ -34,8 +34,8 @@ scanner::ScannerPtr At(std::string id, std::vector<std::int64_t> offsets) {
     std::vector<Finding> out;
     for (std::int64_t o : offsets) {
       Finding f;
-      f.ScannerID = id;
-      f.RuleID = id;
+      f.ScannerID = scanner::SharedString(id);
+      f.RuleID = scanner::SharedString(id);
       f.Offset = o;
       f.Page = 77;  // overwritten by the analysis
       out.push_back(f);

@@ -142,8 +142,8 @@ ReportData BuildReportData(std::span<const scanner::Finding> findings, std::stri
     }
     data.Findings.push_back({
         .Index = static_cast<std::int64_t>(data.Findings.size()) + 1,
-        .ScannerID = f.ScannerID,
-        .RuleID = f.RuleID,
+        .ScannerID = std::string(f.ScannerID),
+        .RuleID = std::string(f.RuleID),
         .Description = messages.FormatFinding(f.DescriptionKey, f.Description, f.DescriptionArgs),
         .Confidence = ConfidenceLabel(messages, f.Confidence),
         .ConfidenceClass = std::string(ConfidenceClass(f.Confidence)),

@@ -15,10 +15,10 @@ using ::testing::StartsWith;
 
 Finding Make(std::string rule, Confidence c, std::int64_t page = 1, std::string heading = "") {
   Finding f;
-  f.ScannerID = rule + "-scanner";
-  f.RuleID = rule;
+  f.ScannerID = scanner::SharedString(rule + "-scanner");
+  f.RuleID = scanner::SharedString(rule);
   f.Description = "English " + rule;
-  f.DescriptionKey = rule;
+  f.DescriptionKey = scanner::SharedString(rule);
   f.Confidence = c;
   f.TextFragment = "frag <" + rule + ">\n<!-- page 2 -->";
   f.Context = scanner::SharedString("ctx\n\n" + rule);

@@ -32,9 +32,9 @@ std::vector<Finding> Findings() {
   std::vector<Finding> findings;
   for (int i = 0; i < 30; ++i) {
     Finding f;
-    f.RuleID = std::string(kRules[static_cast<std::size_t>(i) % kRules.size()]);
+    f.RuleID = scanner::SharedString(std::string(kRules[static_cast<std::size_t>(i) % kRules.size()]));
     f.ScannerID = f.RuleID;
-    f.DescriptionKey = "no-such-key";
+    f.DescriptionKey = scanner::SharedString("no-such-key");
     f.Description = "Description of finding " + std::to_string(i + 1);
     f.Confidence = i < 12 ? Confidence::kLow : i < 23 ? Confidence::kMedium : Confidence::kHigh;
     f.TextFragment = "fragment " + std::to_string(i + 1);

@@ -18,13 +18,13 @@ TEST(MoveIntoOrderTest, EveryPermutation) {
     for (std::size_t i = 0; i < n; ++i) order[i] = i;
     do {
       std::vector<Finding> findings(n);
-      for (std::size_t i = 0; i < n; ++i) findings[i].RuleID = "rule-" + std::to_string(i);
+      for (std::size_t i = 0; i < n; ++i) findings[i].RuleID = scanner::SharedString("rule-" + std::to_string(i));
       std::vector<Keyed> sorted;
       for (std::size_t i : order) sorted.emplace_back(0, i);
       MoveIntoOrder(findings, sorted);
       std::vector<std::string> got, want;
       for (std::size_t i = 0; i < n; ++i) {
-        got.push_back(findings[i].RuleID);
+        got.emplace_back(findings[i].RuleID);
         want.push_back("rule-" + std::to_string(order[i]));
       }
       EXPECT_EQ(got, want) << ::testing::PrintToString(order);

@@ -29,6 +29,10 @@ class SharedString {
   SharedString() = default;
   explicit SharedString(std::string s);
 
+  // The one copy of `s` that lives as long as the program, shared without
+  // counting: for the IDs that each finding of a rule repeats.
+  static SharedString Interned(std::string_view s);
+
   // The part of `pos` and `len` bytes (clamped as std::string_view::substr
   // clamps them; out_of_range beyond the end), sharing these bytes.
   SharedString Substr(std::size_t pos, std::size_t len = std::string_view::npos) const;
@@ -53,15 +57,15 @@ class SharedString {
 // analysis fills the location fields after it. Offsets and lengths are
 // bytes in the text the analysis received.
 struct Finding {
-  std::string ScannerID;
-  std::string RuleID;
+  SharedString ScannerID;
+  SharedString RuleID;
   std::string Description;
   scanner::Confidence Confidence = scanner::Confidence::kLow;
   std::string TextFragment;
   SharedString Context;
   std::int64_t Offset = 0;
   std::int64_t Length = 0;
-  std::string DescriptionKey;
+  SharedString DescriptionKey;
   std::vector<format::Arg> DescriptionArgs;
   std::int64_t Page = 0;
   SharedString Heading;

@@ -40,7 +40,7 @@ inline std::vector<scanner::Finding> ScanOf(const scanner::Scanner& s, std::stri
 inline std::vector<Hit> HitsOf(const scanner::Scanner& s, std::string_view text) {
   std::vector<Hit> hits;
   for (const scanner::Finding& f : ScanOf(s, text)) {
-    hits.push_back({f.RuleID, f.Confidence, f.Offset, f.Length, f.TextFragment});
+    hits.push_back({std::string(f.RuleID), f.Confidence, f.Offset, f.Length, f.TextFragment});
   }
   return hits;
 }
