@@ -80,7 +80,7 @@ void BM_AnalyzerAllCommonRules(benchmark::State& state) {
 BENCHMARK(BM_AnalyzerAllCommonRules)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParseStructure(benchmark::State& state) {
-  const korvane::scanner::SharedString text(ChatbotMegabyte());
+  const std::string text = ChatbotMegabyte();
   for (auto _ : state) benchmark::DoNotOptimize(korvane::analysis::ParseStructure(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

@@ -78,6 +78,7 @@ Structure ParseStructure(std::string_view text) {
   std::vector<SectionBound> sections;
   std::int64_t page = 0, level = 0, section_start = 0;
   scanner::SharedString heading;
+  textutil::TextParts parts(text);
 
   for (const LineInfo& line : ClassifyLines(text)) {
     bool page_changed = false;
@@ -86,7 +87,7 @@ Structure ParseStructure(std::string_view text) {
       page = line.page;
     }
     if (line.isHeading) {
-      heading = textutil::PartOf(text, line.headingText);
+      heading = parts.Of(line.headingText);
       level = line.headingLevel;
       section_start = line.offset;
       sections.push_back({line.offset, {}});
@@ -104,7 +105,7 @@ Structure ParseStructure(std::string_view text) {
     std::int64_t from = std::min(sections[i].startOffset, n);
     std::int64_t to = std::max(from, std::min(end, n));
     const scanner::SharedString section =
-        textutil::PartOf(text, text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+        parts.Of(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
     for (std::size_t r : sections[i].regions) {
       s.regions_[r].SectionEnd = end;
       s.regions_[r].SectionText = section;

@@ -109,4 +109,12 @@ scanner::SharedString PartOf(std::string_view text, std::string_view part) {
   return scanner::SharedString(std::string(part));
 }
 
+scanner::SharedString TextParts::Of(std::string_view part) {
+  if (!shared_) {
+    const auto d = Registered(text_);
+    shared_ = d ? d->shared : scanner::SharedString(std::string(text_));
+  }
+  return shared_->Substr(static_cast<std::size_t>(part.data() - text_.data()), part.size());
+}
+
 }  // namespace korvane::textutil

@@ -2,6 +2,7 @@
 #define KORVANE_INTERNAL_SCANNER_TEXTUTIL_SHARED_TEXT_H_
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,19 @@ class SharedText {
 // `part`, a part of `text`, as a string of its own: sharing the bytes of
 // the SharedText of this very text while one lives, else a copy.
 scanner::SharedString PartOf(std::string_view text, std::string_view part);
+
+// Many parts of one text, as PartOf gives them, but with one lookup of the
+// text's SharedText; without one, the parts share one copy of the text.
+class TextParts {
+ public:
+  explicit TextParts(std::string_view text) : text_(text) {}
+  // `part` lies within the text.
+  scanner::SharedString Of(std::string_view part);
+
+ private:
+  std::string_view text_;
+  std::optional<scanner::SharedString> shared_;  // made for the first part
+};
 
 }  // namespace korvane::textutil
 

@@ -92,7 +92,7 @@ TEST(SharedTextTest, CodeSpansAndWordCountWhileShared) {
 }
 
 // A part of the shared text shares its bytes and keeps them alive; a part
-// of any other text is a copy.
+// of any other text is a copy, and TextParts makes one for all its parts.
 TEST(SharedTextTest, PartsShareTheTextsBytes) {
   const std::string plain = "Anfang Mitte Ende";
   scanner::SharedString part_of_shared;
@@ -102,10 +102,19 @@ TEST(SharedTextTest, PartsShareTheTextsBytes) {
     const std::string_view whole = text;
     part_of_shared = PartOf(text, whole.substr(7, 5));
     EXPECT_EQ(part_of_shared.view().data(), whole.data() + 7);
+    EXPECT_EQ(TextParts(text).Of(whole.substr(13)).view().data(), whole.data() + 13);
     const scanner::SharedString copied = PartOf(plain, std::string_view(plain).substr(7, 5));
     EXPECT_NE(copied.view().data(), plain.data() + 7);
     EXPECT_EQ(copied, "Mitte");
   }
+  // Parts of a text nobody shares come from one copy of it.
+  TextParts parts(plain);
+  const scanner::SharedString start = parts.Of(std::string_view(plain).substr(0, 6));
+  const scanner::SharedString end = parts.Of(std::string_view(plain).substr(13));
+  EXPECT_EQ(start, "Anfang");
+  EXPECT_EQ(end, "Ende");
+  EXPECT_NE(start.view().data(), plain.data());
+  EXPECT_EQ(end.view().data(), start.view().data() + 13);
   EXPECT_EQ(part_of_shared, "Mitte");  // the text is gone, its part is not
   EXPECT_EQ(part_of_shared.Substr(1, 100), "itte");
   EXPECT_EQ(part_of_shared.Substr(5), "");
