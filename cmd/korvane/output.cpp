@@ -179,7 +179,7 @@ void PrintBlocks(std::size_t n, const std::function<std::string(std::size_t)>& b
     try {
       workers.emplace_back(work);
     } catch (const std::system_error&) {
-      break;  // the writer formats what no worker takes
+      break;  // fewer workers; with none, the writer formats each chunk
     }
   }
 

@@ -49,7 +49,7 @@ class SharedString {
  private:
   SharedString(std::shared_ptr<const char> data, std::size_t size) : data_(std::move(data)), size_(size) {}
 
-  std::shared_ptr<const char> data_;  // owns the whole string
+  std::shared_ptr<const char> data_;  // owns the whole string, unless interned
   std::size_t size_ = 0;
 };
 

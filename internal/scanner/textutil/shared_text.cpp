@@ -104,9 +104,9 @@ std::shared_ptr<const SpanSet> CodeSpansOf(std::string_view text) {
 }
 
 scanner::SharedString PartOf(std::string_view text, std::string_view part) {
-  if (const auto d = Registered(text))
-    return d->shared.Substr(static_cast<std::size_t>(part.data() - text.data()), part.size());
-  return scanner::SharedString(std::string(part));
+  const auto d = Registered(text);
+  if (!d) return scanner::SharedString(std::string(part));
+  return d->shared.Substr(static_cast<std::size_t>(part.data() - text.data()), part.size());
 }
 
 scanner::SharedString TextParts::Of(std::string_view part) {
