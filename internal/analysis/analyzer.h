@@ -33,8 +33,8 @@ class Analyzer {
   // One task per scanner; returns once every task has ended. Fails only
   // when the context is already cancelled on entry ("analysis cancelled:
   // ..."); a scanner that fails (or throws) is counted and logged and its
-  // findings dropped. The findings' contexts and section texts share the
-  // bytes of `text`.
+  // findings dropped. The findings' contexts, headings and section texts
+  // share the bytes of `text`.
   StatusOr<Result> Run(const Context& ctx, scanner::SharedString text) const;
 
  private:
