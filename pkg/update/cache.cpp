@@ -1,9 +1,3 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "internal/platform/fileio/fileio.h"
 #include "pkg/update/checker.h"
 #include "pkg/update/internal.h"
@@ -11,36 +5,6 @@
 #include "pkg/update/version.h"
 
 namespace korvane::update {
-namespace {
-
-// Closes on scope exit.
-struct FileDescriptor {
-  int fd;
-  ~FileDescriptor() {
-    if (fd >= 0) close(fd);
-  }
-};
-
-// The whole file, when it is a regular file of at most `limit` bytes. The
-// cache is a file nobody named on the command line: opening never waits (a
-// FIFO), and a device, an endless or a huge file is no cache.
-std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::int64_t limit) {
-  const FileDescriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  struct stat st {};
-  if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit) return std::nullopt;
-  std::string bytes;
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = read(file.fd, chunk, sizeof chunk);
-    if (n == 0) return bytes;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    if (bytes.size() > static_cast<std::size_t>(limit)) return std::nullopt;  // it grew since fstat
-  }
-}
-
-}  // namespace
 
 StatusOr<cachedCheck> DecodeCache(std::string_view bytes) {
   auto value = json::Parse(bytes);
@@ -72,7 +36,9 @@ StatusOr<std::string> EncodeCache(const cachedCheck& entry) {
 LoadedCache loadCache(const Checker& checker) {
   const resolved& cfg = checker.cfg();
   // The cache holds what a manifest said, so the manifest's limit bounds it.
-  auto bytes = ReadSmallRegularFile(cfg.cachePath(), cfg.maxLatestJSONSize);
+  // It is a file nobody named on the command line: a FIFO, a device, an
+  // endless or a huge file is no cache.
+  auto bytes = fileio::ReadBounded(cfg.cachePath(), static_cast<std::uint64_t>(cfg.maxLatestJSONSize));
   if (!bytes) return {};
   auto entry = DecodeCache(*bytes);
   if (!entry) return {};

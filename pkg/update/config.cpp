@@ -1,8 +1,10 @@
 #include "pkg/update/config.h"
 
 #include <cctype>
+#include <type_traits>
 
 #include "internal/platform/format/format.h"
+#include "internal/platform/limits/limits.h"
 #include "pkg/update/errors.h"
 #include "pkg/update/internal.h"
 #include "pkg/update/system.h"
@@ -13,10 +15,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr Duration kDefaultCheckInterval = 24h;
-constexpr Duration kDefaultHTTPTimeout = 10s;
-constexpr Duration kDefaultDownloadTimeout = 5min;
-constexpr std::int64_t kDefaultMaxLatestJSONSize = 1 << 20;
-constexpr std::int64_t kDefaultMaxBinarySize = 300LL << 20;
 
 #if defined(_WIN32)
 #define KORVANE_OS "windows"
@@ -58,7 +56,7 @@ std::string_view LastElement(std::string_view path) {
 
 // A zero value takes its default; a negative one is refused.
 template <typename T>
-Status Default(T& value, T fallback, std::string_view field) {
+Status Default(T& value, std::type_identity_t<T> fallback, std::string_view field) {
   if (value == T{}) value = fallback;
   if (value < T{}) return Fail("update: Config." + std::string(field) + " must be >= 0");
   return {};
@@ -108,11 +106,13 @@ StatusOr<resolved> validateAndDefault(const Config& c) {
   r.maxLatestJSONSize = c.MaxLatestJSONSize;
   r.maxBinarySize = c.MaxBinarySize;
   if (auto ok = Default(r.checkInterval, kDefaultCheckInterval, "CheckInterval"); !ok) return Fail(ok.error());
-  if (auto ok = Default(r.downloadTimeout, kDefaultDownloadTimeout, "DownloadTimeout"); !ok) return Fail(ok.error());
-  if (auto ok = Default(r.maxLatestJSONSize, kDefaultMaxLatestJSONSize, "MaxLatestJSONSize"); !ok) {
+  if (auto ok = Default(r.downloadTimeout, limits::kUpdateDownloadTime, "DownloadTimeout"); !ok) {
     return Fail(ok.error());
   }
-  if (auto ok = Default(r.maxBinarySize, kDefaultMaxBinarySize, "MaxBinarySize"); !ok) return Fail(ok.error());
+  if (auto ok = Default(r.maxLatestJSONSize, limits::kReleaseManifestBytes, "MaxLatestJSONSize"); !ok) {
+    return Fail(ok.error());
+  }
+  if (auto ok = Default(r.maxBinarySize, limits::kReleaseBinaryBytes, "MaxBinarySize"); !ok) return Fail(ok.error());
 
   r.cacheFile = c.CacheFile.empty() ? "update_check.json" : c.CacheFile;
   r.logger = c.Logger.value_or(slog::Default());
@@ -126,7 +126,7 @@ StatusOr<resolved> validateAndDefault(const Config& c) {
   }
 
   Duration http_timeout = c.HTTPTimeout;
-  if (auto ok = Default(http_timeout, kDefaultHTTPTimeout, "HTTPTimeout"); !ok) return Fail(ok.error());
+  if (auto ok = Default(http_timeout, limits::kUpdateRequestTime, "HTTPTimeout"); !ok) return Fail(ok.error());
   if (c.HTTPClient) {
     r.metaClient = c.HTTPClient;
     r.dlClient = c.HTTPClient;

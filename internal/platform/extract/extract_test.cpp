@@ -92,7 +92,7 @@ TEST_F(ExtractTest, ManyPagesKeepTheirOrder) {
 // every page reads the same either way.
 TEST_F(ExtractTest, PdfFromDiskReadsLikePdfFromMemory) {
   const std::string pdf = dir_.Write("two.pdf", MakePdf(TwoPages()));
-  auto words = [&](std::uintmax_t max_bytes_in_memory) {
+  auto words = [&](std::uint64_t max_bytes_in_memory) {
     auto doc = PdfFile::Read(pdf, max_bytes_in_memory).Open();
     EXPECT_TRUE(doc) << doc.error().message();
     std::vector<std::string> out;
@@ -108,7 +108,7 @@ TEST_F(ExtractTest, PdfFromDiskReadsLikePdfFromMemory) {
   };
   const std::vector<std::string> from_disk = words(0);
   EXPECT_THAT(from_disk, ::testing::Contains(::testing::StartsWith("Einleitung ")));
-  EXPECT_EQ(words(PdfFile::kMaxBytesInMemory), from_disk);
+  EXPECT_EQ(words(limits::kPdfBytesInMemory), from_disk);
 }
 
 TEST_F(ExtractTest, MarkersOnlyWhenAskedAndAfterTheTemplate) {

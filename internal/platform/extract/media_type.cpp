@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "internal/platform/dynlib/dynlib.h"
+#include "internal/platform/limits/limits.h"
 
 namespace korvane::extract {
 namespace {
@@ -65,19 +67,22 @@ bool StartsWith(const std::string& path, std::string_view prefix) {
   return in.read(head.data(), static_cast<std::streamsize>(head.size())) && head == prefix;
 }
 
-// Whether every byte of the file may stand in text.
+// Whether every byte of the file may stand in text, as far as a text file
+// is read at all: one that goes on beyond that (and one that another
+// process keeps writing) is left to the text reader to refuse.
 bool HoldsText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::array<char, 1 << 16> chunk;
-  while (in) {
+  for (std::uint64_t read = 0; in && read <= limits::kTextFileBytes;) {
     in.read(chunk.data(), chunk.size());
     const auto n = static_cast<std::size_t>(in.gcount());
+    read += n;
     if (std::any_of(chunk.begin(), chunk.begin() + n,
                     [](char c) { return IsBinaryByte(static_cast<unsigned char>(c)); })) {
       return false;
     }
   }
-  return in.eof();
+  return in.eof() || in.good();
 }
 
 // The media type that the name and the content decide without libmagic,

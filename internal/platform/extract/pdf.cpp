@@ -1,11 +1,8 @@
 #include "internal/platform/extract/pdf.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <span>
 #include <string_view>
 
@@ -13,6 +10,7 @@
 #include "internal/platform/dynlib/dynlib.h"
 #include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/extract/poppler/reader.h"
+#include "internal/platform/fileio/fileio.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/unicode/unicode.h"
 
@@ -47,31 +45,14 @@ bool IsBoldFont(std::string name) {
   return false;
 }
 
-// The whole file, when it can be read and has at most `max_bytes` bytes
-// (also when it grows while being read).
-std::shared_ptr<const std::string> ReadSmallFile(const std::string& path, std::uintmax_t max_bytes) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > max_bytes) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  auto bytes = std::make_shared<std::string>();
-  bytes->reserve(size);
-  std::array<char, 1 << 16> chunk;
-  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-    bytes->append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (bytes->size() > max_bytes) return nullptr;
-  }
-  if (in.bad()) return nullptr;
-  return bytes;
-}
-
 }  // namespace
 
-PdfFile PdfFile::Read(const std::string& path, std::uintmax_t max_bytes_in_memory) {
+PdfFile PdfFile::Read(const std::string& path, std::uint64_t max_bytes_in_memory) {
   PdfFile file;
   file.path_ = path;
-  file.bytes_ = ReadSmallFile(path, max_bytes_in_memory);
+  if (auto bytes = fileio::ReadBounded(path, max_bytes_in_memory)) {
+    file.bytes_ = std::make_shared<const std::string>(std::move(*bytes));
+  }
   return file;
 }
 

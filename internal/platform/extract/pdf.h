@@ -24,14 +24,11 @@ class PdfDocument;
 // bytes are shared, read-only, by every document opened from it.
 class PdfFile {
  public:
-  // Larger files are not held in memory (the bound also keeps their size
-  // within what poppler takes from memory).
-  static constexpr std::uintmax_t kMaxBytesInMemory = 256 * limits::kMiB;
-
   // Never fails: a file that cannot be read, or one of more than
-  // `max_bytes_in_memory`, is left to poppler to read from disk (whose
+  // `max_bytes_in_memory` (the bound also keeps its size within what
+  // poppler takes from memory), is left to poppler to read from disk (whose
   // opening fails for a file it cannot read either).
-  static PdfFile Read(const std::string& path, std::uintmax_t max_bytes_in_memory = kMaxBytesInMemory);
+  static PdfFile Read(const std::string& path, std::uint64_t max_bytes_in_memory = limits::kPdfBytesInMemory);
 
   // Fails on a file that is not a readable PDF and on one that needs a
   // password.

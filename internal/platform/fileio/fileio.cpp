@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <optional>
 
 #include "internal/platform/interrupt/interrupt.h"
+#include "internal/platform/limits/limits.h"
 
 namespace korvane::fileio {
 namespace {
@@ -151,6 +153,7 @@ class TempFile {
 }  // namespace
 
 const Error kPermissionDenied = Error::Sentinel("permission denied");
+const Error kTooLarge = Error::Sentinel("file too large");
 
 Error SystemError(std::string_view op, std::string_view path, int errnum) {
   const char* desc = strerrordesc_np(errnum);
@@ -171,6 +174,36 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_bytes) {
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) close(fd);
+    }
+  } const file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+  if (file.fd < 0) return Fail(SystemError("open", path, errno));
+  struct stat st {};
+  if (fstat(file.fd, &st) != 0) return Fail(SystemError("stat", path, errno));
+  if (!S_ISREG(st.st_mode)) return Fail(path + ": not a regular file (" + std::string(KindOf(st.st_mode)) + ")");
+  const Error too_large(path + ": more than " + limits::DescribeBytes(max_bytes), kTooLarge);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size > max_bytes) return Fail(too_large);
+  std::string bytes;
+  // Room for the whole file at once: a growing buffer would copy it again
+  // and again.
+  bytes.reserve(size);
+  char chunk[1 << 16];
+  for (;;) {
+    const std::uint64_t wanted = std::min<std::uint64_t>(sizeof chunk, max_bytes + 1 - bytes.size());
+    const ssize_t n = read(file.fd, chunk, wanted);
+    if (n == 0) return bytes;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail(SystemError("read", path, errno));
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    if (bytes.size() > max_bytes) return Fail(too_large);
+  }
 }
 
 int WriteAll(int fd, std::string_view bytes) {

@@ -3,18 +3,23 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "internal/platform/errors/errors.h"
 
-// The files the program writes: one way to replace a file's content, and
-// the system errors of file operations worded "OP PATH: reason".
+// The files the program writes: one way to replace a file's content; one
+// way to read a file within a bound; and the system errors of file
+// operations worded "OP PATH: reason".
 namespace korvane::fileio {
 
 // The kind of a refused file operation (EACCES, EPERM); errors made by
 // SystemError for those carry it as their cause.
 extern const Error kPermissionDenied;
+
+// The kind of a ReadBounded failure on a file of more bytes than the bound.
+extern const Error kTooLarge;
 
 // "op path: reason" for the system error number `errnum`, the reason in
 // the system's words with a lower-case first letter.
@@ -33,6 +38,14 @@ int WriteAll(int fd, std::string_view bytes);
 // Whether `a` and `b` name one existing file (same device and inode,
 // symbolic links followed); a hard link counts as the same file.
 bool SameFile(const std::string& a, const std::string& b);
+
+// The whole content of the regular file at `path` when it holds at most
+// `max_bytes` bytes, counted as they are read: a sparse file or one that
+// grows meanwhile fails like any larger file (an error that Is kTooLarge),
+// having read at most one byte past the bound. Opening never waits (a FIFO
+// is refused, not read). Other failures: "open PATH: reason", "PATH: not a
+// regular file (kind)", "read PATH: reason".
+StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_bytes);
 
 // Replaces the content of the file at `path` by `bytes` so that readers
 // see either the old or the new whole file: writes a temporary file with a

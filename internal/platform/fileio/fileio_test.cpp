@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace korvane::fileio {
@@ -283,6 +284,96 @@ TEST_F(FileioTest, SameFileFollowsLinks) {
   EXPECT_FALSE(SameFile(essay, (dir_ / "other.pdf").string()));
   EXPECT_FALSE(SameFile(essay, (dir_ / "missing.pdf").string()));
   EXPECT_FALSE(SameFile((dir_ / "missing.pdf").string(), (dir_ / "missing.pdf").string()));
+}
+
+// ---------------------------------------------------------------------------
+// ReadBounded.
+
+struct BoundedCase {
+  std::string name;
+  // Makes the file and gives its name in the scratch directory.
+  std::function<std::string(const fs::path& dir)> make;
+  std::uint64_t max_bytes;
+  std::optional<std::string> content;  // none: fails
+  bool too_large = false;
+};
+void PrintTo(const BoundedCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadBoundedTest : public FileioTest, public ::testing::WithParamInterface<BoundedCase> {};
+
+TEST_P(ReadBoundedTest, ReadsWithinTheBoundOnly) {
+  const BoundedCase& c = GetParam();
+  const std::string path = (dir_ / c.make(dir_)).string();
+  auto read = ReadBounded(path, c.max_bytes);
+  if (c.content) {
+    ASSERT_TRUE(read) << read.error().message();
+    EXPECT_EQ(*read, *c.content);
+    return;
+  }
+  ASSERT_FALSE(read);
+  EXPECT_EQ(Is(read.error(), kTooLarge), c.too_large) << read.error().message();
+  if (c.too_large) {
+    EXPECT_EQ(read.error().message(), path + ": more than " + std::to_string(c.max_bytes >> 20) + " MiB");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadBoundedTest,
+                         ::testing::Values(BoundedCase{"AtTheBound",
+                                                       [](const fs::path& dir) {
+                                                         WriteFile(dir / "f", std::string(1 << 20, 'x'));
+                                                         return "f";
+                                                       },
+                                                       1 << 20, std::string(1 << 20, 'x')},
+                                           BoundedCase{"Empty",
+                                                       [](const fs::path& dir) {
+                                                         WriteFile(dir / "f", "");
+                                                         return "f";
+                                                       },
+                                                       0, ""},
+                                           BoundedCase{"OneByteBeyond",
+                                                       [](const fs::path& dir) {
+                                                         WriteFile(dir / "f", std::string((1 << 20) + 1, 'x'));
+                                                         return "f";
+                                                       },
+                                                       1 << 20, std::nullopt, true},
+                                           // Gigabytes by its size, nothing on disk.
+                                           BoundedCase{"Sparse",
+                                                       [](const fs::path& dir) {
+                                                         WriteFile(dir / "f", "");
+                                                         fs::resize_file(dir / "f", std::uint64_t{8} << 30);
+                                                         return "f";
+                                                       },
+                                                       1 << 20, std::nullopt, true},
+                                           BoundedCase{"ThroughALink",
+                                                       [](const fs::path& dir) {
+                                                         WriteFile(dir / "f", "text");
+                                                         fs::create_symlink("f", dir / "link");
+                                                         return "link";
+                                                       },
+                                                       1 << 20, "text"},
+                                           BoundedCase{"Fifo",
+                                                       [](const fs::path& dir) {
+                                                         EXPECT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+                                                         return "fifo";
+                                                       },
+                                                       1 << 20, std::nullopt},
+                                           BoundedCase{"Directory",
+                                                       [](const fs::path& dir) {
+                                                         fs::create_directory(dir / "d");
+                                                         return "d";
+                                                       },
+                                                       1 << 20, std::nullopt},
+                                           BoundedCase{"Missing", [](const fs::path&) { return "missing"; }, 1 << 20,
+                                                       std::nullopt}),
+                         [](const auto& info) { return info.param.name; });
+
+// A file whose size says less than it holds (as one that another process
+// keeps writing) is stopped by what is read.
+TEST_F(FileioTest, ReadBoundedCountsWhatItReads) {
+  ASSERT_EQ(fs::file_size("/proc/self/maps"), 0u);
+  auto read = ReadBounded("/proc/self/maps", 100);
+  ASSERT_FALSE(read);
+  EXPECT_TRUE(Is(read.error(), kTooLarge)) << read.error().message();
 }
 
 }  // namespace

@@ -5,13 +5,24 @@
 #include <cstdint>
 #include <string>
 
-// Every bound on the work one document may cause: the helper programs'
-// time and memory, and the pixels OCR handles. Each is set well above what
+// Every bound on the work one document may cause (the helper programs'
+// time and memory, the text read, the pixels and pages OCR handles) and on
+// what the update check takes from the network. Each is set well above what
 // a real 300-page thesis needs, so that only a hostile or broken file meets
 // it.
 namespace korvane::limits {
 
 inline constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+
+// A plain-text or Markdown document, counted as it is read (a sparse file
+// or one that another process keeps writing says nothing true by its
+// size). A 300-page thesis has about 1 MiB of text, a 1000-page one 3 MiB;
+// 32 MiB of text full of findings take some 12 s and 0.5 GiB to analyse.
+inline constexpr std::uint64_t kTextFileBytes = 32 * kMiB;
+
+// A PDF of up to this size is read into memory once and shared by the
+// threads that parse it; a larger one is left to poppler to read from disk.
+inline constexpr std::uint64_t kPdfBytesInMemory = 256 * kMiB;
 
 // pandoc (DOCX, ODT, RTF, EPUB, HTML). A 300-page thesis converts in under
 // 20 s with at most 0.45 GiB (HTML needs the most); its heap limit, given
@@ -36,6 +47,13 @@ inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
 // (Tesseract needs some 6 to 10 bytes per pixel): two of the largest
 // images, or 23 A4 pages, so a thesis is never held back.
 inline constexpr std::int64_t kMaxPixelsInFlight = 2 * kMaxImagePixels;
+
+// The update check: the release manifest's request and size, and the
+// download of a new release.
+inline constexpr std::chrono::seconds kUpdateRequestTime{10};
+inline constexpr std::chrono::minutes kUpdateDownloadTime{5};
+inline constexpr std::uint64_t kReleaseManifestBytes = 1 * kMiB;
+inline constexpr std::uint64_t kReleaseBinaryBytes = 300 * kMiB;
 
 // "1024 MiB", for error messages.
 inline std::string DescribeBytes(std::uint64_t bytes) { return std::to_string(bytes / kMiB) + " MiB"; }
