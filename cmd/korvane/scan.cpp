@@ -100,18 +100,33 @@ void DropRules(std::vector<scanner::Finding>& findings, const std::vector<std::s
   std::erase_if(findings, [&](const scanner::Finding& f) { return drop.contains(f.RuleID.view()); });
 }
 
+// The directory that will hold the report's file must exist and take new
+// files. The error names it as the report path does (the current
+// directory by its full path), never by the temporary file's name.
+Status CheckReportDirectory(const std::string& target, const locale::Messages& m) {
+  const std::string dir = fileio::DirectoryOf(target);
+  const Status st = fileio::CheckWritableDirectory(dir);
+  if (st) return {};
+  std::string shown = dir;
+  std::error_code ec;
+  if (const fs::path cwd = fs::current_path(ec); dir == "." && !ec) shown = cwd.string();
+  if (Is(st.error(), fileio::kNoSuchDirectory)) return Fail(format::Sprintf(m.ReportDirectoryMissing, {shown}));
+  if (Is(st.error(), fileio::kNotWritable)) return Fail(format::Sprintf(m.ReportDirectoryNotWritable, {shown}));
+  return Fail(Wrap(m.ErrWrapGeneratingReport, st.error()));
+}
+
 // Refuses, before anything is scanned, a report path that could only
-// destroy a file: the document itself (also through a link) or anything
-// that is not a regular file.
+// destroy a file (the document itself, also through a link, or anything
+// that is not a regular file) or that could not be written at all: the
+// scan would be wasted.
 Status CheckReportPath(const config::Config& cfg, const locale::Messages& m) {
   if (cfg.ReportPath.empty()) return {};
-  if (auto target = fileio::WriteTarget(cfg.ReportPath); !target) {
-    return Fail(Wrap(m.ErrWrapGeneratingReport, target.error()));
-  }
+  auto target = fileio::WriteTarget(cfg.ReportPath);
+  if (!target) return Fail(Wrap(m.ErrWrapGeneratingReport, target.error()));
   if (fileio::SameFile(cfg.ReportPath, cfg.DocumentPath)) {
     return Fail(format::Sprintf(m.ReportOverwritesDocument, {cfg.ReportPath}));
   }
-  return {};
+  return CheckReportDirectory(*target, m);
 }
 
 StatusOr<document::Document> LoadDocument(const Context& ctx, const config::Config& cfg, const locale::Messages& m,

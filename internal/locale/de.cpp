@@ -214,6 +214,8 @@ Messages German() {
       // Scan output texts.
       .MissingDocument = "Argument fehlt: <document>",
       .ReportOverwritesDocument = "Der Bericht würde das Dokument überschreiben: %s",
+      .ReportDirectoryMissing = "Das Verzeichnis für den Bericht existiert nicht: %s",
+      .ReportDirectoryNotWritable = "Das Verzeichnis für den Bericht ist nicht beschreibbar: %s",
       .NoScanners = "Keine Scanner aktiv — nichts zu analysieren.",
       .NoText = "Aus dem Dokument konnte kein Text gelesen werden — nichts wurde analysiert.",
       .ResultBoxTitle = "Ergebnis",

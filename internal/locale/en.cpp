@@ -216,6 +216,8 @@ Messages English() {
       // Scan output texts.
       .MissingDocument = "missing required argument: <document>",
       .ReportOverwritesDocument = "the report would overwrite the document: %s",
+      .ReportDirectoryMissing = "the report's directory does not exist: %s",
+      .ReportDirectoryNotWritable = "the report's directory is not writable: %s",
       .NoScanners = "No scanners enabled — nothing to analyze.",
       .NoText = "No text could be read from the document — nothing was analysed.",
       .ResultBoxTitle = "Result",

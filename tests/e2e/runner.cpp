@@ -351,6 +351,24 @@ Outcome Sandbox::KorvaneUnprivileged(const std::vector<std::string>& args) const
   return Execute(argv, BaseEnv(), work_, Stdout::kPipe, User::kUnprivileged);
 }
 
+std::optional<Outcome> Sandbox::KorvaneWithMounts(const std::string& mounts, const std::vector<std::string>& args,
+                                                  const std::map<std::string, std::string>& env) const {
+  const std::vector<std::string> unshare = {"unshare", "--user", "--map-root-user", "--mount"};
+  // The same mounts in a throwaway namespace first: a system without
+  // namespaces (or without unshare) is no failure of korvane's.
+  std::vector<std::string> probe = {"sh", "-c", "exec \"$@\" >/dev/null 2>&1", "sh"};
+  probe.insert(probe.end(), unshare.begin(), unshare.end());
+  probe.insert(probe.end(), {"sh", "-c", mounts});
+  if (Execute(probe, BaseEnv(), work_).exit_code != 0) return std::nullopt;
+
+  std::vector<std::string> argv = unshare;
+  argv.insert(argv.end(), {"sh", "-c", mounts + " && exec \"$@\"", "sh", KorvaneBinary().string()});
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::map<std::string, std::string> full = BaseEnv();
+  for (const auto& [key, value] : env) full[key] = value;
+  return Execute(argv, full, work_);
+}
+
 Outcome Sandbox::Tool(const std::vector<std::string>& argv) const { return Execute(argv, BaseEnv(), work_); }
 
 fs::path Sandbox::CopyFixture(const std::string& fixture, const std::string& name) const {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,6 +100,14 @@ class Sandbox {
   // Runs korvane as an unprivileged user (User::kUnprivileged), after
   // handing the whole sandbox to that user.
   Outcome KorvaneUnprivileged(const std::vector<std::string>& args) const;
+
+  // Runs korvane like Korvane, in a mount namespace of its own after the
+  // shell command `mounts` ran there in the work directory (such as "mount
+  // --bind -o ro out out"), so that no mount outlives the run. A user
+  // namespace comes with it, so no privilege is needed, and root stays root.
+  // None when the system offers no such namespaces or refuses the mounts.
+  std::optional<Outcome> KorvaneWithMounts(const std::string& mounts, const std::vector<std::string>& args,
+                                           const std::map<std::string, std::string>& env = {}) const;
 
   // Runs another program (pdftotext) with the sandbox environment.
   Outcome Tool(const std::vector<std::string>& argv) const;

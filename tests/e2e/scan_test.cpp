@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -444,18 +445,108 @@ TEST_F(ScanTest, ReportPathFromEnvironment) {
   EXPECT_TRUE(fs::exists(sandbox_.work() / "env-report.pdf"));
 }
 
+// A report directory that takes the file but not its bytes (a full file
+// system): only writing tells, after the scan.
 TEST_F(ScanTest, ReportThatCannotBeWrittenEndsWithErrorAfterSummary) {
   sandbox_.CopyFixture("findings.md", "findings.md");
-  const std::string report = "missing-dir/report.pdf";
-  const Outcome run = sandbox_.Korvane({"-r", report, "findings.md"});
+  sandbox_.SeedUpdateCache("v99.0.0");
+  fs::create_directory(sandbox_.work() / "full");
+  const auto run =
+      sandbox_.KorvaneWithMounts("mount -t tmpfs -o size=4k tmpfs full", {"-r", "full/report.pdf", "findings.md"});
+  if (!run) GTEST_SKIP() << "no user and mount namespaces here (unshare): a full file system cannot be made";
+  const Messages m = locale::Get("en");
+  EXPECT_EQ(run->exit_code, 1);
+  const std::string before = fixture_.Output(m, fixture_.Printed(), 5, false) + ErrorLine(m.SpinnerReportFailed);
+  ASSERT_THAT(run->out, StartsWith(before));
+  const std::string rest = run->out.substr(before.size());
+  EXPECT_THAT(rest, AllOf(StartsWith(ErrorLinePrefix(m.ErrWrapGeneratingReport + ": ")),
+                          HasSubstr(": no space left on device\n")));
+  EXPECT_EQ(Lines(rest).size(), 1u) << "only the error line follows, no update notice:\n" << rest;
+}
+
+// A report that cannot be written at all is refused before the scan, with
+// its directory named as the report path names it: no banner, no spinner
+// line, exit code 1.
+struct ReportDirectoryCase {
+  std::string name;
+  std::string report;
+  std::string ui;
+  bool missing;        // ReportDirectoryMissing, else ReportDirectoryNotWritable
+  std::string shown;   // the directory in the error line
+  std::string mounts;  // made first in a namespace of the run's own; empty: none
+  bool unprivileged;   // run as a user whom permission bits bind
+};
+void PrintTo(const ReportDirectoryCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportDirectoryTest : public ScanTest, public ::testing::WithParamInterface<ReportDirectoryCase> {
+ protected:
+  void SetUp() override {
+    sandbox_.CopyFixture("findings.md", "findings.md");
+    for (const char* dir : {"ro", "closed", "out"}) fs::create_directory(sandbox_.work() / dir);
+    fs::permissions(sandbox_.work() / "ro", fs::perms(0555));
+    fs::create_symlink("gone/report.pdf", sandbox_.work() / "dangling.pdf");
+  }
+};
+
+TEST_P(ReportDirectoryTest, FailsBeforeTheScan) {
+  const ReportDirectoryCase& c = GetParam();
+  const std::vector<std::string> args = {"--ui-language", c.ui, "-r", c.report, "findings.md"};
+  std::optional<Outcome> run;
+  if (!c.mounts.empty()) {
+    run = sandbox_.KorvaneWithMounts(c.mounts, args);
+    if (!run) GTEST_SKIP() << "no user and mount namespaces here (unshare): a read-only mount cannot be made";
+  } else if (c.unprivileged) {
+    run = sandbox_.KorvaneUnprivileged(args);
+    if (run->exit_code == 127 && run->out.empty()) {
+      GTEST_SKIP() << "the unprivileged user cannot run the binary: a directory above it is closed to others";
+    }
+  } else {
+    run = sandbox_.Korvane(args);
+  }
+  const Messages m = locale::Get(c.ui);
+  EXPECT_EQ(run->exit_code, 1);
+  EXPECT_EQ(run->out,
+            ErrorLine(format::Sprintf(c.missing ? m.ReportDirectoryMissing : m.ReportDirectoryNotWritable, {c.shown})));
+  EXPECT_EQ(run->err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    E2E, ReportDirectoryTest,
+    ::testing::Values(ReportDirectoryCase{"MissingDirectory", "missing-dir/report.pdf", "en", true, "missing-dir", "",
+                                          false},
+                      ReportDirectoryCase{"MissingDirectoriesGerman", "a/b/report.pdf", "de", true, "a/b", "", false},
+                      ReportDirectoryCase{"LinkIntoAMissingDirectory", "dangling.pdf", "en", true, "gone", "", false},
+                      ReportDirectoryCase{"WithoutWritePermission", "ro/report.pdf", "en", false, "ro", "", true},
+                      // Root passes permission bits, but no one writes to a read-only
+                      // mount.
+                      ReportDirectoryCase{"ReadOnlyFileSystem", "out/report.pdf", "en", false, "out",
+                                          "mount --bind -o ro out out", false},
+                      ReportDirectoryCase{"ReadOnlyFileSystemGerman", "./out/report.pdf", "de", false, "./out",
+                                          "mount --bind -o ro out out", false}),
+    [](const auto& info) { return info.param.name; });
+
+// The current directory is named by its full path, and on a terminal the
+// loading spinner never starts.
+TEST_F(ScanTest, ReadOnlyCurrentDirectoryIsNamedInFull) {
+  sandbox_.CopyFixture("findings.md", "findings.md");
+  // The run's directory is looked up again, so that it lies on the mount.
+  const auto run =
+      sandbox_.KorvaneWithMounts("mount --bind -o ro . . && cd \"$PWD\"", {"-r", "report.pdf", "findings.md"});
+  if (!run) GTEST_SKIP() << "no user and mount namespaces here (unshare): a read-only mount cannot be made";
+  const Messages m = locale::Get("en");
+  EXPECT_EQ(run->exit_code, 1);
+  EXPECT_EQ(run->out,
+            ErrorLine(format::Sprintf(m.ReportDirectoryNotWritable, {fs::canonical(sandbox_.work()).string()})));
+}
+
+TEST_F(ScanTest, MissingReportDirectoryStopsBeforeTheLoadingSpinner) {
+  sandbox_.CopyFixture("findings.md", "findings.md");
+  const Outcome run = sandbox_.KorvaneTo(Stdout::kTerminal, {"-r", "missing-dir/report.pdf", "findings.md"});
   const Messages m = locale::Get("en");
   EXPECT_EQ(run.exit_code, 1);
-  const std::string before = fixture_.Output(m, fixture_.Printed(), 5, false) + ErrorLine(m.SpinnerReportFailed);
-  ASSERT_THAT(run.out, StartsWith(before));
-  const std::string rest = run.out.substr(before.size());
-  EXPECT_THAT(rest, StartsWith(ErrorLinePrefix(m.ErrWrapGeneratingReport + ": ")));
-  EXPECT_EQ(Lines(rest).size(), 1u) << "only the error line follows, no update notice:\n" << rest;
-  EXPECT_FALSE(fs::exists(sandbox_.work() / report));
+  const std::string loading = m.SpinnerLoading.substr(0, m.SpinnerLoading.find('%'));
+  EXPECT_THAT(run.out, AllOf(Not(HasSubstr(loading)), Not(HasSubstr(m.BannerTitle)),
+                             HasSubstr(format::Sprintf(m.ReportDirectoryMissing, {"missing-dir"}))));
 }
 
 // ---------------------------------------------------------------------------

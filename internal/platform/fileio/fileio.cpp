@@ -154,6 +154,8 @@ class TempFile {
 
 const Error kPermissionDenied = Error::Sentinel("permission denied");
 const Error kTooLarge = Error::Sentinel("file too large");
+const Error kNoSuchDirectory = Error::Sentinel("no such directory");
+const Error kNotWritable = Error::Sentinel("directory not writable");
 
 Error SystemError(std::string_view op, std::string_view path, int errnum) {
   const char* desc = strerrordesc_np(errnum);
@@ -206,6 +208,27 @@ StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_byt
   }
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? "." : parent.string();
+}
+
+Status CheckWritableDirectory(const std::string& dir) {
+  const auto refused = [&dir](std::string_view op, int errnum) {
+    std::string message = SystemError(op, dir, errnum).message();
+    if (errnum == ENOENT || errnum == ENOTDIR) return Error(std::move(message), kNoSuchDirectory);
+    if (errnum == EACCES || errnum == EPERM || errnum == EROFS) return Error(std::move(message), kNotWritable);
+    return Error(std::move(message));
+  };
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0) return Fail(refused("stat", errno));
+  if (!S_ISDIR(st.st_mode)) return Fail(refused("stat", ENOTDIR));
+  // The effective IDs decide, as they do when the file is made; root passes
+  // the permission bits but not a read-only mount.
+  if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return Fail(refused("access", errno));
+  return {};
+}
+
 int WriteAll(int fd, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -222,7 +245,7 @@ Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t new_f
   TempFile temp;
   // An existing file's bits are set after creation, since the umask
   // would otherwise take some of them away.
-  if (Status made = temp.Create(fs::path(target->path).parent_path(), target->mode ? 0600 : new_file_mode); !made) {
+  if (Status made = temp.Create(DirectoryOf(target->path), target->mode ? 0600 : new_file_mode); !made) {
     return made;
   }
   if (target->mode && fchmod(temp.fd(), *target->mode & 0777) != 0) {

@@ -17,6 +17,10 @@ namespace korvane::fileio {
 // The kind of a refused file operation (EACCES, EPERM); errors made by
 // SystemError for those carry it as their cause.
 extern const Error kPermissionDenied;
+// The causes of CheckWritableDirectory's refusals: no directory of that
+// name, or one that takes no new files from this process.
+extern const Error kNoSuchDirectory;
+extern const Error kNotWritable;
 
 // The kind of a ReadBounded failure on a file of more bytes than the bound.
 extern const Error kTooLarge;
@@ -30,6 +34,17 @@ Error SystemError(std::string_view op, std::string_view path, int errnum);
 // when that file exists and is not a regular file (directory, device,
 // FIFO, socket), or when the links cannot be followed.
 StatusOr<std::string> WriteTarget(const std::string& path);
+
+// The directory that holds the file at `path`, as the path names it: its
+// parent, or "." when the path has no directory part.
+std::string DirectoryOf(const std::string& path);
+
+// Whether this process may make new files in `dir`, as ReplaceFile does
+// there. Fails with kNoSuchDirectory when `dir` does not exist or is no
+// directory, and with kNotWritable when its permissions or ACLs, an
+// immutable flag or a read-only file system (which binds root too) refuse
+// new files; the messages read "stat DIR: reason" or "access DIR: reason".
+Status CheckWritableDirectory(const std::string& dir);
 
 // Writes all of `bytes` to `fd`, again after a signal interrupted a write;
 // 0, or the errno of the write that failed.

@@ -268,6 +268,56 @@ TEST(SystemErrorTest, WordsTheReasonAndMarksRefusals) {
 }
 
 // ---------------------------------------------------------------------------
+// The directory a new file goes in.
+
+TEST(DirectoryOfTest, NamesTheParentAsThePathDoes) {
+  EXPECT_EQ(DirectoryOf("report.pdf"), ".");
+  EXPECT_EQ(DirectoryOf("reports/a.pdf"), "reports");
+  EXPECT_EQ(DirectoryOf("reports/../other/a.pdf"), "reports/../other");
+  EXPECT_EQ(DirectoryOf("/a.pdf"), "/");
+}
+
+TEST_F(FileioTest, WritableDirectoryTakesNewFiles) {
+  EXPECT_TRUE(CheckWritableDirectory(dir_.string()));
+  fs::create_symlink(dir_, dir_ / "link");
+  EXPECT_TRUE(CheckWritableDirectory((dir_ / "link").string()));
+}
+
+TEST_F(FileioTest, MissingDirectoryIsNamed) {
+  WriteFile(dir_ / "file", "keep");
+  fs::create_symlink(dir_ / "gone", dir_ / "dangling");
+  struct Case {
+    fs::path dir;
+    std::string reason;
+  };
+  for (const Case& c :
+       {Case{dir_ / "no", "no such file or directory"}, Case{dir_ / "no" / "deeper", "no such file or directory"},
+        Case{dir_ / "dangling", "no such file or directory"}, Case{dir_ / "file", "not a directory"},
+        Case{dir_ / "file" / "sub", "not a directory"}}) {
+    const Status st = CheckWritableDirectory(c.dir.string());
+    ASSERT_FALSE(st) << c.dir;
+    EXPECT_EQ(st.error().message(), "stat " + c.dir.string() + ": " + c.reason);
+    EXPECT_TRUE(Is(st.error(), kNoSuchDirectory)) << c.dir;
+    EXPECT_FALSE(Is(st.error(), kNotWritable)) << c.dir;
+  }
+}
+
+// Root passes the permission bits (a read-only mount stops it; the
+// end-to-end tests show that), everybody else is refused.
+TEST_F(FileioTest, DirectoryWithoutWritePermission) {
+  fs::create_directory(dir_ / "ro");
+  fs::permissions(dir_ / "ro", fs::perms(0555));
+  const Status st = CheckWritableDirectory((dir_ / "ro").string());
+  if (geteuid() == 0) {
+    EXPECT_TRUE(st);
+    return;
+  }
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().message(), "access " + (dir_ / "ro").string() + ": permission denied");
+  EXPECT_TRUE(Is(st.error(), kNotWritable));
+}
+
+// ---------------------------------------------------------------------------
 // SameFile.
 
 TEST_F(FileioTest, SameFileFollowsLinks) {
