@@ -34,8 +34,8 @@ struct Tree {
   };
   Help root_help;
   Help update_help;
-  // Words after the document or after a command's last word; nothing reads
-  // them.
+  // Words after the last word of update, check or apply; nothing reads
+  // them. (Those after the document are RootValues::further.)
   std::vector<std::string> ignored;
   // Commands whose names closed while the command line was read.
   std::vector<CLI::App*> closed;
@@ -81,12 +81,12 @@ CLI::Validator ClosesCommandNames(Tree& t, CLI::App& command) {
       "");
 }
 
-// A hidden sink for the words `command` ignores, so that they are no usage
-// error; options it does not know still are.
-CLI::Option* IgnoreFurtherWords(Tree& t, CLI::App& command) {
+// A hidden sink, `words`, for the words `command` does not take, so that
+// they are no usage error; options it does not know still are.
+CLI::Option* IgnoreFurtherWords(CLI::App& command, std::vector<std::string>& words) {
   CLI::App* sink = command.add_option_group("");
   sink->validate_positionals();
-  return sink->add_option("ignored", t.ignored);
+  return sink->add_option("ignored", words);
 }
 
 void AddHelpCommand(CLI::App& parent, Tree::Help& help) {
@@ -109,7 +109,7 @@ void BuildTree(Tree& t, const locale::Messages& m) {
   app.add_option("document", t.values.document, m.ArgDocument)
       ->type_name("<document>")
       ->check(ClosesCommandNames(t, app));
-  IgnoreFurtherWords(t, app);
+  IgnoreFurtherWords(app, t.values.further);
   app.add_option("-d,--disable", t.values.disable, m.FlagDisable)
       ->delimiter(',')
       ->allow_extra_args(false)
@@ -130,10 +130,10 @@ void BuildTree(Tree& t, const locale::Messages& m) {
   t.check = t.update->add_subcommand("check", m.UpdateCheckUsage);
   t.apply = t.update->add_subcommand("apply", m.UpdateApplyUsage);
   // "update foo" shows the help of update, as "update" alone does.
-  IgnoreFurtherWords(t, *t.update)->check(ClosesCommandNames(t, *t.update));
+  IgnoreFurtherWords(*t.update, t.ignored)->check(ClosesCommandNames(t, *t.update));
   for (CLI::App* action : {t.check, t.apply}) {
     action->preparse_callback([&t, action](std::size_t) { CloseCommandNames(t, *action); });
-    IgnoreFurtherWords(t, *action);
+    IgnoreFurtherWords(*action, t.ignored);
   }
   AddHelpCommand(*t.update, t.update_help);
   AddHelpCommand(app, t.root_help);

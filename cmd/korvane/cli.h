@@ -12,6 +12,8 @@ namespace korvane::cli {
 // variable, else the default.
 struct RootValues {
   std::string document;  // the first positional argument; empty when none
+  // The positional arguments after the document: not scanned.
+  std::vector<std::string> further;
   std::vector<std::string> disable;
   std::string report;
   bool force_ocr = false;

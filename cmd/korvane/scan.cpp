@@ -178,6 +178,12 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
   if (Status st = CheckReportPath(cfg, m); !st) return st;
 
   PrintBanner(m);
+  // Only the first argument is the document; the others must not pass in
+  // silence.
+  if (!values.further.empty()) {
+    term::PrintWarning(
+        format::Sprintf(m.FurtherArgumentsNotScanned, {static_cast<std::int64_t>(values.further.size())}));
+  }
   TessdataDir tessdata;
 
   scanner::Registry registry;

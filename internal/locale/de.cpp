@@ -216,6 +216,9 @@ Messages German() {
       .ReportOverwritesDocument = "Der Bericht würde das Dokument überschreiben: %s",
       .ReportDirectoryMissing = "Das Verzeichnis für den Bericht existiert nicht: %s",
       .ReportDirectoryNotWritable = "Das Verzeichnis für den Bericht ist nicht beschreibbar: %s",
+      .FurtherArgumentsNotScanned =
+          "%d weitere(s) Argument(e) nicht analysiert — ein Dokument pro Aufruf: jedes in einem eigenen Aufruf "
+          "analysieren (siehe die Schleife im README).",
       .NoScanners = "Keine Scanner aktiv — nichts zu analysieren.",
       .NoText = "Aus dem Dokument konnte kein Text gelesen werden — nichts wurde analysiert.",
       .ResultBoxTitle = "Ergebnis",

@@ -218,6 +218,9 @@ Messages English() {
       .ReportOverwritesDocument = "the report would overwrite the document: %s",
       .ReportDirectoryMissing = "the report's directory does not exist: %s",
       .ReportDirectoryNotWritable = "the report's directory is not writable: %s",
+      .FurtherArgumentsNotScanned =
+          "%d further argument(s) not scanned — one document per run: scan each in a run of its own (see the loop in "
+          "the README).",
       .NoScanners = "No scanners enabled — nothing to analyze.",
       .NoText = "No text could be read from the document — nothing was analysed.",
       .ResultBoxTitle = "Result",

@@ -87,6 +87,7 @@ struct Messages {
   std::string ReportOverwritesDocument;
   std::string ReportDirectoryMissing;
   std::string ReportDirectoryNotWritable;
+  std::string FurtherArgumentsNotScanned;
   std::string NoScanners;
   std::string NoText;
   std::string ResultBoxTitle;

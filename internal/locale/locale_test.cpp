@@ -78,6 +78,7 @@ constexpr std::string Messages::*kTextFields[] = {
     &Messages::ReportOverwritesDocument,
     &Messages::ReportDirectoryMissing,
     &Messages::ReportDirectoryNotWritable,
+    &Messages::FurtherArgumentsNotScanned,
     &Messages::NoScanners,
     &Messages::NoText,
     &Messages::ResultBoxTitle,

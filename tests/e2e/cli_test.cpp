@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "internal/locale/locale.h"
+#include "internal/platform/format/format.h"
 #include "tests/e2e/expect.h"
 #include "tests/e2e/runner.h"
 
@@ -149,34 +150,52 @@ INSTANTIATE_TEST_SUITE_P(E2E, CommandNameTest, ::testing::Values("update", "help
                          [](const auto& info) { return info.param; });
 
 // Only the first word can name a command: after the document every word,
-// a second document or a command name, is ignored and the scan runs.
+// a second document or a command name, is not scanned, and a warning line
+// says how many before the scan of the document runs.
 struct FurtherWordsCase {
   std::string name;
   std::vector<std::string> args;
+  std::int64_t further;  // words after the document
+  std::map<std::string, std::string> env;
+  std::string ui;  // language of the expected texts
 };
 void PrintTo(const FurtherWordsCase& c, std::ostream* os) { *os << c.name; }
 
 class FurtherWordsTest : public CliTest, public ::testing::WithParamInterface<FurtherWordsCase> {};
 
-TEST_P(FurtherWordsTest, ScansTheDocument) {
-  const Outcome run = sandbox_.Korvane(GetParam().args);
-  const Messages m = locale::Get("en");
+TEST_P(FurtherWordsTest, WarnsAndScansTheDocument) {
+  const FurtherWordsCase& c = GetParam();
+  const Outcome run = sandbox_.Korvane(c.args, c.env);
+  const Messages m = locale::Get(c.ui);
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-  EXPECT_THAT(run.out, StartsWith(Banner(m)));
+  const auto bytes = static_cast<std::int64_t>(fs::file_size(sandbox_.work() / "findings.md"));
+  EXPECT_THAT(run.out, StartsWith(Banner(m) + WarningLine(format::Sprintf(m.FurtherArgumentsNotScanned, {c.further})) +
+                                  SuccessLine(format::Sprintf(m.SpinnerLoadSuccess, {bytes, "text/markdown"}))));
   EXPECT_THAT(run.out, HasSubstr("  em-dash\n"));
   EXPECT_THAT(run.out, AllOf(Not(HasSubstr(m.SpinnerUpdateCheckFailed)), Not(HasSubstr(m.UpdateCheckUsage))));
+  EXPECT_EQ(run.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(E2E, FurtherWordsTest,
-                         ::testing::Values(FurtherWordsCase{"SecondDocument", {"findings.md", "nope.md"}},
-                                           FurtherWordsCase{"UpdateCheck", {"findings.md", "update", "check"}},
-                                           FurtherWordsCase{"Update", {"findings.md", "update"}},
-                                           FurtherWordsCase{"Help", {"findings.md", "help"}},
-                                           FurtherWordsCase{"ShortHelp", {"findings.md", "h"}},
-                                           FurtherWordsCase{"HelpForUpdate", {"findings.md", "help", "update"}},
-                                           FurtherWordsCase{"AfterAnOption",
-                                                            {"-l", "deu", "findings.md", "update", "apply"}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    E2E, FurtherWordsTest,
+    ::testing::Values(
+        FurtherWordsCase{"SecondDocument", {"findings.md", "nope.md"}, 1, {}, "en"},
+        FurtherWordsCase{"FolderOfSubmissions", {"findings.md", "b.docx", "c.docx", "d.docx"}, 3, {}, "en"},
+        FurtherWordsCase{"FolderOfSubmissionsGerman",
+                         {"findings.md", "b.docx", "c.docx", "d.docx"},
+                         3,
+                         {{"KORVANE_UI_LANGUAGE", "de"}},
+                         "de"},
+        FurtherWordsCase{"UiLanguageFlagGerman", {"--ui-language", "de", "findings.md", "b.docx"}, 1, {}, "de"},
+        FurtherWordsCase{
+            "OptionsBetweenThem", {"findings.md", "b.docx", "-v", "c.docx", "--locale", "de"}, 2, {}, "en"},
+        FurtherWordsCase{"UpdateCheck", {"findings.md", "update", "check"}, 2, {}, "en"},
+        FurtherWordsCase{"Update", {"findings.md", "update"}, 1, {}, "en"},
+        FurtherWordsCase{"Help", {"findings.md", "help"}, 1, {}, "en"},
+        FurtherWordsCase{"ShortHelp", {"findings.md", "h"}, 1, {}, "en"},
+        FurtherWordsCase{"HelpForUpdate", {"findings.md", "help", "update"}, 2, {}, "en"},
+        FurtherWordsCase{"AfterAnOption", {"-l", "deu", "findings.md", "update", "apply"}, 2, {}, "en"}),
+    [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // The update commands, with the release server out of reach: a failure
