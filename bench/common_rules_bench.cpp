@@ -6,6 +6,7 @@
 #include "internal/analysis/structure.h"
 #include "internal/platform/context/context.h"
 #include "internal/scanner/rules/common/all.h"
+#include "internal/scanner/textutil/scan_text.h"
 
 namespace {
 
@@ -55,8 +56,10 @@ std::string ChatbotMegabyte() {
 void BM_CommonRule(benchmark::State& state, korvane::scanner::ScannerPtr rule) {
   const korvane::scanner::SharedString text(ChatbotMegabyte());
   const korvane::Context ctx = korvane::Context::Background();
-  benchmark::DoNotOptimize(rule->Scan(ctx, text));  // compile patterns before timing
-  for (auto _ : state) benchmark::DoNotOptimize(rule->Scan(ctx, text));
+  // Each scan derives its lines and spans anew, as a rule alone in an
+  // analysis would.
+  benchmark::DoNotOptimize(rule->Scan(ctx, korvane::textutil::ScanText(text)));  // compile patterns before timing
+  for (auto _ : state) benchmark::DoNotOptimize(rule->Scan(ctx, korvane::textutil::ScanText(text)));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
@@ -80,8 +83,8 @@ void BM_AnalyzerAllCommonRules(benchmark::State& state) {
 BENCHMARK(BM_AnalyzerAllCommonRules)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParseStructure(benchmark::State& state) {
-  const std::string text = ChatbotMegabyte();
-  for (auto _ : state) benchmark::DoNotOptimize(korvane::analysis::ParseStructure(text));
+  const korvane::scanner::SharedString text(ChatbotMegabyte());
+  for (auto _ : state) benchmark::DoNotOptimize(korvane::analysis::ParseStructure(korvane::textutil::ScanText(text)));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseStructure)->Unit(benchmark::kMillisecond);

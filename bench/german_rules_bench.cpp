@@ -8,6 +8,7 @@
 #include "internal/scanner/rules/german/all.h"
 #include "internal/scanner/rules/german/umlaut_words.h"
 #include "internal/scanner/rules/swissgerman/swiss_german.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace {
@@ -48,10 +49,11 @@ std::vector<korvane::scanner::ScannerPtr> GermanScanners() {
 }
 
 void BM_Scanner(benchmark::State& state, korvane::scanner::ScannerPtr scanner) {
-  const std::string& text = GermanMegabyte();
+  const korvane::scanner::SharedString text(GermanMegabyte());
   const korvane::Context ctx = korvane::Context::Background();
-  benchmark::DoNotOptimize(scanner->Scan(ctx, text));  // builds the rule's tables outside the timing
-  for (auto _ : state) benchmark::DoNotOptimize(scanner->Scan(ctx, text));
+  // Builds the rule's tables outside the timing.
+  benchmark::DoNotOptimize(scanner->Scan(ctx, korvane::textutil::ScanText(text)));
+  for (auto _ : state) benchmark::DoNotOptimize(scanner->Scan(ctx, korvane::textutil::ScanText(text)));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 

@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
     }
   }
   const std::vector<std::string> sample = Sample(words, o.count, o.seed);
-  const rules::german::German german;
+  const rules::german::German rule;
+  const scanner::Scanner& german = rule;
   std::vector<std::string_view> missed;
   for (const std::string& w : sample) {
     auto findings = german.Scan(Context::Background(), w);

@@ -14,7 +14,7 @@
 #include "internal/analysis/structure.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/scanner/order.h"
-#include "internal/scanner/textutil/shared_text.h"
+#include "internal/scanner/textutil/scan_text.h"
 
 namespace korvane::analysis {
 namespace {
@@ -77,7 +77,7 @@ std::vector<scanner::Finding> MergeByOffset(std::vector<std::vector<scanner::Fin
 // process. Each task locates and sorts its own findings, so the calling
 // task only has to merge them; the structure they are located in may still
 // be in the making while the scan runs.
-ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_view text,
+ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, const textutil::ScanText& text,
                   const std::shared_future<Structure>& structure) {
   ScanResult r{std::string(s.ID()), {}, std::nullopt};
   if (auto err = ctx.Err()) {
@@ -102,7 +102,7 @@ ScanResult RunOne(const Context& ctx, const scanner::Scanner& s, std::string_vie
 }
 
 std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::vector<scanner::ScannerPtr>& scanners,
-                                                std::string_view text) {
+                                                const textutil::ScanText& text) {
   std::vector<ScanResult> results(scanners.size());
   std::promise<Structure> parsed;
   const std::shared_future<Structure> structure = parsed.get_future().share();
@@ -163,13 +163,12 @@ StatusOr<Result> Analyzer::Run(const Context& ctx, scanner::SharedString text) c
   result.TotalScanners = static_cast<std::int64_t>(scanners_.size());
   std::vector<ScanResult> results;
   {
-    // The structure and many scanners read the text's lines, and many its
-    // text without bold markers: each is made once for them, and freed
-    // before the findings are merged.
-    const textutil::SharedText shared(text);
+    // What the structure and the scanners derive from the text alike is
+    // made once for them all, and freed before the findings are merged.
+    const textutil::ScanText scan_text(std::move(text));
     slog::Debug("parsing markdown structure");
     slog::Debug("running scanners concurrently", {{"count", scanners_.size()}});
-    results = RunScannersConcurrently(ctx, scanners_, text.view());
+    results = RunScannersConcurrently(ctx, scanners_, scan_text);
   }
   std::vector<std::vector<scanner::Finding>*> located;
   for (ScanResult& r : results) {

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "internal/scanner/textutil/scan_text.h"
+
 namespace korvane::analysis {
 namespace {
 
@@ -20,7 +22,7 @@ class FuncScanner : public scanner::Scanner {
   std::string_view Name() const override { return id_; }
   std::string_view Description() const override { return id_; }
   std::vector<std::string> Languages() const override { return {}; }
-  StatusOr<std::vector<Finding>> Scan(const Context& ctx, std::string_view text) const override {
+  StatusOr<std::vector<Finding>> Scan(const Context& ctx, const textutil::ScanText& text) const override {
     return fn_(ctx, text);
   }
 

@@ -7,7 +7,6 @@
 #include "internal/platform/regex/regex.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
-#include "internal/scanner/textutil/shared_text.h"
 
 namespace korvane::analysis {
 namespace {
@@ -57,18 +56,19 @@ LineInfo Classify(std::string_view line, std::int64_t offset) {
   return info;
 }
 
-std::vector<LineInfo> ClassifyLines(std::string_view text) {
-  const auto lines = textutil::LinesOf(text);
+std::vector<LineInfo> ClassifyLines(const textutil::ScanText& text) {
+  const std::vector<textutil::Line>& lines = text.lines();
   std::vector<LineInfo> infos;
-  infos.reserve(lines->size());
-  for (const textutil::Line& line : *lines) infos.push_back(Classify(line.Text, line.Offset));
+  infos.reserve(lines.size());
+  for (const textutil::Line& line : lines) infos.push_back(Classify(line.Text, line.Offset));
   return infos;
 }
 
 }  // namespace
 
-Structure ParseStructure(std::string_view text) {
+Structure ParseStructure(const textutil::ScanText& scan_text) {
   Structure s;
+  const std::string_view text = scan_text;
   if (text.empty()) return s;
 
   struct SectionBound {
@@ -78,16 +78,15 @@ Structure ParseStructure(std::string_view text) {
   std::vector<SectionBound> sections;
   std::int64_t page = 0, level = 0, section_start = 0;
   scanner::SharedString heading;
-  textutil::TextParts parts(text);
 
-  for (const LineInfo& line : ClassifyLines(text)) {
+  for (const LineInfo& line : ClassifyLines(scan_text)) {
     bool page_changed = false;
     if (line.isPage) {
       page_changed = line.page != page;
       page = line.page;
     }
     if (line.isHeading) {
-      heading = parts.Of(line.headingText);
+      heading = scan_text.Part(line.headingText);
       level = line.headingLevel;
       section_start = line.offset;
       sections.push_back({line.offset, {}});
@@ -105,7 +104,7 @@ Structure ParseStructure(std::string_view text) {
     std::int64_t from = std::min(sections[i].startOffset, n);
     std::int64_t to = std::max(from, std::min(end, n));
     const scanner::SharedString section =
-        parts.Of(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+        scan_text.Part(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
     for (std::size_t r : sections[i].regions) {
       s.regions_[r].SectionEnd = end;
       s.regions_[r].SectionText = section;

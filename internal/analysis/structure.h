@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "internal/scanner/scanner.h"
+#include "internal/scanner/textutil/scan_text.h"
 
 namespace korvane::analysis {
 
@@ -24,7 +25,7 @@ class Structure {
   Location Locate(std::int64_t offset) const;
 
  private:
-  friend Structure ParseStructure(std::string_view text);
+  friend Structure ParseStructure(const textutil::ScanText& text);
 
   // A stretch of the text with one page and one enclosing heading.
   struct Region {
@@ -43,8 +44,9 @@ class Structure {
 // Splits the text at line feeds; a page marker anywhere in a line changes
 // the page (tested before headings), a line "#{1,6} text" without
 // indentation is a heading, and each heading opens a section that ends at
-// the next heading of any level.
-Structure ParseStructure(std::string_view text);
+// the next heading of any level. Headings and section texts share the
+// text's bytes.
+Structure ParseStructure(const textutil::ScanText& text);
 
 }  // namespace korvane::analysis
 

@@ -7,9 +7,11 @@ namespace {
 
 std::int64_t At(std::string_view text, std::string_view needle) { return static_cast<std::int64_t>(text.find(needle)); }
 
+Structure Parse(std::string_view text) { return ParseStructure(textutil::ScanText(text)); }
+
 TEST(StructureTest, PagesHeadingsAndSections) {
   const std::string text = "Vorwort hier\n<!-- page 1 -->\n# Title\nZweite Zeile\n## Sub\nDritte Zeile";
-  Structure s = ParseStructure(text);
+  Structure s = Parse(text);
 
   Location first = s.Locate(At(text, "Vorwort"));
   EXPECT_EQ(first.Page, 0);
@@ -36,7 +38,7 @@ TEST(StructureTest, PagesHeadingsAndSections) {
 
 TEST(StructureTest, MarkerLinesAreNeverHeadings) {
   const std::string text = "# A\neins\n## Kapitel <!-- page 4 -->\nzwei";
-  Structure s = ParseStructure(text);
+  Structure s = Parse(text);
   Location loc = s.Locate(At(text, "zwei"));
   EXPECT_EQ(loc.Page, 4);
   EXPECT_EQ(loc.Heading, "A");
@@ -45,7 +47,7 @@ TEST(StructureTest, MarkerLinesAreNeverHeadings) {
 
 TEST(StructureTest, PageChangesAtTheStartOfTheMarkerLine) {
   const std::string text = "a\n<!-- page 2 -->\nb\n<!-- page 2 -->\nc\nvorher <!-- page 3 -->\nd";
-  Structure s = ParseStructure(text);
+  Structure s = Parse(text);
   EXPECT_EQ(s.Locate(At(text, "b")).Page, 2);
   EXPECT_EQ(s.Locate(At(text, "c")).Page, 2);
   EXPECT_EQ(s.Locate(At(text, "vorher")).Page, 3);
@@ -69,7 +71,7 @@ TEST(StructureTest, WhatCountsAsAHeading) {
   };
   for (const Case& c : cases) {
     const std::string text = c.line + "\nText";
-    Location loc = ParseStructure(text).Locate(At(text, "Text"));
+    Location loc = Parse(text).Locate(At(text, "Text"));
     EXPECT_EQ(loc.Heading, c.heading) << c.line;
     EXPECT_EQ(loc.HeadingLevel, c.level) << c.line;
   }
@@ -77,23 +79,23 @@ TEST(StructureTest, WhatCountsAsAHeading) {
 
 TEST(StructureTest, LevelTwoSectionEndsAtItsSubheading) {
   const std::string text = "## Zwei\nx\n### Drei\ny\n";
-  Location loc = ParseStructure(text).Locate(At(text, "x"));
+  Location loc = Parse(text).Locate(At(text, "x"));
   EXPECT_EQ(loc.SectionText.view(), "## Zwei\nx\n");
 }
 
 TEST(StructureTest, DegenerateTexts) {
-  Location empty = ParseStructure("").Locate(0);
+  Location empty = Parse("").Locate(0);
   EXPECT_EQ(empty.Page, 0);
   EXPECT_EQ(empty.Heading, "");
   EXPECT_TRUE(empty.SectionText.empty());
 
   const std::string plain = "nur\nText\n";
-  Location loc = ParseStructure(plain).Locate(5);
+  Location loc = Parse(plain).Locate(5);
   EXPECT_EQ(loc.Page, 0);
   EXPECT_EQ(loc.SectionText.view(), plain);
 
   const std::string huge = "<!-- page 99999999999999999999999 -->\nx";
-  EXPECT_EQ(ParseStructure(huge).Locate(At(huge, "x")).Page, std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(Parse(huge).Locate(At(huge, "x")).Page, std::numeric_limits<std::int64_t>::max());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class FakeScanner : public Scanner {
   std::string_view Name() const override { return "fake"; }
   std::string_view Description() const override { return "a fake"; }
   std::vector<std::string> Languages() const override { return langs_; }
-  StatusOr<std::vector<Finding>> Scan(const Context&, std::string_view) const override { return {}; }
+  StatusOr<std::vector<Finding>> Scan(const Context&, const textutil::ScanText&) const override { return {}; }
 
  private:
   std::string id_;

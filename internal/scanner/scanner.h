@@ -12,6 +12,10 @@
 #include "internal/platform/errors/errors.h"
 #include "internal/platform/format/format.h"
 
+namespace korvane::textutil {
+class ScanText;  // textutil/scan_text.h
+}  // namespace korvane::textutil
+
 namespace korvane::scanner {
 
 // How strongly a finding indicates generated text; ordered by value.
@@ -77,7 +81,8 @@ struct Finding {
 
 // The interface of a rule. Implementations keep no state between calls:
 // one instance serves every scan, and Scan may run concurrently with the
-// other scanners' Scan over the same text.
+// other scanners' Scan over the same text. Rules implement the Scan of a
+// ScanText; call them through this interface.
 class Scanner {
  public:
   virtual ~Scanner() = default;
@@ -87,7 +92,13 @@ class Scanner {
   virtual std::string_view Description() const = 0;
   // The document languages served; empty means every language.
   virtual std::vector<std::string> Languages() const = 0;
-  virtual StatusOr<std::vector<Finding>> Scan(const Context& ctx, std::string_view text) const = 0;
+  // Scans `text` on its own, in a ScanText made for this call (defined
+  // with ScanText in textutil).
+  StatusOr<std::vector<Finding>> Scan(const Context& ctx, std::string_view text) const;
+  // The findings of the text in any order, or an error that marks the
+  // scanner as failed. The scanners of one analysis share `text` and what
+  // it derives; findings may keep parts of it.
+  virtual StatusOr<std::vector<Finding>> Scan(const Context& ctx, const textutil::ScanText& text) const = 0;
 };
 
 }  // namespace korvane::scanner

@@ -2,19 +2,18 @@
 
 #include <utility>
 
-#include "internal/scanner/textutil/shared_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::textutil {
 
-scanner::Finding NewFinding(std::string_view text, std::int64_t context_half_width, FindingParts parts) {
+scanner::Finding NewFinding(const ScanText& text, std::int64_t context_half_width, FindingParts parts) {
   scanner::Finding f;
   f.ScannerID = scanner::SharedString::Interned(parts.ScannerID);
   f.RuleID = scanner::SharedString::Interned(parts.RuleID);
   f.Description = std::move(parts.Description);
   f.Confidence = parts.Confidence;
   f.TextFragment = std::move(parts.TextFragment);
-  f.Context = PartOf(text, ContextWindow(text, parts.Offset, context_half_width));
+  f.Context = text.Part(ContextWindow(text, parts.Offset, context_half_width));
   f.Offset = parts.Offset;
   f.Length = parts.Length;
   f.DescriptionKey = parts.DescriptionKey.empty() ? f.RuleID : scanner::SharedString::Interned(parts.DescriptionKey);

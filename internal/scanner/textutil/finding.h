@@ -8,6 +8,7 @@
 
 #include "internal/platform/format/format.h"
 #include "internal/scanner/scanner.h"
+#include "internal/scanner/textutil/scan_text.h"
 
 namespace korvane::textutil {
 
@@ -25,8 +26,9 @@ struct FindingParts {
 };
 
 // The finding of a hit in `text`, with the context window of
-// `context_half_width` bytes around its Offset (ContextWindow).
-scanner::Finding NewFinding(std::string_view text, std::int64_t context_half_width, FindingParts parts);
+// `context_half_width` bytes around its Offset (ContextWindow), which
+// shares the text's bytes.
+scanner::Finding NewFinding(const ScanText& text, std::int64_t context_half_width, FindingParts parts);
 
 }  // namespace korvane::textutil
 

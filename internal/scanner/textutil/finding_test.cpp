@@ -9,7 +9,7 @@ namespace korvane::textutil {
 namespace {
 
 TEST(NewFindingTest, DerivesKeyAndContext) {
-  const std::string text = "0123456789ä123456789";
+  const ScanText text(std::string_view("0123456789ä123456789"));
   const scanner::Finding f = NewFinding(text, 1,
                                         {.ScannerID = "scanner",
                                          .RuleID = "rule",
@@ -27,14 +27,15 @@ TEST(NewFindingTest, DerivesKeyAndContext) {
   EXPECT_EQ(f.TextFragment, "1");
   EXPECT_EQ(f.Offset, 12);
   EXPECT_EQ(f.Length, 1);
-  EXPECT_EQ(f.Context, "ä1");  // 11 to 13, widened to the whole "ä"
+  EXPECT_EQ(f.Context, "ä1");                                   // 11 to 13, widened to the whole "ä"
+  EXPECT_EQ(f.Context.view().data(), text.view().data() + 10);  // no copy
   EXPECT_THAT(f.DescriptionArgs, testing::ElementsAre(format::Arg(std::int64_t{7})));
   EXPECT_TRUE(f.Heading.empty());  // located later by the analysis
 }
 
 TEST(NewFindingTest, DescriptionKeyOfItsOwn) {
   const scanner::Finding f = NewFinding(
-      "text", 120,
+      ScanText("text"), 120,
       {.ScannerID = "scanner", .RuleID = "rule", .Description = "", .TextFragment = "", .DescriptionKey = "variant"});
   EXPECT_EQ(f.RuleID, "rule");
   EXPECT_EQ(f.DescriptionKey, "variant");

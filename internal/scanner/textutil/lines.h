@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +21,6 @@ struct Line {
 // the text after the last line feed is a line too, also when it is empty,
 // so an empty text is one empty line.
 std::vector<Line> SplitLines(std::string_view text);
-
-// The lines of `text`, as SplitLines gives them: those of the SharedText
-// of this very text while one lives, else split anew.
-std::shared_ptr<const std::vector<Line>> LinesOf(std::string_view text);
 
 // `s` without blanks and tabs at its right end.
 std::string_view TrimRightBlanks(std::string_view s);

@@ -46,10 +46,10 @@ std::vector<PatMatch> AcceptedMatches(const BoldStripped& stripped, const Patter
 
 // The score of n accepted matches in `text`, or none when the rule does
 // not fire.
-std::optional<std::int64_t> Score(std::int64_t n, std::string_view text, const PatternRule& rule) {
+std::optional<std::int64_t> Score(std::int64_t n, const ScanText& text, const PatternRule& rule) {
   if (n < rule.MinMatches) return std::nullopt;
   if (!rule.PerThousandWords) return n;
-  std::int64_t words = StrippedWordCountOf(text);
+  std::int64_t words = text.stripped_word_count();
   if (words == 0) return std::nullopt;
   double density = static_cast<double>(n) * 1000.0 / static_cast<double>(std::max<std::int64_t>(words, 1000));
   if (density < static_cast<double>(rule.MinMatches)) return std::nullopt;
@@ -60,14 +60,16 @@ std::string Fragment(std::string_view matched) { return CutBytesWhole(matched, k
 
 }  // namespace
 
-std::vector<scanner::Finding> ScanRunes(std::string_view text, std::span<const RuneRule> table,
+std::vector<scanner::Finding> ScanRunes(const ScanText& text, std::span<const RuneRule> table,
                                         const RuneAccept& accept) {
+  const std::string_view bytes = text;
   std::vector<scanner::Finding> out;
   for (const RuneRule& row : table) {
     const std::string needle = unicode::EncodeRune(row.Rune);
-    for (std::size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + needle.size())) {
+    for (std::size_t at = bytes.find(needle); at != std::string_view::npos;
+         at = bytes.find(needle, at + needle.size())) {
       auto offset = static_cast<std::int64_t>(at);
-      if (accept && !accept(text, offset, row.Rune)) continue;
+      if (accept && !accept(bytes, offset, row.Rune)) continue;
       out.push_back(NewFinding(text, kRuneContext,
                                {.ScannerID = row.ScannerID,
                                 .RuleID = row.RuleID,
@@ -81,11 +83,10 @@ std::vector<scanner::Finding> ScanRunes(std::string_view text, std::span<const R
   return out;
 }
 
-std::vector<scanner::Finding> ScanPatterns(std::string_view text, const PatternRule& rule) {
-  const std::shared_ptr<const BoldStripped> shared = BoldStrippedOf(text);
-  const BoldStripped& stripped = *shared;
-  const std::shared_ptr<const SpanSet> code = rule.SkipCodeSpans ? CodeSpansOf(text) : nullptr;
-  const std::vector<PatMatch> accepted = AcceptedMatches(stripped, rule, code.get());
+std::vector<scanner::Finding> ScanPatterns(const ScanText& text, const PatternRule& rule) {
+  const BoldStripped& stripped = text.bold_stripped();
+  const SpanSet* code = rule.SkipCodeSpans ? &text.code_spans() : nullptr;
+  const std::vector<PatMatch> accepted = AcceptedMatches(stripped, rule, code);
   std::optional<std::int64_t> score = Score(static_cast<std::int64_t>(accepted.size()), text, rule);
   if (!score) return {};
   const scanner::Confidence confidence = CountConfidence(*score, rule.MediumThreshold, rule.HighThreshold);

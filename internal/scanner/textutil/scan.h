@@ -10,6 +10,7 @@
 
 #include "internal/platform/regex/regex.h"
 #include "internal/scanner/scanner.h"
+#include "internal/scanner/textutil/scan_text.h"
 
 // The two table-driven scans that let a rule be declared as data.
 namespace korvane::textutil {
@@ -28,7 +29,7 @@ using RuneAccept = std::function<bool(std::string_view text, std::int64_t offset
 
 // One finding per occurrence of each row's character, grouped by row in
 // table order, each group in text order. Context half-width 120.
-std::vector<scanner::Finding> ScanRunes(std::string_view text, std::span<const RuneRule> table,
+std::vector<scanner::Finding> ScanRunes(const ScanText& text, std::span<const RuneRule> table,
                                         const RuneAccept& accept = nullptr);
 
 // The settings of one pattern scan.
@@ -48,7 +49,7 @@ struct PatternRule {
 // start, the earlier pattern winning), scores the count or the density per
 // thousand words and reports every match with one shared confidence, or
 // nothing when the score stays below MinMatches. Context half-width 200.
-std::vector<scanner::Finding> ScanPatterns(std::string_view text, const PatternRule& rule);
+std::vector<scanner::Finding> ScanPatterns(const ScanText& text, const PatternRule& rule);
 
 }  // namespace korvane::textutil
 

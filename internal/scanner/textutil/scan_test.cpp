@@ -32,7 +32,7 @@ const RuneRule kTable[] = {
 
 TEST(ScanRunesTest, GroupsByRowThenTextOrder) {
   std::string text = "a…b—c…d—";
-  auto fs = ScanRunes(text, kTable);
+  auto fs = ScanRunes(ScanText(text), kTable);
   ASSERT_EQ(fs.size(), 4u);
   EXPECT_EQ(fs[0].RuleID, "em-dash");
   EXPECT_EQ(fs[1].RuleID, "em-dash");
@@ -52,17 +52,17 @@ TEST(ScanRunesTest, ContextReaches120BytesEachSideInWholeCharacters) {
   std::string text =
       std::string(79, 'x') + "ä" + std::string(119, 'y') + "—" + std::string(116, 'z') + "ü" + std::string(50, 'w');
   ASSERT_EQ(text.substr(200, 3), "—");
-  auto fs = ScanRunes(text, std::span(kTable, 1));
+  auto fs = ScanRunes(ScanText(text), std::span(kTable, 1));
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(fs[0].Context, text.substr(79, 321 - 79));
   std::string near_start = "ab—";
-  EXPECT_EQ(ScanRunes(near_start, std::span(kTable, 1))[0].Context, near_start);
+  EXPECT_EQ(ScanRunes(ScanText(near_start), std::span(kTable, 1))[0].Context, near_start);
 }
 
 TEST(ScanRunesTest, AcceptTestFiltersOccurrences) {
   std::string text = "a — `b — c` —";
   SpanSet code = BuildCodeSpans(text);
-  auto fs = ScanRunes(text, std::span(kTable, 1),
+  auto fs = ScanRunes(ScanText(text), std::span(kTable, 1),
                       [&](std::string_view, std::int64_t off, char32_t) { return !code.Contains(off); });
   EXPECT_THAT(Offsets(fs), ElementsAre(2, 16));
 }
@@ -98,22 +98,22 @@ std::string Times(const std::string& phrase, int n) {
 TEST(ScanPatternsTest, CountAndDensityScores) {
   PatternFixture fx;
   std::string text400 = Times("im Grunde", 3) + Words(394);
-  auto fs = ScanPatterns(text400, fx.Rule(2));
+  auto fs = ScanPatterns(ScanText(text400), fx.Rule(2));
   ASSERT_EQ(fs.size(), 3u);
   EXPECT_EQ(fs[0].Confidence, Confidence::kMedium);  // score 3
-  EXPECT_EQ(ScanPatterns(text400, fx.Rule(2, true))[0].Confidence, Confidence::kMedium);
+  EXPECT_EQ(ScanPatterns(ScanText(text400), fx.Rule(2, true))[0].Confidence, Confidence::kMedium);
 
   std::string five = Times("im Grunde", 5) + Words(2490);  // 2500 words: density 2.0
-  EXPECT_TRUE(ScanPatterns(five, fx.Rule(5, true)).empty());
-  EXPECT_EQ(ScanPatterns(five, fx.Rule(5)).size(), 5u);
+  EXPECT_TRUE(ScanPatterns(ScanText(five), fx.Rule(5, true)).empty());
+  EXPECT_EQ(ScanPatterns(ScanText(five), fx.Rule(5)).size(), 5u);
 
   std::string seven = Times("im Grunde", 7) + Words(2486);  // density 2.8 -> score 2
-  auto dense = ScanPatterns(seven, fx.Rule(2, true));
+  auto dense = ScanPatterns(ScanText(seven), fx.Rule(2, true));
   ASSERT_EQ(dense.size(), 7u);
   EXPECT_EQ(dense[0].Confidence, Confidence::kLow);
 
-  EXPECT_TRUE(ScanPatterns("", fx.Rule(0, true)).empty());  // no words
-  EXPECT_TRUE(ScanPatterns("im Grunde", fx.Rule(2)).empty());
+  EXPECT_TRUE(ScanPatterns(ScanText(""), fx.Rule(0, true)).empty());  // no words
+  EXPECT_TRUE(ScanPatterns(ScanText("im Grunde"), fx.Rule(2)).empty());
 }
 
 TEST(ScanPatternsTest, EqualStartsGoToTheEarlierPattern) {
@@ -121,7 +121,7 @@ TEST(ScanPatternsTest, EqualStartsGoToTheEarlierPattern) {
   PatternRule r = fx.Rule(1);
   r.Patterns = kGrunde;
   std::string text = "Es ist im Grunde genommen gut.";
-  auto fs = ScanPatterns(text, r);
+  auto fs = ScanPatterns(ScanText(text), r);
   ASSERT_EQ(fs.size(), 2u);
   EXPECT_EQ(fs[0].TextFragment, "im Grunde");
   EXPECT_EQ(fs[1].TextFragment, "m Grunde");
@@ -136,17 +136,17 @@ TEST(ScanPatternsTest, CodeSpansDropMatchesThatStartInside) {
   // The first starts inside the code span and runs past it; the second
   // starts before a span and runs into it.
   std::string text = "`im Grunde` a x und im Grunde `b x`";
-  auto fs = ScanPatterns(text, r);
+  auto fs = ScanPatterns(ScanText(text), r);
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(fs[0].Offset, 20);
   r.SkipCodeSpans = false;
-  EXPECT_EQ(ScanPatterns("```\nim Grunde a x\n```\n", r).size(), 1u);
+  EXPECT_EQ(ScanPatterns(ScanText("```\nim Grunde a x\n```\n"), r).size(), 1u);
 }
 
 TEST(ScanPatternsTest, BoldMarkersAreMappedBack) {
   PatternFixture fx;
   std::string text = "Das ist **im Grunde** so.";
-  auto fs = ScanPatterns(text, fx.Rule(1));
+  auto fs = ScanPatterns(ScanText(text), fx.Rule(1));
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(fs[0].Offset, 10);
   EXPECT_EQ(fs[0].Length, 11);  // includes the closing marker
@@ -158,14 +158,14 @@ TEST(ScanPatternsTest, LongFragmentsAreCutAt100Bytes) {
   PatternRule r;
   r.Patterns = kLong;
   r.MinMatches = 1;
-  auto fs = ScanPatterns(std::string(150, 'a'), r);
+  auto fs = ScanPatterns(ScanText(std::string(150, 'a')), r);
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(fs[0].TextFragment, std::string(100, 'a') + "...");
   EXPECT_EQ(fs[0].Length, 150);
 
   // A cut that would split a character goes back to its start.
   r.Patterns = kUmlauts;
-  fs = ScanPatterns(std::string(99, 'a') + "üüü", r);
+  fs = ScanPatterns(ScanText(std::string(99, 'a') + "üüü"), r);
   ASSERT_EQ(fs.size(), 1u);
   EXPECT_EQ(fs[0].TextFragment, std::string(99, 'a') + "...");
 }

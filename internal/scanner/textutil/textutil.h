@@ -2,7 +2,6 @@
 #define KORVANE_INTERNAL_SCANNER_TEXTUTIL_TEXTUTIL_H_
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +36,6 @@ class SpanSet {
 // code, inline-link targets and bare http(s) URLs, merged.
 SpanSet BuildCodeSpans(std::string_view text);
 
-// BuildCodeSpans of `text`: that of the SharedText of this very text while
-// one lives (shared_text.h), else built anew.
-std::shared_ptr<const SpanSet> CodeSpansOf(std::string_view text);
-
 // A text with its "**" markers removed and where they stood.
 struct BoldStripped {
   std::string Text;
@@ -51,13 +46,6 @@ struct BoldStripped {
 };
 
 BoldStripped StripBold(std::string_view text);
-
-// StripBold of `text`: that of the SharedText of this very text while one
-// lives (shared_text.h), else stripped anew.
-std::shared_ptr<const BoldStripped> BoldStrippedOf(std::string_view text);
-
-// CountWords of the text without bold markers, shared like BoldStrippedOf.
-std::int64_t StrippedWordCountOf(std::string_view text);
 
 // The word around `offset`: characters that are neither white space nor
 // punctuation/symbols (hyphen and apostrophe belong to words).

@@ -8,6 +8,7 @@
 #include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -38,7 +39,8 @@ bool IsStructuralLine(std::string_view trimmed) {
          regex::Contains(textutil::PageMarkerLinePattern(), trimmed);
 }
 
-std::vector<Paragraph> ExtractParagraphs(std::string_view text) {
+std::vector<Paragraph> ExtractParagraphs(const textutil::ScanText& scan_text) {
+  const std::string_view text = scan_text;
   std::vector<Paragraph> paragraphs;
   std::int64_t start = -1;
   std::int64_t end = 0;
@@ -47,8 +49,7 @@ std::vector<Paragraph> ExtractParagraphs(std::string_view text) {
     paragraphs.push_back({text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)), start});
     start = -1;
   };
-  const auto lines = textutil::LinesOf(text);
-  for (const textutil::Line& line : *lines) {
+  for (const textutil::Line& line : scan_text.lines()) {
     std::string_view trimmed = unicode::TrimSpace(line.Text);
     if (trimmed.empty() || IsStructuralLine(trimmed)) {
       close();
@@ -83,11 +84,11 @@ std::string_view BoldOveruse::Description() const {
 }
 std::vector<std::string> BoldOveruse::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, std::string_view text) const {
-  const std::shared_ptr<const textutil::SpanSet> code = textutil::CodeSpansOf(text);
+StatusOr<std::vector<scanner::Finding>> BoldOveruse::Scan(const Context&, const textutil::ScanText& text) const {
+  const textutil::SpanSet& code = text.code_spans();
   std::vector<scanner::Finding> findings;
   for (const Paragraph& p : ExtractParagraphs(text)) {
-    if (code->Contains(p.startOffset)) continue;
+    if (code.Contains(p.startOffset)) continue;
     std::vector<regex::Match> spans = regex::FindAll(*kBoldSpan, p.text);
     const auto n = static_cast<std::int64_t>(spans.size());
     if (n < kMinSpans) continue;

@@ -12,7 +12,8 @@ namespace korvane::rules::common {
 
 // The character rules' scan: ScanRunes over the table, skipping
 // occurrences inside code spans and, when given, those `accept` refuses.
-std::vector<scanner::Finding> ScanRunesOutsideCode(std::string_view text, std::span<const textutil::RuneRule> table,
+std::vector<scanner::Finding> ScanRunesOutsideCode(const textutil::ScanText& text,
+                                                   std::span<const textutil::RuneRule> table,
                                                    const textutil::RuneAccept& accept = nullptr);
 
 }  // namespace korvane::rules::common

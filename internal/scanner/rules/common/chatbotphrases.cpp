@@ -7,6 +7,7 @@
 #include "internal/platform/regex/pattern_set.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/scanner/textutil/finding.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -125,7 +126,9 @@ std::vector<std::string> ChatbotPhrases::Languages() const { return {}; }
 
 // Searches the raw text: pasted chatbot answers keep their phrases even in
 // code and bold, and overlapping rows all report.
-StatusOr<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&,
+                                                             const textutil::ScanText& scan_text) const {
+  const std::string_view text = scan_text;
   std::vector<scanner::Finding> findings;
   const PhraseList& list = ChatbotPhraseList();
   const std::vector<bool> occurs = list.any.Matching(text);
@@ -135,7 +138,7 @@ StatusOr<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&, std
     for (const regex::Match& m : regex::FindAll(*row.re, text)) {
       std::string matched(m.Text(text));
       findings.push_back(
-          textutil::NewFinding(text, 120,
+          textutil::NewFinding(scan_text, 120,
                                {.ScannerID = "chatbot-phrases",
                                 .RuleID = row.rule_id,
                                 .Description = "AI chatbot conversational phrase found: \"" + matched + "\"",

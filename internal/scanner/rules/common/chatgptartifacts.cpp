@@ -34,7 +34,7 @@ std::string_view ChatGPTArtifacts::Description() const {
 }
 std::vector<std::string> ChatGPTArtifacts::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> ChatGPTArtifacts::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> ChatGPTArtifacts::Scan(const Context&, const textutil::ScanText& text) const {
   static const PatternTable table(kArtifacts);
   return table.Scan(ID(), text);
 }

@@ -7,6 +7,7 @@
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -40,9 +41,8 @@ bool IsHandoff(const std::vector<textutil::Line>& lines, std::size_t k, std::str
   return false;
 }
 
-std::vector<Handoff> FindHandoffs(std::string_view text) {
-  const auto shared_lines = textutil::LinesOf(text);
-  const std::vector<textutil::Line>& lines = *shared_lines;
+std::vector<Handoff> FindHandoffs(const textutil::ScanText& text) {
+  const std::vector<textutil::Line>& lines = text.lines();
   std::vector<Handoff> handoffs;
   bool in_fence = false;
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -68,7 +68,7 @@ std::string_view ColonBulletCascade::Description() const {
 }
 std::vector<std::string> ColonBulletCascade::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> ColonBulletCascade::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> ColonBulletCascade::Scan(const Context&, const textutil::ScanText& text) const {
   const std::vector<Handoff> handoffs = FindHandoffs(text);
   if (handoffs.size() < kMinHandoffs) return std::vector<scanner::Finding>{};
   const auto total = static_cast<std::int64_t>(handoffs.size());

@@ -62,7 +62,7 @@ std::string_view Ellipsis::Description() const {
 }
 std::vector<std::string> Ellipsis::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> Ellipsis::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> Ellipsis::Scan(const Context&, const textutil::ScanText& text) const {
   DotLeaderTest on_dot_leader_line;
   return ScanRunesOutsideCode(
       text, kTable, [&](std::string_view t, std::int64_t offset, char32_t) { return !on_dot_leader_line(t, offset); });

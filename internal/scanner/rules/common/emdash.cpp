@@ -21,7 +21,7 @@ std::string_view EmDash::Description() const {
 }
 std::vector<std::string> EmDash::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> EmDash::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> EmDash::Scan(const Context&, const textutil::ScanText& text) const {
   return ScanRunesOutsideCode(text, kTable);
 }
 

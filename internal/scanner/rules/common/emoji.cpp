@@ -5,6 +5,7 @@
 
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/finding.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -99,8 +100,9 @@ std::string_view Emoji::Description() const {
 }
 std::vector<std::string> Emoji::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> Emoji::Scan(const Context&, std::string_view text) const {
-  const std::shared_ptr<const textutil::SpanSet> code = textutil::CodeSpansOf(text);
+StatusOr<std::vector<scanner::Finding>> Emoji::Scan(const Context&, const textutil::ScanText& scan_text) const {
+  const std::string_view text = scan_text;
+  const textutil::SpanSet& code = scan_text.code_spans();
   std::vector<scanner::Finding> findings;
   for (std::size_t pos = 0; pos < text.size();) {
     unicode::Decoded d = unicode::DecodeRune(text, pos);
@@ -110,9 +112,9 @@ StatusOr<std::vector<scanner::Finding>> Emoji::Scan(const Context&, std::string_
     }
     std::size_t length = EmojiClusterLength(text, pos);
     const auto offset = static_cast<std::int64_t>(pos);
-    if (!code->Contains(offset)) {
+    if (!code.Contains(offset)) {
       findings.push_back(
-          textutil::NewFinding(text, 120,
+          textutil::NewFinding(scan_text, 120,
                                {.ScannerID = "emoji",
                                 .RuleID = "emoji",
                                 .Description = "Emoji character found — formal academic text should not contain emoji",

@@ -2,6 +2,7 @@
 
 #include "internal/platform/regex/regex.h"
 #include "internal/scanner/textutil/scan.h"
+#include "internal/scanner/textutil/scan_text.h"
 
 namespace korvane::rules::common {
 namespace {
@@ -35,10 +36,10 @@ std::string_view EnDashWordJoin::Description() const {
 }
 std::vector<std::string> EnDashWordJoin::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> EnDashWordJoin::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> EnDashWordJoin::Scan(const Context&, const textutil::ScanText& text) const {
   // Without an en dash nothing can match; most texts have none, and the
   // pattern's letter classes are dear to compile.
-  if (text.find(kEnDash) == std::string_view::npos) return {};
+  if (text.view().find(kEnDash) == std::string_view::npos) return {};
   return textutil::ScanPatterns(text, Rule());
 }
 

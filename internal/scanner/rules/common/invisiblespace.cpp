@@ -70,7 +70,7 @@ std::string_view InvisibleSpace::Description() const {
 }
 std::vector<std::string> InvisibleSpace::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> InvisibleSpace::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> InvisibleSpace::Scan(const Context&, const textutil::ScanText& text) const {
   return ScanRunesOutsideCode(text, kTable);
 }
 

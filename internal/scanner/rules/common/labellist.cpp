@@ -8,6 +8,7 @@
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -144,7 +145,7 @@ std::string BuildFragment(const std::vector<ListItem>& items) {
   return fragment;
 }
 
-std::optional<scanner::Finding> AnalyzeBlock(std::string_view text, const ListBlock& block) {
+std::optional<scanner::Finding> AnalyzeBlock(const textutil::ScanText& text, const ListBlock& block) {
   if (!HasConsecutiveLabelItems(block.items)) return std::nullopt;
   const ListItem* first_label = nullptr;
   std::int64_t labelled = 0;
@@ -183,12 +184,12 @@ std::string_view LabelList::Description() const {
 }
 std::vector<std::string> LabelList::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> LabelList::Scan(const Context&, std::string_view text) const {
-  const std::shared_ptr<const textutil::SpanSet> code = textutil::CodeSpansOf(text);
+StatusOr<std::vector<scanner::Finding>> LabelList::Scan(const Context&, const textutil::ScanText& text) const {
+  const textutil::SpanSet& code = text.code_spans();
   std::vector<scanner::Finding> findings;
-  const MergedLines merged = MergeEmptyListMarkers(*textutil::LinesOf(text));
+  const MergedLines merged = MergeEmptyListMarkers(text.lines());
   for (const ListBlock& block : ExtractListBlocks(merged)) {
-    if (block.items.size() < kMinItems || code->Contains(block.startOffset)) continue;
+    if (block.items.size() < kMinItems || code.Contains(block.startOffset)) continue;
     if (std::optional<scanner::Finding> f = AnalyzeBlock(text, block)) findings.push_back(std::move(*f));
   }
   return findings;

@@ -9,6 +9,7 @@
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -49,10 +50,9 @@ struct MdsMatch {
   bool boundary;          // near the start or the end of the text
 };
 
-std::vector<MdsMatch> FindFormulas(std::string_view text) {
-  const std::shared_ptr<const textutil::BoldStripped> shared = textutil::BoldStrippedOf(text);
-  const textutil::BoldStripped& stripped = *shared;
-  const auto size = static_cast<std::int64_t>(text.size());
+std::vector<MdsMatch> FindFormulas(const textutil::ScanText& text) {
+  const textutil::BoldStripped& stripped = text.bold_stripped();
+  const auto size = static_cast<std::int64_t>(text.view().size());
   std::vector<MdsMatch> matches;
   const std::vector<bool> occurs = AnyFormula().Matching(stripped.Text);
   for (std::size_t i = 0; i < std::size(kFormulas); ++i) {
@@ -89,14 +89,16 @@ std::string_view MetaDisclaimerSignature::Description() const {
 }
 std::vector<std::string> MetaDisclaimerSignature::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> MetaDisclaimerSignature::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> MetaDisclaimerSignature::Scan(const Context&,
+                                                                      const textutil::ScanText& text) const {
   std::vector<MdsMatch> matches = FindFormulas(text);
   MdsDedupe(matches);
   const bool high =
       matches.size() >= 2 || std::any_of(matches.begin(), matches.end(), [](const MdsMatch& m) { return m.boundary; });
   std::vector<scanner::Finding> findings;
   for (const MdsMatch& m : matches) {
-    std::string_view fragment = text.substr(static_cast<std::size_t>(m.original), static_cast<std::size_t>(m.length));
+    std::string_view fragment =
+        text.view().substr(static_cast<std::size_t>(m.original), static_cast<std::size_t>(m.length));
     findings.push_back(
         textutil::NewFinding(text, 200,
                              {.ScannerID = "meta-disclaimer-signature",

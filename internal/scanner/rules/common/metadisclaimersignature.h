@@ -16,7 +16,7 @@ class MetaDisclaimerSignature final : public scanner::Scanner {
   std::string_view Name() const override;
   std::string_view Description() const override;
   std::vector<std::string> Languages() const override;
-  StatusOr<std::vector<scanner::Finding>> Scan(const Context& ctx, std::string_view text) const override;
+  StatusOr<std::vector<scanner::Finding>> Scan(const Context& ctx, const textutil::ScanText& text) const override;
 };
 
 }  // namespace korvane::rules::common

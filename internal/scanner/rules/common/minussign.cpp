@@ -23,7 +23,7 @@ std::string_view MinusSign::Description() const {
 }
 std::vector<std::string> MinusSign::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> MinusSign::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> MinusSign::Scan(const Context&, const textutil::ScanText& text) const {
   return ScanRunesOutsideCode(text, kTable);
 }
 

@@ -23,7 +23,7 @@ std::string_view NonBreakingSpace::Description() const {
 }
 std::vector<std::string> NonBreakingSpace::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> NonBreakingSpace::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> NonBreakingSpace::Scan(const Context&, const textutil::ScanText& text) const {
   return ScanRunesOutsideCode(text, kTable);
 }
 

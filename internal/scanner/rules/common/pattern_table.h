@@ -8,6 +8,7 @@
 #include "internal/platform/regex/pattern_set.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/scanner/scanner.h"
+#include "internal/scanner/textutil/scan_text.h"
 
 namespace korvane::rules::common {
 
@@ -29,7 +30,7 @@ class PatternTable {
   // All non-overlapping matches of each row, row by row in table order and
   // in text order within a row, on the unchanged text. Context half-width
   // 120, no description arguments.
-  std::vector<scanner::Finding> Scan(std::string_view scanner_id, std::string_view text) const;
+  std::vector<scanner::Finding> Scan(std::string_view scanner_id, const textutil::ScanText& text) const;
 
  private:
   std::span<const PatternRow> rows_;

@@ -30,7 +30,7 @@ std::string_view PlaceholderText::Description() const {
 }
 std::vector<std::string> PlaceholderText::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> PlaceholderText::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> PlaceholderText::Scan(const Context&, const textutil::ScanText& text) const {
   static const PatternTable table(kPlaceholders);
   return table.Scan(ID(), text);
 }

@@ -8,6 +8,7 @@
 #include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -29,12 +30,11 @@ struct RotListBlock {
 
 // A list runs over blank lines, page markers and indented lines; a change
 // between bullets and numbers starts a new list.
-std::vector<RotListBlock> ExtractLists(std::string_view text) {
+std::vector<RotListBlock> ExtractLists(const textutil::ScanText& text) {
   std::vector<RotListBlock> lists;
   bool open = false;
   bool open_numbered = false;
-  const auto lines = textutil::LinesOf(text);
-  for (const textutil::Line& line : *lines) {
+  for (const textutil::Line& line : text.lines()) {
     const bool is_numbered = regex::Contains(*kNumbered, line.Text);
     if (is_numbered || regex::Contains(*kBullet, line.Text)) {
       if (open && is_numbered == open_numbered) {
@@ -84,7 +84,7 @@ std::string_view RuleOfThree::Description() const {
 }
 std::vector<std::string> RuleOfThree::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> RuleOfThree::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> RuleOfThree::Scan(const Context&, const textutil::ScanText& text) const {
   const std::vector<RotListBlock> lists = ExtractLists(text);
   std::vector<scanner::Finding> findings;
   if (lists.size() < kMinLists) return findings;

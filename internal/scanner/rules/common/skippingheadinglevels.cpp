@@ -10,6 +10,7 @@
 #include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -26,12 +27,11 @@ constexpr std::size_t kFragmentCut = 80;  // bytes
 // reported but still set the level.
 class HeadingWalk {
  public:
-  explicit HeadingWalk(std::string_view text)
+  explicit HeadingWalk(const textutil::ScanText& text)
       : text_(text), has_markers_(regex::Contains(textutil::PageNumberPattern(), text)) {}
 
   std::vector<scanner::Finding> Run() {
-    const auto lines = textutil::LinesOf(text_);
-    for (const textutil::Line& line : *lines) Visit(line);
+    for (const textutil::Line& line : text_.lines()) Visit(line);
     return std::move(findings_);
   }
 
@@ -75,7 +75,7 @@ class HeadingWalk {
     const std::int64_t offset = line.Offset + (trimmed.data() - line.Text.data());
     // An indented last line would reach past the text by its indentation.
     const std::int64_t length =
-        std::min(static_cast<std::int64_t>(line.Text.size()), static_cast<std::int64_t>(text_.size()) - offset);
+        std::min(static_cast<std::int64_t>(line.Text.size()), static_cast<std::int64_t>(text_.view().size()) - offset);
     std::vector<format::Arg> args = {last_level_, level, skipped};
     std::string description = format::Sprintf(
         "Heading skips from h%d to h%d (%d level(s) skipped) — AI chatbots produce inconsistent heading hierarchies",
@@ -93,7 +93,7 @@ class HeadingWalk {
                               .DescriptionArgs = std::move(args)}));
   }
 
-  std::string_view text_;
+  const textutil::ScanText& text_;
   bool has_markers_;
   std::int64_t last_level_ = 0;
   std::int64_t page_ = 1;
@@ -109,7 +109,8 @@ std::string_view SkippingHeadingLevels::Description() const {
 }
 std::vector<std::string> SkippingHeadingLevels::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> SkippingHeadingLevels::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> SkippingHeadingLevels::Scan(const Context&,
+                                                                    const textutil::ScanText& text) const {
   return HeadingWalk(text).Run();
 }
 

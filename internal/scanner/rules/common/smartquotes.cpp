@@ -29,7 +29,7 @@ std::string_view SmartQuotes::Description() const {
 }
 std::vector<std::string> SmartQuotes::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> SmartQuotes::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> SmartQuotes::Scan(const Context&, const textutil::ScanText& text) const {
   return ScanRunesOutsideCode(text, kTable);
 }
 

@@ -7,6 +7,7 @@
 #include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
 #include "internal/scanner/textutil/page_markers.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::common {
@@ -74,9 +75,8 @@ std::string_view ThematicBreak::Description() const {
 }
 std::vector<std::string> ThematicBreak::Languages() const { return {}; }
 
-StatusOr<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, std::string_view text) const {
-  const auto shared_lines = textutil::LinesOf(text);
-  const std::vector<textutil::Line>& lines = *shared_lines;
+StatusOr<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, const textutil::ScanText& text) const {
+  const std::vector<textutil::Line>& lines = text.lines();
   std::vector<std::string_view> trimmed;
   trimmed.reserve(lines.size());
   for (const textutil::Line& line : lines) trimmed.push_back(unicode::TrimSpace(line.Text));

@@ -149,7 +149,7 @@ std::string_view AIVocabulary::Description() const {
   return "Detects German AI-characteristic vocabulary and phrases (connectors, inflation, pseudo-summaries)";
 }
 
-StatusOr<std::vector<scanner::Finding>> AIVocabulary::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> AIVocabulary::Scan(const Context&, const textutil::ScanText& text) const {
   const std::optional<PhraseDensity> m = MeasurePhrases(text, Phrases());
   if (!m) return std::vector<scanner::Finding>{};
   std::vector<format::Arg> args = {static_cast<std::int64_t>(m->hits.size()), m->words, m->density};

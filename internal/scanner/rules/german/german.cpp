@@ -4,6 +4,7 @@
 
 #include "internal/scanner/rules/german/umlaut_words.h"
 #include "internal/scanner/textutil/finding.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::german {
@@ -50,7 +51,8 @@ bool ShouldSkip(std::string_view word, std::string_view text, std::int64_t posit
          textutil::IsGarbledContext(text, position, kGarbleRadius);
 }
 
-std::vector<scanner::Finding> ScanUmlautDigraphs(std::string_view text) {
+std::vector<scanner::Finding> ScanUmlautDigraphs(const textutil::ScanText& scan_text) {
+  const std::string_view text = scan_text;
   std::vector<scanner::Finding> out;
   for (const UmlautRule& rule : kUmlautRules) {
     const WordSet& words = rule.Words();
@@ -59,7 +61,7 @@ std::vector<scanner::Finding> ScanUmlautDigraphs(std::string_view text) {
       const auto position = static_cast<std::int64_t>(at);
       std::string word = textutil::ExtractWord(text, position);
       if (ShouldSkip(word, text, position) || !IsUmlautWord(word, words)) continue;
-      out.push_back(textutil::NewFinding(text, kContextWidth,
+      out.push_back(textutil::NewFinding(scan_text, kContextWidth,
                                          {.ScannerID = kID,
                                           .RuleID = rule.RuleID,
                                           .Description = DescriptionForDigraph(rule),
@@ -83,7 +85,7 @@ std::string_view German::Description() const {
   return "Detects ae/oe/ue digraphs that should be ä/ö/ü — a common AI text artifact";
 }
 
-StatusOr<std::vector<scanner::Finding>> German::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> German::Scan(const Context&, const textutil::ScanText& text) const {
   return ScanUmlautDigraphs(text);
 }
 

@@ -2,7 +2,7 @@
 
 namespace korvane::rules::german {
 
-StatusOr<std::vector<scanner::Finding>> PatternScanner::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> PatternScanner::Scan(const Context&, const textutil::ScanText& text) const {
   return textutil::ScanPatterns(text, Rule());
 }
 

@@ -22,7 +22,7 @@ class GermanScanner : public scanner::Scanner {
 class PatternScanner : public GermanScanner {
  public:
   std::string_view ID() const final { return Rule().ScannerID; }
-  StatusOr<std::vector<scanner::Finding>> Scan(const Context& ctx, std::string_view text) const final;
+  StatusOr<std::vector<scanner::Finding>> Scan(const Context& ctx, const textutil::ScanText& text) const final;
 
  protected:
   virtual const textutil::PatternRule& Rule() const = 0;

@@ -7,6 +7,7 @@
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/finding.h"
 #include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/textutil/scan_text.h"
 #include "internal/scanner/textutil/textutil.h"
 
 namespace korvane::rules::german {
@@ -169,10 +170,9 @@ struct Violation {
   std::int64_t offset;
 };
 
-std::vector<Violation> Violations(std::string_view text) {
+std::vector<Violation> Violations(const textutil::ScanText& text) {
   std::vector<Violation> out;
-  const auto lines = textutil::LinesOf(text);
-  for (const textutil::Line& line : *lines) {
+  for (const textutil::Line& line : text.lines()) {
     const std::optional<regex::Match> m = regex::Find(*kHeading, line.Text);
     if (m && HasEnglishTitleCase(m->Text(line.Text, 1))) out.push_back({line.Text, line.Offset});
   }
@@ -189,7 +189,8 @@ std::string_view HeadingCapitalisation::Description() const {
   return "Detects headings capitalised in English Title Case style — AI models carry over English habits into German";
 }
 
-StatusOr<std::vector<scanner::Finding>> HeadingCapitalisation::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> HeadingCapitalisation::Scan(const Context&,
+                                                                    const textutil::ScanText& text) const {
   const std::vector<Violation> violations = Violations(text);
   const scanner::Confidence confidence = textutil::CountConfidence(static_cast<std::int64_t>(violations.size()), 2, 4);
   std::vector<scanner::Finding> out;

@@ -81,7 +81,7 @@ std::optional<PhraseDensity> MeasurePhrases(std::string_view text, const PhraseT
   return m;
 }
 
-scanner::Finding PlacedFinding(std::string_view text, const PhraseDensity& m, textutil::FindingParts parts) {
+scanner::Finding PlacedFinding(const textutil::ScanText& text, const PhraseDensity& m, textutil::FindingParts parts) {
   parts.Confidence = m.confidence;
   parts.Offset = m.offset;
   parts.Length = m.length;

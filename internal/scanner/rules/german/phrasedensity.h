@@ -77,7 +77,7 @@ std::optional<PhraseDensity> MeasurePhrases(std::string_view text, const PhraseT
 
 // The rule's finding placed at the first hit, with the measure's
 // confidence and the context around that hit.
-scanner::Finding PlacedFinding(std::string_view text, const PhraseDensity& m, textutil::FindingParts parts);
+scanner::Finding PlacedFinding(const textutil::ScanText& text, const PhraseDensity& m, textutil::FindingParts parts);
 
 // The different phrases of the hits by group: groups in table order (those
 // without hits left out), phrases in order of first occurrence.

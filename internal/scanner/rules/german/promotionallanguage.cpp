@@ -100,7 +100,8 @@ std::string_view PromotionalLanguage::Description() const {
   return "Detects advertisement-like vocabulary — AI models produce text that reads like marketing copy";
 }
 
-StatusOr<std::vector<scanner::Finding>> PromotionalLanguage::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> PromotionalLanguage::Scan(const Context&,
+                                                                  const textutil::ScanText& text) const {
   const std::optional<PhraseDensity> m = MeasurePhrases(text, Words());
   if (!m) return std::vector<scanner::Finding>{};
   std::vector<format::Arg> args = {static_cast<std::int64_t>(m->hits.size()), m->density};

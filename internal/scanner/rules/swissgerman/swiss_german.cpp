@@ -37,12 +37,12 @@ bool NotGarbled(std::string_view text, std::int64_t offset, char32_t) {
          !textutil::IsGarbledContext(text, offset, kGarbleRadius);
 }
 
-std::vector<scanner::Finding> ScanEszett(std::string_view text) {
+std::vector<scanner::Finding> ScanEszett(const textutil::ScanText& text) {
   return textutil::ScanRunes(text, kEszett, NotGarbled);
 }
 
 // Every occurrence, with no skip test; opening marks first.
-std::vector<scanner::Finding> ScanGermanQuotes(std::string_view text) {
+std::vector<scanner::Finding> ScanGermanQuotes(const textutil::ScanText& text) {
   std::vector<scanner::Finding> out;
   for (const QuoteRule& q : kQuoteRules) {
     const std::string description = std::string(q.Name) + " found — Swiss Standard German uses guillemets (" +
@@ -68,7 +68,7 @@ std::string_view SwissGerman::Description() const {
 
 std::vector<std::string> SwissGerman::Languages() const { return {"deu"}; }
 
-StatusOr<std::vector<scanner::Finding>> SwissGerman::Scan(const Context&, std::string_view text) const {
+StatusOr<std::vector<scanner::Finding>> SwissGerman::Scan(const Context&, const textutil::ScanText& text) const {
   std::vector<scanner::Finding> out = ScanEszett(text);
   std::vector<scanner::Finding> quotes = ScanGermanQuotes(text);
   out.insert(out.end(), std::make_move_iterator(quotes.begin()), std::make_move_iterator(quotes.end()));
