@@ -34,6 +34,8 @@ struct Tree {
   };
   Help root_help;
   Help update_help;
+  // The --disable values as given, before they are split at commas.
+  std::vector<std::string> disable;
   // Words after the last word of update, check or apply; nothing reads
   // them. (Those after the document are RootValues::further.)
   std::vector<std::string> ignored;
@@ -110,10 +112,7 @@ void BuildTree(Tree& t, const locale::Messages& m) {
       ->type_name("<document>")
       ->check(ClosesCommandNames(t, app));
   IgnoreFurtherWords(app, t.values.further);
-  app.add_option("-d,--disable", t.values.disable, m.FlagDisable)
-      ->delimiter(',')
-      ->allow_extra_args(false)
-      ->envname("KORVANE_DISABLE");
+  app.add_option("-d,--disable", t.disable, m.FlagDisable)->allow_extra_args(false)->envname("KORVANE_DISABLE");
   app.add_option("-r,--report", t.values.report, m.FlagReport)->envname("KORVANE_REPORT");
   app.add_flag("--force-ocr", t.values.force_ocr, m.FlagForceOCR);
   app.add_flag("-v,--verbose", t.values.verbose, m.FlagVerbose);
@@ -152,6 +151,21 @@ Status ApplyBoolEnv(const CLI::App& app, std::string_view flag, const char* env,
   }
   value = *parsed;
   return {};
+}
+
+// Each value split at every comma, empty parts kept ("a,,b" gives three
+// entries); CLI11's own delimiter would drop them.
+std::vector<std::string> SplitAtCommas(const std::vector<std::string>& values) {
+  std::vector<std::string> parts;
+  for (const std::string& value : values) {
+    std::size_t start = 0;
+    for (std::size_t comma = value.find(','); comma != std::string::npos; comma = value.find(',', start)) {
+      parts.push_back(value.substr(start, comma - start));
+      start = comma + 1;
+    }
+    parts.push_back(value.substr(start));
+  }
+  return parts;
 }
 
 // The help of one command itself (App::help would show that of the
@@ -193,6 +207,7 @@ Status Dispatch(Tree& t, const Context& ctx, const locale::Messages& m, const up
   }
   if (Status st = ApplyBoolEnv(t.root, "--force-ocr", "KORVANE_FORCE_OCR", t.values.force_ocr); !st) return st;
   if (Status st = ApplyBoolEnv(t.root, "--verbose", "KORVANE_VERBOSE", t.values.verbose); !st) return st;
+  t.values.disable = SplitAtCommas(t.disable);
   return Run(ctx, t.values, m, checker);
 }
 
