@@ -232,17 +232,20 @@ class LoadDocumentTest : public ::testing::Test {
   ScratchDir dir_;
 };
 
-TEST_F(LoadDocumentTest, TwoPagePdfHasMarkersAtPageStarts) {
-  std::string pdf =
-      dir_.Write("two.pdf", MakePdf({PdfPage{.runs = {{.y = 80, .size = 20, .bold = true, .text = "Kapitel eins"},
-                                                      {.y = 120, .text = "Erster Absatz über Bäume."}}},
-                                     PdfPage{.runs = {{.y = 80, .text = "Zweite Seite mit mehr Text."}}}}));
+// Each page's marker stands where the page begins, also when its first
+// line (a page number at the top) occurs earlier in the text.
+TEST_F(LoadDocumentTest, PdfHasMarkersAtPageStarts) {
+  std::string pdf = dir_.Write(
+      "two.pdf", MakePdf({PdfPage{.runs = {{.x = 500, .y = 40, .text = "1"},
+                                           {.y = 80, .size = 20, .bold = true, .text = "Kapitel eins"},
+                                           {.y = 120, .text = "Im Jahr 2011 gab es 2 Bäume."}}},
+                          PdfPage{.runs = {{.x = 500, .y = 40, .text = "2"}, {.y = 80, .text = "Zweite Seite."}}}}));
   auto r = Load(Context::Background(), pdf, "deu", false);
   ASSERT_TRUE(r) << r.error().message();
   EXPECT_EQ(r->MimeType, "application/pdf");
   EXPECT_EQ(r->Text,
-            "<!-- page 1 -->\n\n<!-- page 1 -->\n# Kapitel eins\n\nErster Absatz über Bäume.\n\n"
-            "<!-- page 2 -->\n\n<!-- page 2 -->\nZweite Seite mit mehr Text.\n");
+            "<!-- page 1 -->\n<!-- page 1 -->\n\n1\n\n# Kapitel eins\n\nIm Jahr 2011 gab es 2 Bäume.\n\n"
+            "<!-- page 2 -->\n<!-- page 2 -->\n\n2\n\nZweite Seite.\n");
 }
 
 TEST_F(LoadDocumentTest, BrokenTextLayerIsReadAgainByOcr) {

@@ -171,16 +171,26 @@ ExtractionResult Assemble(Extracted extracted, std::string mime_type, const Sett
     result.content = clean(std::move(extracted.text));
     return result;
   }
-  bool markers = settings.pages && settings.pages->insert_page_markers;
-  std::vector<std::string> blocks;
+  // Each page record is the page's part of the content, its marker line
+  // first when markers are asked for: a reader that looks for a page's
+  // start by its first line then finds the page's own marker, never a like
+  // line on an earlier page (a lone page number, a heading named in the
+  // text).
+  const bool markers = settings.pages && settings.pages->insert_page_markers;
   for (Page& page : extracted.pages) {
-    page.content = TrimPage(clean(std::move(page.content)));
-    if (markers) blocks.push_back(Marker(settings.pages->marker_template, page.number));
-    if (!page.content.empty()) blocks.push_back(page.content);
+    std::string text = TrimPage(clean(std::move(page.content)));
+    if (markers) {
+      std::string marked = Marker(settings.pages->marker_template, page.number);
+      if (!text.empty()) marked += "\n\n" + text;
+      text = std::move(marked);
+    }
+    page.content = std::move(text);
   }
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    result.content += blocks[i];
-    result.content += i + 1 < blocks.size() ? "\n\n" : "\n";
+  for (const Page& page : extracted.pages) {
+    if (page.content.empty()) continue;
+    if (!result.content.empty()) result.content += "\n";
+    result.content += page.content;
+    result.content += "\n";
   }
   result.pages = std::move(extracted.pages);
   return result;

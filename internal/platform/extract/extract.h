@@ -58,7 +58,9 @@ struct Settings {
 
 struct Page {
   std::uint64_t number = 0;  // 1-based
-  std::string content;       // the page's Markdown, without a marker line
+  // The page's part of the content: its marker line first when markers
+  // are asked for, then its Markdown.
+  std::string content;
 };
 
 struct ExtractionResult {

@@ -64,7 +64,7 @@ TEST_F(ExtractTest, PdfTextLayerAsMarkdownWithPageMarkers) {
   ASSERT_EQ(r->pages.size(), 2u);
   EXPECT_EQ(r->pages[0].number, 1u);
   EXPECT_EQ(r->pages[1].number, 2u);
-  EXPECT_EQ(r->pages[1].content, "## Zweites Kapitel\n\nText auf Seite zwei.");
+  EXPECT_EQ(r->pages[1].content, "<!-- page 2 -->\n\n## Zweites Kapitel\n\nText auf Seite zwei.");
 }
 
 // Long documents are read by several workers at once; each page keeps its
@@ -85,7 +85,7 @@ TEST_F(ExtractTest, ManyPagesKeepTheirOrder) {
   ASSERT_TRUE(r) << r.error().message();
   EXPECT_EQ(r->content, want);
   ASSERT_EQ(r->pages.size(), 40u);
-  EXPECT_EQ(r->pages[39].content, "# Kapitel 40\n\nDer Text der Seite 40.");
+  EXPECT_EQ(r->pages[39].content, "<!-- page 40 -->\n\n# Kapitel 40\n\nDer Text der Seite 40.");
 }
 
 // A file too large to hold in memory is left to poppler to read from disk:
@@ -158,7 +158,7 @@ TEST_F(ExtractTest, ScannedPdfPagesGoToOcr) {
   ASSERT_TRUE(r) << r.error().message();
   ASSERT_EQ(r->pages.size(), 2u);
   EXPECT_THAT(r->pages[0].content, HasSubstr("Eingescannte Seite"));
-  EXPECT_EQ(r->pages[1].content, "Seite mit Text");
+  EXPECT_EQ(r->pages[1].content, "<!-- page 2 -->\n\nSeite mit Text");
 }
 
 TEST_F(ExtractTest, DocxThroughPandocKeepsHeadingsBoldAndEmDash) {

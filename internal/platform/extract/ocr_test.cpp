@@ -129,7 +129,7 @@ TEST_F(OcrTest, PagesKeepTheirOrderWhenRecognisedInParallel) {
   ASSERT_EQ(r->pages.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(r->pages[i].number, i + 1);
-    EXPECT_EQ(r->pages[i].content, words[i]);
+    EXPECT_EQ(r->pages[i].content, "<!-- page " + std::to_string(i + 1) + " -->\n\n" + words[i]);
   }
 }
 
