@@ -194,12 +194,6 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
 
   auto doc = LoadDocument(ctx, cfg, m, **log);
   if (!doc) return Fail(doc.error());
-  // A document that gave no text is not clean: nothing could be analysed.
-  if (!textutil::HasReadableText(doc->Text)) {
-    term::PrintWarning(m.NoText);
-    return {};
-  }
-
   std::vector<scanner::ScannerPtr> selection = registry.EnabledForLanguage(cfg.Language);
   if (selection.empty()) {
     term::PrintWarning(m.NoScanners);
@@ -208,6 +202,9 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
   slog::Info("selected scanners for language",
              {{"language", cfg.Language}, {"scanners", static_cast<std::int64_t>(selection.size())}});
 
+  // A text without a letter or digit may still hold findings (dashes,
+  // emoji); without any it is not clean but unread.
+  const bool readable = textutil::HasReadableText(doc->Text);
   // The findings keep parts of the text: it moves into the analysis.
   auto result = Analyse(ctx, std::move(selection), scanner::SharedString(std::move(doc->Text)), m, **log);
   if (!result) return Fail(result.error());
@@ -215,6 +212,10 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
   DropRules(result->Findings, rule_ids);
 
   term::Print("\n");
+  if (result->Findings.empty() && !readable) {
+    term::PrintWarning(m.NoText);
+    return {};
+  }
   if (result->Findings.empty()) {
     term::PrintBox(m.ResultClean, {.title = m.ResultBoxTitle});
   } else {

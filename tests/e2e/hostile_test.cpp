@@ -130,8 +130,7 @@ std::function<std::string(const Messages&)> RefusedAsNoFile(const std::string& r
 
 std::function<std::string(const Messages&)> NothingRead(std::int64_t characters, const std::string& mime_type) {
   return [=](const Messages& m) {
-    return Banner(m) + SuccessLine(format::Sprintf(m.SpinnerLoadSuccess, {characters, mime_type})) +
-           WarningLine(m.NoText);
+    return Banner(m) + LoadAndAnalysis(m, characters, mime_type, 0) + "\n" + WarningLine(m.NoText);
   };
 }
 
@@ -175,8 +174,8 @@ std::string CutOutput(const Messages& m) {
 
 const std::string kLongName = std::string(240, 'r') + ".pdf";
 
-// Signs that would give findings, but no word.
-const std::string kMarks = "<!-- page 1 -->\n\n— … ---\n";
+// Punctuation and a page marker, but no word and no finding.
+const std::string kMarks = "<!-- page 1 -->\n\n( ) , ; : ! ?\n";
 
 const HostileCase kCases[] = {
     // The report path names the document: refused before the scan.
@@ -350,7 +349,7 @@ const HostileCase kCases[] = {
        WriteFile(s.work() / "blank.pdf", BlankPdf());
        return Args{"blank.pdf", "-r", "report.pdf"};
      },
-     0, NothingRead(16, "application/pdf"),
+     0, NothingRead(32, "application/pdf"),
      [](const fs::path& work) { EXPECT_FALSE(fs::exists(work / "report.pdf")); }},
     {"BlankImage",
      [](const Sandbox& s) -> std::optional<Args> {
@@ -359,7 +358,7 @@ const HostileCase kCases[] = {
        EXPECT_EQ(rendered.exit_code, 0) << rendered.err;
        return Args{"blank.png"};
      },
-     0, NothingRead(16, "image/png")},
+     0, NothingRead(32, "image/png")},
 };
 
 class HostileInputTest : public KorvaneTest, public ::testing::WithParamInterface<HostileCase> {};
