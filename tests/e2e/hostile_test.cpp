@@ -174,6 +174,17 @@ std::string CutOutput(const Messages& m) {
 
 const std::string kLongName = std::string(240, 'r') + ".pdf";
 
+// Signs that are findings, but no letter or digit.
+const std::string kDashes = "— — — … 🚀\n";
+
+std::string DashesOutput(const Messages& m) {
+  const ShownFinding dash = Shown(2, "em-dash", {}, "", "—", kDashes);
+  const std::vector<ShownFinding> shown = {Shown(1, "ellipsis", {}, "", "…", kDashes), dash, dash, dash,
+                                           Shown(2, "emoji", {}, "", "🚀", kDashes)};
+  return Banner(m) + LoadAndAnalysis(m, static_cast<std::int64_t>(kDashes.size()), "text/markdown", 5) + "\n" +
+         FindingsSection(m, shown, false) + "\n" + SummaryBox(m, shown);
+}
+
 // Punctuation and a page marker, but no word and no finding.
 const std::string kMarks = "<!-- page 1 -->\n\n( ) , ; : ! ?\n";
 
@@ -338,6 +349,12 @@ const HostileCase kCases[] = {
        return Args{"empty.md", "-r", "report.pdf"};
      },
      0, NothingRead(0, "text/markdown"), [](const fs::path& work) { EXPECT_FALSE(fs::exists(work / "report.pdf")); }},
+    {"DashesAndEmojiWithoutLetters",
+     [](const Sandbox& s) -> std::optional<Args> {
+       WriteFile(s.work() / "dashes.md", kDashes);
+       return Args{"dashes.md"};
+     },
+     0, DashesOutput},
     {"PunctuationAndPageMarkersOnly",
      [](const Sandbox& s) -> std::optional<Args> {
        WriteFile(s.work() / "marks.md", kMarks);
