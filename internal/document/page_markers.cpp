@@ -6,6 +6,7 @@
 #include "internal/document/internal.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/lines.h"
 
 namespace korvane::document {
 namespace {
@@ -20,40 +21,6 @@ struct boundary {
   std::int64_t offset;
   std::uint64_t pageNumber;
 };
-
-bool IsSpaceAt(std::string_view s, std::size_t pos, int* size) {
-  unicode::Decoded d = unicode::DecodeRune(s, pos);
-  *size = d.size;
-  return d.size > 0 && unicode::IsSpace(d.rune);
-}
-
-std::string_view TrimSpace(std::string_view s) {
-  int size = 0;
-  while (!s.empty() && IsSpaceAt(s, 0, &size)) s.remove_prefix(static_cast<std::size_t>(size));
-  while (!s.empty()) {
-    unicode::Decoded d = unicode::DecodeLastRune(s, s.size());
-    if (!unicode::IsSpace(d.rune)) break;
-    s.remove_suffix(static_cast<std::size_t>(d.size));
-  }
-  return s;
-}
-
-// The pieces of `s` between runs of white space.
-std::vector<std::string_view> Fields(std::string_view s) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0, pos = 0;
-  bool in_field = false;
-  while (pos < s.size()) {
-    int size = 0;
-    bool space = IsSpaceAt(s, pos, &size);
-    if (space && in_field) fields.push_back(s.substr(start, pos - start));
-    if (!space && !in_field) start = pos;
-    in_field = !space;
-    pos += static_cast<std::size_t>(size);
-  }
-  if (in_field) fields.push_back(s.substr(start));
-  return fields;
-}
 
 std::int64_t Position(std::size_t found) {
   return found == std::string_view::npos ? -1 : static_cast<std::int64_t>(found);
@@ -110,7 +77,7 @@ std::string firstNonEmptyLine(std::string_view page_text) {
   std::string_view rest = page_text;
   for (int piece = 1; piece <= kFirstLinePieces; ++piece) {
     std::size_t end = piece < kFirstLinePieces ? rest.find('\n') : std::string_view::npos;
-    std::string_view trimmed = TrimSpace(rest.substr(0, end));
+    std::string_view trimmed = unicode::TrimSpace(rest.substr(0, end));
     if (!trimmed.empty()) return std::string(trimmed);
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
@@ -132,7 +99,7 @@ std::int64_t matchWithHeadingPrefix(std::string_view text, std::string_view line
 }
 
 std::int64_t matchByPhrase(std::string_view text, std::string_view page_text) {
-  std::vector<std::string_view> words = Fields(page_text);
+  std::vector<std::string_view> words = textutil::Fields(page_text);
   if (words.size() < kPhraseWords) return -1;
   std::size_t last = std::min(words.size() - kPhraseWords, kMaxPhraseStart);
   for (std::size_t i = 0; i <= last; ++i) {

@@ -87,7 +87,7 @@ std::string TempName() {
 class TempFile {
  public:
   ~TempFile() {
-    if (fd_ >= 0) close(fd_);
+    fd_.Reset();
     if (path_.empty()) return;
     interrupt::Guard guard;
     unlink(path_.c_str());
@@ -100,8 +100,8 @@ class TempFile {
       const std::string candidate = (dir / TempName()).string();
       // Made and recorded at once, so that an interrupt removes it.
       interrupt::Guard guard;
-      fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd_ >= 0) {
+      fd_.Reset(open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+      if (fd_.is_open()) {
         path_ = candidate;
         guard.AddPath(path_);
         return {};
@@ -114,19 +114,17 @@ class TempFile {
   }
 
   Status Write(std::string_view bytes) {
-    if (const int err = WriteAll(fd_, bytes); err != 0) {
+    if (const int err = WriteAll(fd_.get(), bytes); err != 0) {
       return Fail(Wrap("writing temp file", SystemError("write", path_, err)));
     }
     // On disk before it takes the target's name: a crash leaves the old
     // file or the new one, never an empty one.
-    if (fsync(fd_) != 0) return Fail(Wrap("writing temp file", SystemError("sync", path_, errno)));
+    if (fsync(fd_.get()) != 0) return Fail(Wrap("writing temp file", SystemError("sync", path_, errno)));
     return {};
   }
 
   Status Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) return Fail(Wrap("closing temp file", SystemError("close", path_, errno)));
+    if (close(fd_.Release()) != 0) return Fail(Wrap("closing temp file", SystemError("close", path_, errno)));
     return {};
   }
 
@@ -142,11 +140,11 @@ class TempFile {
     return {};
   }
 
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   const std::string& path() const { return path_; }
 
  private:
-  int fd_ = -1;
+  Fd fd_;
   std::string path_;
 };
 
@@ -179,15 +177,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_bytes) {
-  struct Closer {
-    int fd;
-    ~Closer() {
-      if (fd >= 0) close(fd);
-    }
-  } const file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) return Fail(SystemError("open", path, errno));
+  const Fd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file.is_open()) return Fail(SystemError("open", path, errno));
   struct stat st {};
-  if (fstat(file.fd, &st) != 0) return Fail(SystemError("stat", path, errno));
+  if (fstat(file.get(), &st) != 0) return Fail(SystemError("stat", path, errno));
   if (!S_ISREG(st.st_mode)) return Fail(path + ": not a regular file (" + std::string(KindOf(st.st_mode)) + ")");
   const Error too_large(path + ": more than " + limits::DescribeBytes(max_bytes), kTooLarge);
   const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -199,7 +192,7 @@ StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_byt
   char chunk[1 << 16];
   for (;;) {
     const std::uint64_t wanted = std::min<std::uint64_t>(sizeof chunk, max_bytes + 1 - bytes.size());
-    const ssize_t n = read(file.fd, chunk, wanted);
+    const ssize_t n = read(file.get(), chunk, wanted);
     if (n == 0) return bytes;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Fail(SystemError("read", path, errno));
@@ -227,6 +220,11 @@ Status CheckWritableDirectory(const std::string& dir) {
   // the permission bits but not a read-only mount.
   if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return Fail(refused("access", errno));
   return {};
+}
+
+void Fd::Reset(int fd) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = fd;
 }
 
 int WriteAll(int fd, std::string_view bytes) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "internal/platform/errors/errors.h"
 
@@ -45,6 +46,31 @@ std::string DirectoryOf(const std::string& path);
 // immutable flag or a read-only file system (which binds root too) refuse
 // new files; the messages read "stat DIR: reason" or "access DIR: reason".
 Status CheckWritableDirectory(const std::string& dir);
+
+// Owns a file descriptor and closes it when it goes out of scope; -1 holds
+// none. Close errors are lost there: a caller that must see them takes the
+// descriptor with Release and closes it itself.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(other.Release()) {}
+  Fd& operator=(Fd&& other) noexcept {
+    Reset(other.Release());
+    return *this;
+  }
+  ~Fd() { Reset(); }
+
+  int get() const { return fd_; }
+  bool is_open() const { return fd_ >= 0; }
+  // Closes the descriptor held, if any, and holds `fd` instead.
+  void Reset(int fd = -1);
+  // Gives up the descriptor without closing it.
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_ = -1;
+};
 
 // Writes all of `bytes` to `fd`, again after a signal interrupted a write;
 // 0, or the errno of the write that failed.

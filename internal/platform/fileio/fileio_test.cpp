@@ -1,5 +1,6 @@
 #include "internal/platform/fileio/fileio.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -255,6 +256,39 @@ TEST_F(FileioTest, ComponentThatIsNotADirectoryFailsBeforeWriting) {
   ASSERT_FALSE(target);
   EXPECT_EQ(target.error().message(), "lstat " + (dir_ / "file" / "out").string() + ": not a directory");
   EXPECT_EQ(ReadFile(dir_ / "file"), "keep");
+}
+
+// Whether `fd` is an open descriptor of this process.
+bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+// Each descriptor is closed exactly once: by the Fd that holds it last, and
+// never by one it was released or moved from.
+TEST(FdTest, ClosesWhatItHoldsOnce) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  {
+    Fd a(fds[0]);
+    Fd b(std::move(a));
+    EXPECT_FALSE(a.is_open());
+    EXPECT_EQ(b.get(), fds[0]);
+    Fd c(fds[1]);
+    c = std::move(b);  // closes fds[1], takes fds[0]
+    EXPECT_FALSE(IsOpen(fds[1]));
+    EXPECT_TRUE(IsOpen(fds[0]));
+  }
+  EXPECT_FALSE(IsOpen(fds[0]));
+
+  ASSERT_EQ(pipe(fds), 0);
+  {
+    Fd kept(fds[0]);
+    EXPECT_EQ(kept.Release(), fds[0]);
+    Fd closed(fds[1]);
+    closed.Reset();
+    EXPECT_FALSE(closed.is_open());
+  }
+  EXPECT_TRUE(IsOpen(fds[0]));
+  EXPECT_FALSE(IsOpen(fds[1]));
+  close(fds[0]);
 }
 
 TEST(SystemErrorTest, WordsTheReasonAndMarksRefusals) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <thread>
 
+#include "internal/platform/fileio/fileio.h"
 #include "internal/platform/interrupt/interrupt.h"
 
 extern char** environ;
@@ -26,18 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Closes on scope exit; -1 means nothing to close.
-struct Fd {
-  int fd = -1;
-  Fd() = default;
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { Close(); }
-  void Close() {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-};
+using fileio::Fd;
 
 struct Pipe {
   Fd read;
@@ -47,8 +37,8 @@ struct Pipe {
 Status OpenPipe(Pipe& p) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return Fail(std::string("creating pipe: ") + std::strerror(errno));
-  p.read.fd = fds[0];
-  p.write.fd = fds[1];
+  p.read.Reset(fds[0]);
+  p.write.Reset(fds[1]);
   return {};
 }
 
@@ -233,42 +223,42 @@ StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view inp
   plan.path = path->c_str();
   plan.argv = args.data();
   plan.envp = environ;
-  plan.stdio[0] = in.read.fd;
-  plan.stdio[1] = out.write.fd;
-  plan.stdio[2] = err.write.fd;
-  plan.status = status.write.fd;
+  plan.stdio[0] = in.read.get();
+  plan.stdio[1] = out.write.get();
+  plan.stdio[2] = err.write.get();
+  plan.status = status.write.get();
   plan.parent = getpid();
   plan.address_space = limits.address_space;
   StatusOr<Child> child = Child::Start(plan);
   if (!child) return Fail("starting " + name + ": " + child.error().message());
-  in.read.Close();
-  out.write.Close();
-  err.write.Close();
-  status.write.Close();
-  if (const int start_error = StartError(status.read.fd); start_error != 0) {
+  in.read.Reset();
+  out.write.Reset();
+  err.write.Reset();
+  status.write.Reset();
+  if (const int start_error = StartError(status.read.get()); start_error != 0) {
     child->Reap();
     return Fail("starting " + name + ": " + std::strerror(start_error));
   }
 
   SigpipeBlock sigpipe;
-  for (Fd* fd : {&in.write, &out.read, &err.read}) SetNonBlocking(fd->fd);
-  if (input.empty()) in.write.Close();
+  for (Fd* fd : {&in.write, &out.read, &err.read}) SetNonBlocking(fd->get());
+  if (input.empty()) in.write.Reset();
 
   const Clock::time_point deadline = Clock::now() + limits.time;
   Outcome outcome;
   std::size_t written = 0;
-  while (out.read.fd >= 0 || err.read.fd >= 0) {
-    pollfd fds[3] = {{out.read.fd, POLLIN, 0}, {err.read.fd, POLLIN, 0}, {in.write.fd, POLLOUT, 0}};
+  while (out.read.is_open() || err.read.is_open()) {
+    pollfd fds[3] = {{out.read.get(), POLLIN, 0}, {err.read.get(), POLLIN, 0}, {in.write.get(), POLLOUT, 0}};
     const int ready = poll(fds, 3, MillisUntil(deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;  // time is up (or poll failed): the child is killed below
-    if (fds[0].revents != 0 && !Drain(out.read.fd, outcome.out)) out.read.Close();
-    if (fds[1].revents != 0 && !Drain(err.read.fd, outcome.err)) err.read.Close();
+    if (fds[0].revents != 0 && !Drain(out.read.get(), outcome.out)) out.read.Reset();
+    if (fds[1].revents != 0 && !Drain(err.read.get(), outcome.err)) err.read.Reset();
     if (fds[2].revents != 0) {
-      const ssize_t n = write(in.write.fd, input.data() + written, input.size() - written);
+      const ssize_t n = write(in.write.get(), input.data() + written, input.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);
       if (n < 0 && errno == EPIPE) sigpipe.Raised();
-      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) in.write.Close();
+      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) in.write.Reset();
     }
   }
 
