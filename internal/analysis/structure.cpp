@@ -93,7 +93,7 @@ Structure ParseStructure(const textutil::ScanText& scan_text) {
     }
     if (s.regions_.empty() || page_changed || line.isHeading) {
       if (sections.empty()) sections.push_back({0, {}});
-      s.regions_.push_back({line.offset, page, heading, level, section_start, 0});
+      s.regions_.push_back({line.offset, page, heading, level, section_start, 0, {}});
       sections.back().regions.push_back(s.regions_.size() - 1);
     }
   }
