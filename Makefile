@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 SAMPLE ?= samples/aufsatz.pdf
 REPORT ?= build/aufsatz-bericht.pdf
 
-.PHONY: deps build test test-asan format-check package-check demo bench
+.PHONY: deps build test test-asan fuzz fuzz-check format-check package-check demo bench
 
 deps:
 	bash scripts/install-deps.sh
@@ -19,6 +19,18 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# The libFuzzer targets, built by clang 16 with its sanitizer and fuzzer
+# runtimes (and OpenMP's header, which the OCR layer declares its call with),
+# which only this build needs. fuzz-check runs each for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	bash scripts/apt-install.sh clang-16 libclang-rt-16-dev libomp-16-dev llvm-16
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz-check: fuzz
+	bash tests/fuzz/run.sh $(FUZZ_SECONDS)
 
 demo: build
 	./build/default/cmd/korvane/korvane $(SAMPLE) --report $(REPORT)

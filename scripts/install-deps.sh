@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package that korvane builds, runs or tests with.
-# Idempotent: when everything is present it only asks dpkg and returns.
+# Idempotent (see apt-install.sh).
 set -euo pipefail
 
 packages=(
@@ -30,22 +30,4 @@ packages=(
   manpages-de
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "install-deps: missing packages: ${missing[*]} (run as root to install them)" >&2
-  exit 1
-fi
-
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq "${missing[@]}"
+exec bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"
