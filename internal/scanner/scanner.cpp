@@ -1,9 +1,6 @@
 #include "internal/scanner/scanner.h"
 
-#include <functional>
-#include <mutex>
 #include <ostream>
-#include <set>
 #include <utility>
 
 namespace korvane::scanner {
@@ -26,16 +23,8 @@ SharedString::SharedString(std::string s) {
   data_ = std::shared_ptr<const char>(whole, whole->data());
 }
 
-SharedString SharedString::Interned(std::string_view s) {
-  // Never freed, so that a finding may outlive any other object; the IDs
-  // are few.
-  static std::mutex& mu = *new std::mutex;
-  static auto& texts = *new std::set<std::string, std::less<>>;
-  std::lock_guard lock(mu);
-  auto it = texts.find(s);
-  if (it == texts.end()) it = texts.emplace(s).first;
-  // No owner: copies count nothing.
-  return {std::shared_ptr<const char>(std::shared_ptr<const char>(), it->data()), it->size()};
+SharedString SharedString::Static(StaticText s) {
+  return {std::shared_ptr<const char>(std::shared_ptr<const char>(), s.view().data()), s.size()};
 }
 
 SharedString SharedString::Substr(std::size_t pos, std::size_t len) const {

@@ -24,6 +24,23 @@ enum class Confidence : std::int64_t { kLow = 0, kMedium = 1, kHigh = 2 };
 // "low", "medium", "high", or "unknown" for any other value.
 std::string_view String(Confidence c);
 
+// A text with static storage: a literal, or a constant made of literals.
+// The constructors run at compile time, which proves the storage static.
+class StaticText {
+ public:
+  constexpr StaticText() = default;
+  consteval StaticText(const char* s) : view_(s) {}
+  consteval StaticText(std::string_view s) : view_(s) {}
+
+  constexpr std::string_view view() const { return view_; }
+  constexpr operator std::string_view() const { return view_; }
+  constexpr bool empty() const { return view_.empty(); }
+  constexpr std::size_t size() const { return view_.size(); }
+
+ private:
+  std::string_view view_;
+};
+
 // An immutable string shared by its copies, or a part of one sharing its
 // bytes. Many findings carry the same section text, which can be most of
 // the document, and each a stretch of the document as context: parts of
@@ -32,10 +49,9 @@ class SharedString {
  public:
   SharedString() = default;
   explicit SharedString(std::string s);
-
-  // The one copy of `s` that lives as long as the program, shared without
-  // counting: for the IDs that each finding of a rule repeats.
-  static SharedString Interned(std::string_view s);
+  // Refers to `s` without an owner, so that copies count nothing and take
+  // no lock: for the IDs that every finding of a rule repeats.
+  static SharedString Static(StaticText s);
 
   // The part of `pos` and `len` bytes (clamped as std::string_view::substr
   // clamps them; out_of_range beyond the end), sharing these bytes.
@@ -53,7 +69,7 @@ class SharedString {
  private:
   SharedString(std::shared_ptr<const char> data, std::size_t size) : data_(std::move(data)), size_(size) {}
 
-  std::shared_ptr<const char> data_;  // owns the whole string, unless interned
+  std::shared_ptr<const char> data_;  // owns the whole string, unless static
   std::size_t size_ = 0;
 };
 

@@ -7,18 +7,30 @@
 namespace korvane::scanner {
 namespace {
 
-// Equal texts share one copy, which outlives the string it was made from.
-TEST(SharedStringTest, InternedTextsAreOneCopy) {
-  SharedString first;
+// A static text is referred to, not copied: every copy of the string, and
+// every part of it, points at the constant's own bytes.
+TEST(SharedStringTest, StaticTextIsReferredToNotCopied) {
+  static constexpr char kID[] = "chatbot-response-de";
+  const SharedString id = SharedString::Static(kID);
+  SharedString copy;
   {
-    const std::string id = "chatbot-response-de";
-    first = SharedString::Interned(id);
+    const SharedString inner = id;
+    copy = inner;
   }
-  const SharedString again = SharedString::Interned(std::string("chatbot-response-de"));
-  EXPECT_EQ(first, "chatbot-response-de");
-  EXPECT_EQ(first.view().data(), again.view().data());
-  EXPECT_NE(SharedString::Interned("chatbot-response").view().data(), first.view().data());
-  EXPECT_EQ(SharedString::Interned(""), "");
+  EXPECT_EQ(copy, "chatbot-response-de");
+  EXPECT_EQ(copy.view().data(), kID);
+  EXPECT_EQ(id.Substr(8).view().data(), kID + 8);
+  EXPECT_EQ(SharedString::Static({}), "");
+}
+
+// An owned string keeps its bytes for all its copies and parts.
+TEST(SharedStringTest, OwnedStringOutlivesItsFirstHolder) {
+  SharedString part;
+  {
+    const SharedString whole(std::string("Anfang Ende"));
+    part = whole.Substr(7);
+  }
+  EXPECT_EQ(part, "Ende");
 }
 
 }  // namespace

@@ -14,15 +14,15 @@ namespace korvane::textutil {
 
 // What a rule decides about one hit; NewFinding derives the rest.
 struct FindingParts {
-  std::string_view ScannerID;
-  std::string_view RuleID;
+  scanner::StaticText ScannerID;
+  scanner::StaticText RuleID;
   std::string Description;
   scanner::Confidence Confidence = scanner::Confidence::kLow;
   std::string TextFragment;
   std::int64_t Offset = 0;
   std::int64_t Length = 0;
   std::vector<format::Arg> DescriptionArgs = {};
-  std::string_view DescriptionKey = {};  // empty: the RuleID
+  scanner::StaticText DescriptionKey = {};  // empty: the RuleID
 };
 
 // The finding of a hit in `text`, with the context window of

@@ -18,8 +18,8 @@ namespace korvane::textutil {
 // One row of a rune table: a character to report wherever it occurs.
 struct RuneRule {
   char32_t Rune;
-  std::string_view ScannerID;
-  std::string_view RuleID;  // also the finding's DescriptionKey
+  scanner::StaticText ScannerID;
+  scanner::StaticText RuleID;  // also the finding's DescriptionKey
   std::string_view Description;
   scanner::Confidence Confidence;
 };
@@ -34,8 +34,8 @@ std::vector<scanner::Finding> ScanRunes(const ScanText& text, std::span<const Ru
 
 // The settings of one pattern scan.
 struct PatternRule {
-  std::string_view ScannerID;
-  std::string_view RuleID;  // also the finding's DescriptionKey
+  scanner::StaticText ScannerID;
+  scanner::StaticText RuleID;  // also the finding's DescriptionKey
   std::string_view Description;
   std::span<const regex::Pattern> Patterns;  // tried in order
   std::int64_t MinMatches = 0;

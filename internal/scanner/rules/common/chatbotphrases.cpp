@@ -15,12 +15,12 @@ namespace {
 
 struct PhraseRow {
   std::string_view phrase;  // lower case, ASCII apostrophe
-  std::string_view rule_id;
+  scanner::StaticText rule_id;
 };
 
-constexpr std::string_view kEnglish = "chatbot-response";
-constexpr std::string_view kGerman = "chatbot-response-de";
-constexpr std::string_view kFrench = "chatbot-response-fr";
+constexpr scanner::StaticText kEnglish = "chatbot-response";
+constexpr scanner::StaticText kGerman = "chatbot-response-de";
+constexpr scanner::StaticText kFrench = "chatbot-response-fr";
 
 constexpr PhraseRow kPhrases[] = {
     {"i hope this helps", kEnglish},
@@ -80,7 +80,7 @@ constexpr PhraseRow kPhrases[] = {
 };
 
 struct ChatbotPhrase {
-  std::string_view rule_id;
+  scanner::StaticText rule_id;
   std::string pattern;
   std::unique_ptr<const RE2> re;
 };

@@ -5,6 +5,8 @@
 namespace korvane::rules::common {
 namespace {
 
+constexpr scanner::StaticText kID = "chatgpt-artifacts";
+
 // The tracking parameters (last three rows) live in links, which are code
 // spans, so those rows look inside code.
 const PatternRow kArtifacts[] = {
@@ -27,7 +29,7 @@ const PatternRow kArtifacts[] = {
 
 }  // namespace
 
-std::string_view ChatGPTArtifacts::ID() const { return "chatgpt-artifacts"; }
+std::string_view ChatGPTArtifacts::ID() const { return kID; }
 std::string_view ChatGPTArtifacts::Name() const { return "ChatGPT Artifact Detection"; }
 std::string_view ChatGPTArtifacts::Description() const {
   return "Detects residual AI chatbot markup (ChatGPT, Grok, Copilot) left in text";
@@ -36,7 +38,7 @@ std::vector<std::string> ChatGPTArtifacts::Languages() const { return {}; }
 
 StatusOr<std::vector<scanner::Finding>> ChatGPTArtifacts::Scan(const Context&, const textutil::ScanText& text) const {
   static const PatternTable table(kArtifacts);
-  return table.Scan(ID(), text);
+  return table.Scan(kID, text);
 }
 
 }  // namespace korvane::rules::common

@@ -20,7 +20,7 @@ std::vector<std::string_view> PatternsOf(std::span<const PatternRow> rows) {
 
 PatternTable::PatternTable(std::span<const PatternRow> rows) : rows_(rows), any_(PatternsOf(rows)) {}
 
-std::vector<scanner::Finding> PatternTable::Scan(std::string_view scanner_id,
+std::vector<scanner::Finding> PatternTable::Scan(scanner::StaticText scanner_id,
                                                  const textutil::ScanText& scan_text) const {
   const std::string_view text = scan_text;
   const std::vector<bool> occurs = any_.Matching(text);

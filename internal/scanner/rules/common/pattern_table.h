@@ -16,7 +16,7 @@ namespace korvane::rules::common {
 // finding of the row's rule.
 struct PatternRow {
   regex::Pattern Pattern;
-  std::string_view RuleID;  // also the finding's DescriptionKey
+  scanner::StaticText RuleID;  // also the finding's DescriptionKey
   std::string_view Description;
   bool SkipInCode = false;  // drop matches that start inside a code span
 };
@@ -30,7 +30,7 @@ class PatternTable {
   // All non-overlapping matches of each row, row by row in table order and
   // in text order within a row, on the unchanged text. Context half-width
   // 120, no description arguments.
-  std::vector<scanner::Finding> Scan(std::string_view scanner_id, const textutil::ScanText& text) const;
+  std::vector<scanner::Finding> Scan(scanner::StaticText scanner_id, const textutil::ScanText& text) const;
 
  private:
   std::span<const PatternRow> rows_;

@@ -5,6 +5,8 @@
 namespace korvane::rules::common {
 namespace {
 
+constexpr scanner::StaticText kID = "placeholder-text";
+
 // Placeholders are reported wherever they stand, bold and code included.
 const PatternRow kPlaceholders[] = {
     {R"((?i)\[(?:(?:describe|insert|add|enter|fill|paste|replace|specify|provide|include|write|complete|update)\s[^\]]{2,80}|(?:hier|bitte|quelle|name|titel|datum|autor|thema|text|beispiel|beschreibung)\s[^\]]{1,80}|[^\]]{0,40}(?:einfügen|einfuegen|einsetzen|ergänzen|ergaenzen|angeben|ausfüllen|ausfuellen|ersetzen)|your\s[^\]]{1,40}|(?:TODO|FIXME|XXX|HACK|PLACEHOLDER)(?:\s[^\]]{0,60})?)\])",
@@ -23,7 +25,7 @@ const PatternRow kPlaceholders[] = {
 
 }  // namespace
 
-std::string_view PlaceholderText::ID() const { return "placeholder-text"; }
+std::string_view PlaceholderText::ID() const { return kID; }
 std::string_view PlaceholderText::Name() const { return "Placeholder Text Detection"; }
 std::string_view PlaceholderText::Description() const {
   return "Detects unfilled AI template placeholders and stub text";
@@ -32,7 +34,7 @@ std::vector<std::string> PlaceholderText::Languages() const { return {}; }
 
 StatusOr<std::vector<scanner::Finding>> PlaceholderText::Scan(const Context&, const textutil::ScanText& text) const {
   static const PatternTable table(kPlaceholders);
-  return table.Scan(ID(), text);
+  return table.Scan(kID, text);
 }
 
 }  // namespace korvane::rules::common

@@ -99,7 +99,8 @@ StatusOr<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, cons
          .TextFragment = std::string(trimmed[i]),
          .Offset = lines[i].Offset,
          .Length = static_cast<std::int64_t>(lines[i].Text.size()),
-         .DescriptionKey = before_heading ? "thematic-break-heading" : "thematic-break"}));
+         .DescriptionKey =
+             before_heading ? scanner::StaticText("thematic-break-heading") : scanner::StaticText("thematic-break")}));
   }
   return findings;
 }

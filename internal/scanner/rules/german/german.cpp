@@ -20,7 +20,7 @@ constexpr std::int64_t kGarbleRadius = 100;
 struct UmlautRule {
   std::string_view Digraph;
   std::string_view Umlaut;
-  std::string_view RuleID;
+  scanner::StaticText RuleID;
   const WordSet& (*Words)();
 };
 
