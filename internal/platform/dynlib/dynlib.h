@@ -21,10 +21,15 @@ class Library {
   // rather than as a crash on first call; nothing is added to the global
   // symbol namespace.
   static StatusOr<Library> Open(const std::string& soname);
-  // The same for a library that the program carries as `image`: written
-  // to a memory file named `name` and opened from there, so it always
-  // matches the program. `name` stands for the SONAME in messages.
+  // The same for a library that the program carries as `image`, so that it
+  // always matches the program: written to a memory file named `name` and
+  // opened from there. Where the system refuses that, the image goes to a
+  // file `name` in a temporary directory of our own instead, removed once
+  // the library is open. `name` stands for the SONAME in messages.
   static StatusOr<Library> OpenImage(const std::string& name, std::string_view image);
+  // The library at `relative_path` from the directory of the running
+  // program (/proc/self/exe), and nowhere else; messages give its full path.
+  static StatusOr<Library> OpenBesideProgram(const std::string& relative_path);
 
   const std::string& soname() const { return soname_; }
   // The address of `name`, or an error naming it and the library.

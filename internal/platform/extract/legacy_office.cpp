@@ -18,31 +18,6 @@ std::optional<std::string> FindLibreOffice() {
   return std::nullopt;
 }
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when this goes out of scope or the program is
-// interrupted.
-class TempDir {
- public:
-  static StatusOr<TempDir> Make() {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) return Fail("cannot create a temporary directory: " + ec.message());
-    auto made = interrupt::MakeTempDir((base / "korvane-office-XXXXXX").string());
-    if (!made) return Fail("cannot create a temporary directory in " + base.string() + ": " + made.error().message());
-    return TempDir(*made);
-  }
-  TempDir(TempDir&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
-  TempDir& operator=(TempDir&&) = delete;
-  ~TempDir() {
-    if (!path_.empty()) interrupt::RemoveTempDir(path_);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  explicit TempDir(std::string path) : path_(std::move(path)) {}
-  std::string path_;
-};
-
 }  // namespace
 
 StatusOr<Extracted> ExtractLegacyOffice(const std::string& path, const std::string& format_name,
@@ -55,7 +30,7 @@ StatusOr<Extracted> ExtractLegacyOffice(const std::string& path, const std::stri
   std::error_code ec;
   const fs::path source = fs::absolute(path, ec);
   if (ec) return Fail("cannot resolve the document's path: " + ec.message());
-  auto dir = TempDir::Make();
+  auto dir = interrupt::TempDir::Make("korvane-office-");
   if (!dir) return Fail(dir.error());
   // Its own profile, so that a LibreOffice the user has open is not
   // disturbed.

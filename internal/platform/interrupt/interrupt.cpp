@@ -131,6 +131,19 @@ std::error_code RemoveTempDir(const std::string& path) {
   return ec;
 }
 
+StatusOr<TempDir> TempDir::Make(const std::string& prefix) {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) return Fail("cannot create a temporary directory: " + ec.message());
+  auto made = MakeTempDir((base / (prefix + "XXXXXX")).string());
+  if (!made) return Fail("cannot create a temporary directory in " + base.string() + ": " + made.error().message());
+  return TempDir(*made);
+}
+
+TempDir::~TempDir() {
+  if (!path_.empty()) RemoveTempDir(path_);
+}
+
 void RestoreSignalMaskInChild() {
   if (installed) sigprocmask(SIG_SETMASK, &original_mask, nullptr);
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "internal/platform/errors/errors.h"
 
@@ -59,6 +60,24 @@ class Guard {
 StatusOr<std::string> MakeTempDir(std::string pattern);
 // Removes such a directory with all it holds, and forgets it.
 std::error_code RemoveTempDir(const std::string& path);
+
+// A fresh directory `prefix` + "XXXXXX" in the system's temporary directory
+// (TMPDIR), made by MakeTempDir and removed with all it holds when this goes
+// out of scope.
+class TempDir {
+ public:
+  // Fails with "cannot create a temporary directory[ in DIR]: reason".
+  static StatusOr<TempDir> Make(const std::string& prefix);
+  TempDir(TempDir&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+  TempDir& operator=(TempDir&&) = delete;
+  ~TempDir();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  explicit TempDir(std::string path) : path_(std::move(path)) {}
+  std::string path_;
+};
 
 // For a child between fork and exec (async-signal-safe): gives it the
 // signal mask the program started with.
