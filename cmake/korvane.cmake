@@ -35,18 +35,29 @@ function(korvane_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
 endfunction()
 
-# korvane_runtime_library(target MACRO library_file): `target` opens the
-# shared library `library_file` at run time instead of linking it, and gets
-# its SONAME (what the dynamic loader looks for) as the string macro MACRO.
-# The SONAME is read from the library found here, never written down, so a
-# new major version of the library is picked up by reconfiguring.
-function(korvane_runtime_library target macro library_file)
+# korvane_read_soname(VAR library_file): sets VAR to the SONAME of
+# `library_file` (what the dynamic loader looks for). It is read from the
+# library found here, never written down, so a new major version of the
+# library is picked up by reconfiguring.
+function(korvane_read_soname var library_file)
   get_filename_component(real "${library_file}" REALPATH)
   execute_process(COMMAND ${CMAKE_OBJDUMP} -p "${real}"
     OUTPUT_VARIABLE headers RESULT_VARIABLE failed ERROR_QUIET)
   if(failed OR NOT headers MATCHES "SONAME[ \t]+([^ \t\r\n]+)")
     message(FATAL_ERROR "cannot read the SONAME of ${library_file}")
   endif()
-  message(STATUS "${target} loads ${CMAKE_MATCH_1} at run time")
-  target_compile_definitions(${target} PRIVATE ${macro}="${CMAKE_MATCH_1}")
+  set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+# korvane_uses_runtime_libraries(target NAME ...): `target` opens the
+# libraries NAME of cmake/runtime_libraries.cmake at run time instead of
+# linking them, and gets each SONAME as the string macro
+# KORVANE_<NAME>_SONAME.
+function(korvane_uses_runtime_libraries target)
+  foreach(name IN LISTS ARGN)
+    if(NOT DEFINED KORVANE_${name}_SONAME)
+      message(FATAL_ERROR "${name} is not in cmake/runtime_libraries.cmake")
+    endif()
+    target_compile_definitions(${target} PRIVATE KORVANE_${name}_SONAME="${KORVANE_${name}_SONAME}")
+  endforeach()
 endfunction()
