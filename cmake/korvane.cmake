@@ -32,6 +32,7 @@ function(korvane_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   korvane_warnings(${name})
+  korvane_poppler_module_beside(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
 endfunction()
 
@@ -60,4 +61,20 @@ function(korvane_uses_runtime_libraries target)
     endif()
     target_compile_definitions(${target} PRIVATE KORVANE_${name}_SONAME="${KORVANE_${name}_SONAME}")
   endforeach()
+endfunction()
+
+# korvane_poppler_module_beside(target): in the file form of the poppler
+# module (KORVANE_EMBED_POPPLER off) the program opens the module at
+# KORVANE_POPPLER_MODULE_PATH from its own directory, as installed. In the
+# build tree every program that may read a PDF gets a copy there, so that
+# it runs, and its tests pass, before it is installed.
+function(korvane_poppler_module_beside target)
+  if(KORVANE_EMBED_POPPLER)
+    return()
+  endif()
+  add_dependencies(${target} korvane_poppler)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:korvane_poppler>
+            $<TARGET_FILE_DIR:${target}>/${KORVANE_POPPLER_MODULE_PATH}
+    VERBATIM)
 endfunction()

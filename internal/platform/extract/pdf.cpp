@@ -6,10 +6,10 @@
 #include <span>
 #include <string_view>
 
-#include "generated/internal/platform/extract/poppler_module.h"
 #include "internal/platform/dynlib/dynlib.h"
 #include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/extract/poppler/reader.h"
+#include "internal/platform/extract/poppler_module.h"
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/unicode/unicode.h"
@@ -17,10 +17,10 @@
 namespace korvane::extract {
 namespace {
 
-// The poppler module that the program carries, opened with the first PDF.
+// The poppler module, opened with the first PDF.
 StatusOr<poppler_reader::OpenFunction> OpenPopplerModule() {
   constexpr std::string_view kFailure = "the PDF reader could not be loaded";
-  auto library = dynlib::Library::OpenImage("korvane-poppler.so", poppler_module::kModuleView());
+  auto library = OpenPopplerLibrary();
   if (!library) return Fail(Wrap(kFailure, library.error()));
   auto open = library->Address(poppler_reader::kOpenSymbol);
   if (!open) return Fail(Wrap(kFailure, open.error()));

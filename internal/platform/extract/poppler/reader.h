@@ -9,8 +9,9 @@
 // The PDF calls that korvane makes into poppler, served by a module of our
 // own that alone links poppler: poppler and the two dozen libraries that
 // it needs took half the start-up of every run, PDF or not. The program
-// carries the module and opens it on the first PDF (see pdf.cpp). Only
-// standard types cross, so both sides share nothing but this header.
+// carries the module, or finds it installed beside itself, and opens it on
+// the first PDF (poppler_module.h). Only standard types cross, so both
+// sides share nothing but this header.
 namespace korvane::extract::poppler_reader {
 
 struct Word {

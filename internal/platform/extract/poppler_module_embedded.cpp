@@ -1,0 +1,10 @@
+#include "generated/internal/platform/extract/poppler_module_image.h"
+#include "internal/platform/extract/poppler_module.h"
+
+namespace korvane::extract {
+
+StatusOr<dynlib::Library> OpenPopplerLibrary() {
+  return dynlib::Library::OpenImage("korvane-poppler.so", poppler_module::kImageView());
+}
+
+}  // namespace korvane::extract
