@@ -39,14 +39,20 @@ bench: build
 	./build/default/bench/korvane_bench
 
 # What a packager builds: Release, the program alone (configuring fails if
-# GoogleTest or Google Benchmark is asked for), warnings not fatal; then one
-# scan of the sample.
+# GoogleTest or Google Benchmark is asked for), warnings not fatal, and the
+# poppler module as a file of its own; then `cmake --install --strip` into
+# a staging directory, as a package build does, and one scan of the sample
+# by the staged program (scripts/check-staged-install.sh).
 PACKAGE_DIR ?= build/package
+PACKAGE_STAGE ?= $(PACKAGE_DIR)/stage
 package-check: deps
 	cmake -S . -B $(PACKAGE_DIR) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-	  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DKORVANE_EMBED_POPPLER=OFF
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
-	./$(PACKAGE_DIR)/cmd/korvane/korvane $(SAMPLE)
+	rm -rf $(PACKAGE_STAGE)
+	DESTDIR=$(abspath $(PACKAGE_STAGE)) cmake --install $(PACKAGE_DIR) --strip
+	bash scripts/check-staged-install.sh $(PACKAGE_STAGE)/usr $(SAMPLE)
 
 # The C++ sources stay in the form .clang-format gives them.
 format-check: deps

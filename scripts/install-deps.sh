@@ -7,8 +7,8 @@ packages=(
   # toolchain and test tools
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
-  # the source form that CI checks
-  clang-format
+  # the source form that CI checks, and the manual page's
+  clang-format groff-base
   # local HTTPS test server and its certificate
   python3 openssl
   # libraries

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,64 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"UpdateWithUnknownWord", {"update", "foo"}, {}, "en", true},
                       HelpCase{"UpdateWithWordBeforeCheck", {"update", "foo", "check"}, {}, "en", true}),
     [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// The manual page (docs/korvane.1) names every option, environment variable
+// and command that the help lists.
+
+// `text` cut at every `separator`.
+std::vector<std::string> SplitAt(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  for (std::string::size_type at = 0;;) {
+    const std::string::size_type end = text.find(separator, at);
+    parts.push_back(text.substr(at, end == std::string::npos ? end : end - at));
+    if (end == std::string::npos) return parts;
+    at = end + separator.size();
+  }
+}
+
+// What the help lists: the option names ("-h", "--help"), their environment
+// variables and the commands ("help", "h").
+std::vector<std::string> NamesInHelp(const std::string& help) {
+  std::vector<std::string> names;
+  std::string section;
+  for (const std::string& line : Lines(help)) {
+    if (!line.starts_with(" ")) {
+      section = line;
+      continue;
+    }
+    // The first column: "-d,--disable TEXT ... (Env:KORVANE_DISABLE)",
+    // "help, h".
+    std::string first = line.substr(line.find_first_not_of(' '));
+    first = first.substr(0, first.find("  "));
+    if (section == "Options:") {
+      for (const std::string& name : SplitAt(first.substr(0, first.find(' ')), ","))
+        if (name.starts_with("-")) names.push_back(name);
+      std::smatch env;
+      if (std::regex_search(line, env, std::regex("Env:(\\w+)"))) names.push_back(env[1]);
+    } else if (section == "Subcommands:") {
+      for (const std::string& name : SplitAt(first, ", ")) names.push_back(name);
+    }
+  }
+  return names;
+}
+
+TEST_F(CliTest, ManualNamesWhatTheHelpLists) {
+  const Outcome run = sandbox_.Korvane({"--help"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> names = NamesInHelp(run.out);
+  EXPECT_THAT(names, ::testing::IsSupersetOf({"-d", "--disable", "KORVANE_DISABLE", "--version", "update", "h"}));
+
+  // The text as it reads: roff writes a minus as "\-" and switches fonts
+  // with "\fB" and the like.
+  std::string manual = ReadFile(SourceDir() / "docs" / "korvane.1");
+  ASSERT_FALSE(manual.empty());
+  manual = std::regex_replace(manual, std::regex(R"(\\f[BIRP])"), "");
+  manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::regex_search(manual, std::regex("(^|[^-\\w])" + name + "($|[^-\\w])"))) << name;
+  }
+}
 
 // ---------------------------------------------------------------------------
 // A document whose name is a command.

@@ -32,13 +32,6 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using Args = std::vector<std::string>;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void WriteFile(const fs::path& path, std::string_view content) { std::ofstream(path, std::ios::binary) << content; }
 
 // What could steer a terminal: invalid UTF-8, or any control character but

@@ -174,6 +174,13 @@ fs::path KorvaneBinary() { return KORVANE_BINARY; }
 fs::path SourceDir() { return KORVANE_SOURCE_DIR; }
 fs::path Fixture(const std::string& name) { return SourceDir() / "tests/e2e/testdata" / name; }
 
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 Outcome Execute(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                 const fs::path& cwd, Stdout stdout_to, User user) {
   Outcome run;

@@ -29,6 +29,8 @@ std::filesystem::path KorvaneBinary();
 std::filesystem::path SourceDir();
 // A fixture file of tests/e2e/testdata.
 std::filesystem::path Fixture(const std::string& name);
+// The whole content of the file at `path`; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
 
 // Runs `argv` (argv[0] is the program, searched in PATH when it has no
 // slash) with exactly `env` in `cwd`, standard input empty. Fails the

@@ -35,13 +35,6 @@ using ::testing::StartsWith;
 
 constexpr int kLow = 0, kMedium = 1, kHigh = 2;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // findings.md: an em dash before the first heading, a left single quote
 // under "Bericht", two right double quotes and an emoji under "Schluss".
 // In offset order the confidences are high, low, medium, medium, high.
