@@ -42,23 +42,20 @@ void* OpenPath(const std::string& path, std::string& reason) {
 
 // `image` opened from a memory file named `name`.
 StatusOr<void*> OpenFromMemoryFile(const std::string& name, std::string_view image) {
-  int fd = memfd_create(name.c_str(), MFD_CLOEXEC | kNoExecSeal);
+  fileio::Fd fd(memfd_create(name.c_str(), MFD_CLOEXEC | kNoExecSeal));
   // A kernel before 6.3 knows no such flag, and no other kind either.
-  if (fd < 0 && errno == EINVAL) fd = memfd_create(name.c_str(), MFD_CLOEXEC);
-  if (fd < 0) return Fail(std::string("memfd_create: ") + std::strerror(errno));
-  if (const int err = fileio::WriteAll(fd, image); err != 0) {
-    close(fd);
+  if (!fd.is_open() && errno == EINVAL) fd.Reset(memfd_create(name.c_str(), MFD_CLOEXEC));
+  if (!fd.is_open()) return Fail(std::string("memfd_create: ") + std::strerror(errno));
+  if (const int err = fileio::WriteAll(fd.get(), image); err != 0) {
     return Fail(std::string("writing its image: ") + std::strerror(err));
   }
   std::string reason;
-  void* handle = OpenPath("/proc/self/fd/" + std::to_string(fd), reason);
-  if (handle == nullptr) {
-    close(fd);
-    return Fail(reason);
-  }
+  void* handle = OpenPath("/proc/self/fd/" + std::to_string(fd.get()), reason);
+  if (handle == nullptr) return Fail(reason);
   // The memory file stays open with the library: the loader knows it by
   // the path with its descriptor number, and would take a later image
   // opened under a reused number for this one.
+  fd.Release();
   return handle;
 }
 
