@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
+#include <atomic>
 #include <exception>
-#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "cmd/korvane/holding_spinner.h"
 #include "internal/platform/format/format.h"
@@ -113,97 +111,6 @@ std::string FindingBlock(std::size_t index, const scanner::Finding& f, bool verb
   return out;
 }
 
-// Blocks a worker formats at a time.
-constexpr std::size_t kBlocksPerChunk = 64;
-
-// Prints the blocks 0 to n-1 that `block` makes, in order, each ending a
-// block of the batch. Thousands of findings take far longer to format than
-// to write, so workers, one per core, format chunks of them meanwhile; they
-// run only a few chunks ahead of the writing, which bounds the memory held.
-// An exception of `block` reaches the caller once the chunks before it are
-// written.
-void PrintBlocks(std::size_t n, const std::function<std::string(std::size_t)>& block, term::Batch& batch) {
-  struct Chunk {
-    std::vector<std::string> blocks;
-    std::exception_ptr error;
-    bool done = false;
-  };
-  const std::size_t chunks = (n + kBlocksPerChunk - 1) / kBlocksPerChunk;
-  std::vector<Chunk> formatted(chunks);
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t ahead = 2 * cores;  // chunks formatted and not yet written, at most
-  std::mutex mu;
-  std::condition_variable cv;
-  std::size_t next = 0, written = 0;
-  bool stop = false;
-
-  auto format_chunk = [&](std::size_t k) {
-    Chunk c;
-    try {
-      for (std::size_t i = k * kBlocksPerChunk; i < std::min(n, (k + 1) * kBlocksPerChunk); ++i) {
-        c.blocks.push_back(block(i));
-      }
-    } catch (...) {
-      c.error = std::current_exception();
-    }
-    c.done = true;
-    return c;
-  };
-  auto work = [&] {
-    std::unique_lock lock(mu);
-    for (;;) {
-      cv.wait(lock, [&] { return stop || next == chunks || next < written + ahead; });
-      if (stop || next == chunks) return;
-      const std::size_t k = next++;
-      lock.unlock();
-      Chunk c = format_chunk(k);
-      lock.lock();
-      formatted[k] = std::move(c);
-      cv.notify_all();
-    }
-  };
-
-  std::vector<std::jthread> workers;
-  // Stops the workers before they are joined, also when a chunk failed.
-  struct StopGuard {
-    std::mutex& mu;
-    std::condition_variable& cv;
-    bool& stop;
-    ~StopGuard() {
-      std::lock_guard lock(mu);
-      stop = true;
-      cv.notify_all();
-    }
-  } guard{mu, cv, stop};
-  for (std::size_t t = 0; chunks > 1 && t < std::min(cores, chunks); ++t) {
-    try {
-      workers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer workers; with none, the writer formats each chunk
-    }
-  }
-
-  for (std::size_t k = 0; k < chunks; ++k) {
-    std::unique_lock lock(mu);
-    if (workers.empty() && next == k) {
-      ++next;
-      lock.unlock();
-      formatted[k] = format_chunk(k);
-      lock.lock();
-    }
-    cv.wait(lock, [&] { return formatted[k].done; });
-    Chunk c = std::move(formatted[k]);
-    written = k + 1;
-    cv.notify_all();
-    lock.unlock();
-    if (c.error) std::rethrow_exception(c.error);
-    for (const std::string& b : c.blocks) {
-      term::Print(b);
-      batch.EndBlock();
-    }
-  }
-}
-
 // A stable sort by confidence, low first: the confidences are sorted with
 // their positions as tie-breaks, then each finding moves once at most.
 void SortByConfidence(std::vector<scanner::Finding>& findings) {
@@ -225,10 +132,15 @@ void PrintBanner(const locale::Messages& messages) {
 void PrintFindings(analysis::Result& result, bool verbose, const locale::Messages& messages) {
   term::PrintSection(messages.FindingsTitle);
   SortByConfidence(result.Findings);
-  term::Batch batch;
-  PrintBlocks(
+  // Thousands of findings take far longer to format than to write.
+  const std::vector<std::string> blocks = FormatBlocks(
       result.Findings.size(), [&](std::size_t i) { return FindingBlock(i + 1, result.Findings[i], verbose, messages); },
-      batch);
+      std::max(1u, std::thread::hardware_concurrency()));
+  term::Batch batch;
+  for (const std::string& block : blocks) {
+    term::Print(block);
+    batch.EndBlock();
+  }
 }
 
 void PrintSummary(const analysis::Result& result, const locale::Messages& m) {
@@ -272,6 +184,41 @@ Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding
   slog::Info("report saved", {{"path", report_path}});
   spinner.Success(Sprintf(messages.SpinnerReportSaved, {shown_path}));
   return {};
+}
+
+std::vector<std::string> FormatBlocks(std::size_t n, const std::function<std::string(std::size_t)>& block,
+                                      std::size_t workers) {
+  constexpr std::size_t kChunk = 64;  // blocks a worker takes at a time
+  std::vector<std::string> blocks(n);
+  std::atomic<std::size_t> next{0};
+  std::mutex mu;
+  std::exception_ptr error;
+  auto work = [&] {
+    try {
+      for (std::size_t start; (start = next.fetch_add(kChunk)) < n;) {
+        for (std::size_t i = start; i < std::min(n, start + kChunk); ++i) blocks[i] = block(i);
+      }
+    } catch (...) {
+      next = n;  // the others stop after their chunk
+      std::lock_guard lock(mu);
+      if (!error) error = std::current_exception();
+    }
+  };
+  {
+    const std::size_t wanted = std::min(workers, (n + kChunk - 1) / kChunk);
+    std::vector<std::jthread> threads;
+    threads.reserve(wanted);
+    for (std::size_t t = 1; t < wanted; ++t) {
+      try {
+        threads.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // fewer helpers
+      }
+    }
+    work();
+  }
+  if (error) std::rethrow_exception(error);
+  return blocks;
 }
 
 std::string CleanContext(std::string_view text) {

@@ -2,9 +2,11 @@
 #define KORVANE_CMD_KORVANE_OUTPUT_H_
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cmd/korvane/logging.h"
 #include "internal/analysis/analyzer.h"
@@ -32,6 +34,12 @@ void PrintSummary(const analysis::Result& result, const locale::Messages& messag
 // meanwhile. A failure reads "<ErrWrapGeneratingReport>: <cause>".
 Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding> findings,
                       std::string_view document_path, const std::string& report_path, const locale::Messages& messages);
+
+// Blocks 0 to n-1 as `block` makes them, in order, made on `workers`
+// threads (the calling one among them; fewer when no more can start). An
+// exception of `block` reaches the caller once every thread has stopped.
+std::vector<std::string> FormatBlocks(std::size_t n, const std::function<std::string(std::size_t)>& block,
+                                      std::size_t workers);
 
 // Page markers and runs of white space become one blank each; the ends are
 // trimmed.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include "internal/platform/format/format.h"
 #include "internal/platform/slog/slog.h"
@@ -133,6 +134,38 @@ TEST(PrintFindingsTest, ManyFindingsInOrder) {
     term::CapturedOutput out;
     PrintFindings(result, false, locale::Get("en"));
     EXPECT_EQ(out.text(), want) << n << " findings";
+  }
+}
+
+// The blocks come in order however many threads make them, one thread
+// (the caller alone) included.
+TEST(FormatBlocksTest, InOrderOnAnyNumberOfThreads) {
+  for (const std::size_t workers : {1, 3, 16}) {
+    for (const std::size_t n : {0, 1, 64, 1000}) {
+      const std::vector<std::string> blocks = FormatBlocks(
+          n, [](std::size_t i) { return std::to_string(i); }, workers);
+      ASSERT_EQ(blocks.size(), n) << workers << " threads";
+      for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(blocks[i], std::to_string(i)) << workers << " threads";
+    }
+  }
+}
+
+// A block that cannot be made fails the whole call, on the caller's thread,
+// once the other threads stopped writing into the blocks.
+TEST(FormatBlocksTest, AnExceptionReachesTheCaller) {
+  for (const std::size_t workers : {1, 4}) {
+    for (const std::size_t failing : {0, 500, 999}) {
+      const auto block = [&](std::size_t i) {
+        if (i == failing) throw std::runtime_error("block " + std::to_string(i));
+        return std::string(100, 'x');
+      };
+      try {
+        FormatBlocks(1000, block, workers);
+        ADD_FAILURE() << "no exception with " << workers << " threads";
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), "block " + std::to_string(failing));
+      }
+    }
   }
 }
 
