@@ -1,7 +1,10 @@
 #include "internal/report/pdf.h"
 
+#include <filesystem>
+
 #include "generated/internal/report/assets.h"
 #include "internal/platform/fileio/fileio.h"
+#include "internal/platform/interrupt/interrupt.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/process/process.h"
 #include "internal/platform/unicode/unicode.h"
@@ -13,9 +16,38 @@ namespace {
 constexpr int kOutOfMemoryStatus = 3;
 constexpr char kTooLarge[] = "report too large to convert";
 
+// A temporary directory for the writer alone, removed with all it holds
+// once the writer has ended, also when it was killed or interrupted:
+// WeasyPrint leaves a directory for fonts in it for each process it ran.
+// None when no directory can be made; the writer then finds its own.
+class WriterTempDir {
+ public:
+  WriterTempDir() {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return;
+    if (auto made = interrupt::MakeTempDir((base / "korvane-report-XXXXXX").string())) path_ = std::move(*made);
+  }
+  ~WriterTempDir() {
+    if (!path_.empty()) interrupt::RemoveTempDir(path_);
+  }
+  WriterTempDir(const WriterTempDir&) = delete;
+  WriterTempDir& operator=(const WriterTempDir&) = delete;
+
+  // The writer's environment entries that point it there.
+  std::vector<std::string> Environment() const {
+    if (path_.empty()) return {};
+    return {"TMPDIR=" + path_};
+  }
+
+ private:
+  std::string path_;
+};
+
 StatusOr<std::string> Convert(std::string_view html, const PDFWriter& writer) {
-  StatusOr<process::Outcome> outcome =
-      process::Run(writer.argv, html, {.time = writer.timeout, .address_space = writer.address_space});
+  const WriterTempDir temp;
+  StatusOr<process::Outcome> outcome = process::Run(
+      writer.argv, html, {.time = writer.timeout, .address_space = writer.address_space}, temp.Environment());
   if (!outcome) {
     const Error err = Wrap(writer.name, outcome.error());
     return Fail(Is(err, process::kTimedOut) ? Wrap(kTooLarge, err) : err);

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 
 namespace korvane::report {
@@ -26,14 +28,26 @@ using ::testing::HasSubstr;
 // Stands in for the PDF writer: echoes its input as the "PDF".
 const PDFWriter kEcho{"echo", {"cat"}, milliseconds(10000)};
 
+// Runs each test with a temporary directory of its own (TMPDIR), to see
+// what the PDF writer leaves there.
 class GeneratePDFTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("korvane-pdf-test-" + std::to_string(getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    tmp_ = dir_ / "tmp";
+    fs::create_directories(tmp_);
+    if (const char* old = std::getenv("TMPDIR")) old_tmpdir_ = old;
+    setenv("TMPDIR", tmp_.c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    if (old_tmpdir_) {
+      setenv("TMPDIR", old_tmpdir_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+    fs::remove_all(dir_);
+  }
 
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -41,16 +55,25 @@ class GeneratePDFTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  // Everything in the directory but `keep`, to catch left-over temp files.
+  // Everything in the directory but `keep` and the temporary directory,
+  // to catch left-over temp files.
   std::vector<std::string> Others(const std::string& keep = "") const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) {
-      if (e.path().filename() != keep) names.push_back(e.path().filename());
+      if (e.path() != tmp_ && e.path().filename() != keep) names.push_back(e.path().filename());
     }
+    return names;
+  }
+  // What is left in the temporary directory.
+  std::vector<std::string> LeftInTmp() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp_)) names.push_back(e.path().filename());
     return names;
   }
 
   fs::path dir_;
+  fs::path tmp_;
+  std::optional<std::string> old_tmpdir_;
 };
 
 TEST_F(GeneratePDFTest, WritesExactlyThePathAndReplacesAFile) {
@@ -184,6 +207,7 @@ TEST_F(GeneratePDFTest, WeasyprintOutOfMemoryNamesTheLimit) {
     EXPECT_EQ(s.error().message(),
               "converting HTML to PDF: report too large to convert: weasyprint exceeded its memory limit of 150 MiB");
     EXPECT_THAT(Others(), ::testing::IsEmpty());
+    EXPECT_THAT(LeftInTmp(), ::testing::IsEmpty());
   }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -189,6 +190,21 @@ int StartError(int status) {
   return n == static_cast<ssize_t>(sizeof err) ? err : 0;
 }
 
+// This process's environment with `changes` ("NAME=value") in place of the
+// variables they name.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> env = changes;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view inherited = *entry;
+    const std::string_view name = inherited.substr(0, inherited.find('='));
+    const bool changed = std::ranges::any_of(changes, [&](const std::string& c) {
+      return c.size() > name.size() && c.starts_with(name) && c[name.size()] == '=';
+    });
+    if (!changed) env.emplace_back(inherited);
+  }
+  return env;
+}
+
 }  // namespace
 
 std::optional<std::string> FindProgram(const std::string& program) {
@@ -207,7 +223,8 @@ std::optional<std::string> FindProgram(const std::string& program) {
   return std::nullopt;
 }
 
-StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits) {
+StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits,
+                      const std::vector<std::string>& environment) {
   if (argv.empty()) return Fail("running a program: empty argument vector");
   const std::string& name = argv[0];
   const std::optional<std::string> path = name.find('/') != std::string::npos ? name : FindProgram(name);
@@ -219,10 +236,14 @@ StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view inp
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  const std::vector<std::string> env_entries = ChildEnvironment(environment);
+  std::vector<char*> env;
+  for (const std::string& e : env_entries) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
   ChildPlan plan{};
   plan.path = path->c_str();
   plan.argv = args.data();
-  plan.envp = environ;
+  plan.envp = env.data();
   plan.stdio[0] = in.read.get();
   plan.stdio[1] = out.write.get();
   plan.stdio[2] = err.write.get();

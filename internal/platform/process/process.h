@@ -39,8 +39,11 @@ std::optional<std::string> FindProgram(const std::string& program);
 // with this process too (SIGKILL as its parent-death signal), also when
 // that is killed outright. Fails when the program cannot be started, times
 // out (an error that Is kTimedOut) or dies by a signal; a non-zero exit
-// code is not a failure here but is reported in the outcome.
-StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits);
+// code is not a failure here but is reported in the outcome. The child
+// inherits this process's environment, with each "NAME=value" entry of
+// `environment` in place of the variable of that name.
+StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits,
+                      const std::vector<std::string>& environment = {});
 
 }  // namespace korvane::process
 

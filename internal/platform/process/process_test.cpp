@@ -30,6 +30,20 @@ TEST(RunTest, ArgumentsAreNotParsedByAShell) {
   EXPECT_EQ(outcome->out, "a b|$(id)|;rm|");
 }
 
+// The child sees this process's environment, with the given variables
+// set anew or added.
+TEST(RunTest, EnvironmentEntriesReplaceOrAdd) {
+  ASSERT_EQ(setenv("KORVANE_RUN_KEPT", "kept", 1), 0);
+  ASSERT_EQ(setenv("KORVANE_RUN_OLD", "old", 1), 0);
+  auto outcome = process::Run(
+      {"sh", "-c", "echo \"$KORVANE_RUN_KEPT $KORVANE_RUN_OLD $KORVANE_RUN_NEW\"; env | grep -c ^KORVANE_RUN_OLD="}, "",
+      {.time = milliseconds(10000)}, {"KORVANE_RUN_OLD=new=value", "KORVANE_RUN_NEW="});
+  unsetenv("KORVANE_RUN_KEPT");
+  unsetenv("KORVANE_RUN_OLD");
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->out, "kept new=value \n1\n");
+}
+
 TEST(RunTest, ProgramsThatCannotStart) {
   const struct {
     std::string program;
