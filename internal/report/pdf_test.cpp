@@ -11,12 +11,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <cstdlib>
 #include <optional>
 #include <sstream>
+
+#include "internal/locale/locale.h"
+#include "internal/platform/process/process.h"
+#include "internal/report/report.h"
 
 namespace korvane::report {
 namespace {
@@ -262,9 +266,37 @@ std::string LongDocument() {
   return html + "</body></html>";
 }
 
-// A long document laid out in parts on several cores reads as one: every
-// paragraph once and in order, the page boxes counting through the whole,
-// the first part's metadata and one outline of all headings.
+// Where the driver cuts `html` into parts from `part_weight` on: the first
+// unit of each part after the first (a unit is a child of the body, or a
+// row of a table there). Fails the test, with the driver's reason, when it
+// would lay the document out whole.
+std::vector<int> PartStarts(const std::string& html, int part_weight) {
+  std::vector<std::string> argv = Weasyprint().argv;
+  argv.insert(argv.end(), {"--plan", std::to_string(part_weight)});
+  StatusOr<process::Outcome> plan = process::Run(argv, html, {.time = std::chrono::seconds(60)});
+  if (!plan || plan->exit_code != 0) {
+    ADD_FAILURE() << "the driver did not plan: " << (plan ? plan->err : plan.error().message());
+    return {};
+  }
+  // "[(0, 120), (120, 245), ...]", or "whole: why".
+  std::vector<int> starts;
+  for (std::size_t at = plan->out.find('('); at != std::string::npos; at = plan->out.find('(', at + 1)) {
+    if (const int lo = std::stoi(plan->out.substr(at + 1)); lo > 0) starts.push_back(lo);
+  }
+  if (starts.empty()) ADD_FAILURE() << "laid out whole, not in parts: " << plan->out;
+  return starts;
+}
+
+// The layout in parts reaches into WeasyPrint; it must hold on the version
+// installed, or long reports would take one core only without a word.
+TEST_F(GeneratePDFTest, WeasyprintInstalledLaysOutInParts) {
+  EXPECT_THAT(PartStarts(LongDocument(), 10000), ::testing::SizeIs(::testing::Gt(1u)));
+}
+
+// A long document laid out in parts reads as one: every paragraph once and
+// in order, the page boxes counting through the whole, the first part's
+// metadata and one outline of all headings. Each part starts on a page of
+// its own.
 TEST_F(GeneratePDFTest, WeasyprintLaysOutALongDocumentInParts) {
   const std::string html = LongDocument();
   const fs::path whole_path = dir_ / "whole.pdf", parts_path = dir_ / "parts.pdf";
@@ -274,11 +306,20 @@ TEST_F(GeneratePDFTest, WeasyprintLaysOutALongDocumentInParts) {
   ASSERT_TRUE(parts_made) << parts_made.error().message();
   const Seen whole = Seen::Of(Read(whole_path)), parts = Seen::Of(Read(parts_path));
 
-  cpu_set_t cpus;
-  ASSERT_EQ(sched_getaffinity(0, sizeof cpus, &cpus), 0);
-  // Each part starts on a page of its own, so parts take more pages.
-  if (CPU_COUNT(&cpus) > 1) {
-    EXPECT_GT(parts.pages.size(), whole.pages.size());
+  // The units are the title, the first heading, paragraphs 0 to 299, the
+  // second heading and paragraphs 300 to 599.
+  const auto unit_text = [](int unit) {
+    if (unit == 302) return std::string("Zweiter Teil");
+    return "Absatz " + std::to_string(unit < 302 ? unit - 2 : unit - 3) + " mit";
+  };
+  const auto page_of = [&parts](const std::string& text) {
+    for (std::size_t i = 0; i < parts.pages.size(); ++i) {
+      if (parts.pages[i].find(text) != std::string::npos) return i;
+    }
+    return parts.pages.size();
+  };
+  for (const int start : PartStarts(html, 10000)) {
+    EXPECT_LT(page_of(unit_text(start - 1)), page_of(unit_text(start))) << "part from unit " << start;
   }
 
   for (const Seen* seen : {&whole, &parts}) {
@@ -303,6 +344,55 @@ TEST_F(GeneratePDFTest, WeasyprintLaysOutALongDocumentInParts) {
     EXPECT_EQ(seen->author, "Vestrel");
     EXPECT_THAT(seen->outline, ::testing::ElementsAre("Bericht", "  Erster Teil", "  Zweiter Teil"));
   }
+}
+
+// The first `n` of the CPUs in `allowed` (all of them when there are fewer).
+cpu_set_t FirstCpus(const cpu_set_t& allowed, int n) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&set) < n; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &set);
+  }
+  return set;
+}
+
+// A report of thousands of findings, which WeasyPrint lays out in parts,
+// has the same pages on one core as on four: the parts depend on the
+// findings alone. Nothing is left in the temporary directory.
+TEST_F(GeneratePDFTest, LongReportIsTheSameOnOneCoreAndOnFour) {
+  std::vector<scanner::Finding> findings;
+  for (int i = 0; i < 2000; ++i) {
+    scanner::Finding f;
+    f.RuleID = f.ScannerID = scanner::SharedString(std::string(i % 2 ? "em-dash" : "chatbot-phrases"));
+    f.DescriptionKey = scanner::SharedString("no-such-key");
+    f.Confidence = static_cast<scanner::Confidence>(i * 3 / 2000);
+    // Cards and rows of different heights, so that pages hold more or
+    // fewer of them.
+    f.Description = "Befund " + std::to_string(i + 1);
+    for (int w = 0; w < i % 37; ++w) f.Description += " weiter";
+    f.TextFragment = "Stelle " + std::to_string(i + 1);
+    f.Page = i / 20;
+    f.Heading = scanner::SharedString(i % 5 ? "Kapitel " + std::to_string(i / 100) : "");
+    findings.push_back(f);
+  }
+  const fs::path out = dir_ / "r.pdf";
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::vector<std::string> pages[2];
+  for (int run = 0; run < 2; ++run) {
+    const cpu_set_t cpus = FirstCpus(allowed, run == 0 ? 1 : 4);
+    ASSERT_EQ(sched_setaffinity(0, sizeof cpus, &cpus), 0);
+    const Status s = Generate(findings, "essay.md", out, locale::Get("de"));
+    sched_setaffinity(0, sizeof allowed, &allowed);
+    ASSERT_TRUE(s) << s.error().message();
+    EXPECT_THAT(LeftInTmp(), ::testing::IsEmpty());
+    // The first page holds the time of generation.
+    pages[run] = Seen::Of(Read(out)).pages;
+    if (!pages[run].empty()) pages[run].erase(pages[run].begin());
+  }
+  ASSERT_GT(pages[0].size(), 100u);
+  EXPECT_EQ(pages[0].size(), pages[1].size());
+  EXPECT_TRUE(pages[0] == pages[1]);
 }
 
 }  // namespace

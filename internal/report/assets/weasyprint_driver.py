@@ -1,6 +1,7 @@
 # Converts the HTML on standard input into a PDF on standard output with
 # WeasyPrint; an optional argument sets the weight of text from which a
-# document is laid out in parts (see below).
+# document is laid out in parts (see below), and "--plan" before it prints
+# the parts planned for the document instead (for the tests).
 #
 # Run by the system's Python, where Debian installs WeasyPrint; -I keeps
 # PYTHON* variables and user site packages out. Failures end as one line
@@ -12,16 +13,21 @@
 # and the short-lived child's memory is bounded by its limit anyway.
 #
 # WeasyPrint lays out a page at a time on one core, some ten milliseconds
-# per finding of a report. A long document is therefore cut between the
-# body's top-level elements into parts of about equal weight, one per core
-# (at most MAX_PARTS), and each part is laid out and written in a process
-# of its own. Each part starts on a new page; the page boxes (page number,
-# page count, first page, named strings) continue across the parts as in
-# one document: the parts meet once their pages are laid out, and each
-# learns where it starts before its page boxes are made. The parts' PDFs
-# are then joined with pypdf, with the document's metadata and the outline
-# of its headings. This reaches into WeasyPrint's layout, so it is done
-# only on the version it was written for and only for documents without
+# per finding of a report. A long document is therefore cut into parts of
+# about equal weight (at most MAX_PARTS), each laid out and written in a
+# process of its own. The cuts fall between the body's top-level elements
+# or between the rows of a table, never after a heading, and depend on the
+# document alone: every machine makes the same parts, and so the same
+# pages, however many cores it has. Each part starts on a new page: the
+# pages of a layout depend on every page before them, so a part that
+# continued the page of the one before could not start before that one
+# was laid out. The page boxes (page number, page count, first page, named
+# strings) continue across the parts as in one document: the parts meet
+# once their pages are laid out, and each learns where it starts before
+# its page boxes are made. The parts' PDFs are then joined with pypdf, with
+# the document's metadata and the outline of its headings. This reaches
+# into WeasyPrint's layout, so it is done only on the version it was
+# written for (the tests fail on any other) and only for documents without
 # links, which would point across parts; anything else is converted whole.
 import gc, os, sys
 
@@ -38,7 +44,7 @@ except ImportError as e:
 OUT_OF_MEMORY = 3
 # A part costs about a second on its own (its process, its fonts, its PDF),
 # so a part below this weight, some 250 findings, is not worth it.
-PART_WEIGHT = int(sys.argv[1]) if len(sys.argv) > 1 else 400000
+PART_WEIGHT = 400000
 MAX_PARTS = 8
 
 
@@ -57,55 +63,90 @@ class PartFailed(Exception):
 
 
 def main():
+    args = sys.argv[1:]
+    plan_only = args[:1] == ["--plan"]
+    part_weight = int(args[plan_only]) if len(args) > plan_only else PART_WEIGHT
     html = HTML(string=sys.stdin.buffer.read().decode("utf-8", errors="replace"), url_fetcher=fetch)
-    parts = plan_parts(html)
+    parts = plan_parts(html, part_weight)
+    if plan_only:
+        print(parts or "whole: " + (why_whole(html) or "too short"))
+        return
     pdf = html.write_pdf() if len(parts) < 2 else write_in_parts(html, parts)
     sys.stdout.buffer.write(pdf)
 
 
 # --- cutting the document ----------------------------------------------------
 
+# The version whose layout the parts reach into.
+LAID_OUT_IN_PARTS = "57."
 
-def plan_parts(html):
-    """Ranges [lo, hi) of the body's children, one per part."""
+
+def units(body):
+    """The elements between which a part may start, in document order, as
+    (element, the element that holds it, its row in a table or None): the
+    body's children, and in place of a table the rows of its body."""
+    for child in body:
+        rows = child.find("tbody") if child.tag == "table" else None
+        if rows is None:
+            yield child, body, None
+        else:
+            yield from ((row, rows, i) for i, row in enumerate(rows))
+
+
+def may_start_part(previous, row):
+    """Whether a part may start after the element `previous` with a unit
+    at `row`: not right after a heading, which goes with what follows it,
+    and in a table only at an odd row, so that striped rows keep their
+    stripes."""
+    return previous.tag not in ("h1", "h2", "h3", "h4", "h5", "h6") and (row is None or row % 2 == 0)
+
+
+def plan_parts(html, part_weight):
+    """Ranges [lo, hi) of units(body), one per part; none when the document
+    is laid out whole."""
     body = html.etree_element.find("body")
     if body is None:
         return []
+    found = list(units(body))
     # Laying out a box costs about as much as laying out a hundred characters.
-    weights = [len("".join(child.itertext())) + 100 * sum(1 for _ in child.iter()) for child in body]
-    count = min(MAX_PARTS, len(os.sched_getaffinity(0)), sum(weights) // PART_WEIGHT)
-    if count < 2 or not can_lay_out_in_parts(html):
+    weights = [len("".join(unit.itertext())) + 100 * sum(1 for _ in unit.iter()) for unit, _, _ in found]
+    total = sum(weights)
+    count = min(MAX_PARTS, total // part_weight)
+    if count < 2 or why_whole(html):
         return []
-    parts, start, done, total = [], 0, 0, sum(weights)
-    for i, weight in enumerate(weights):
-        done += weight
-        if len(parts) < count - 1 and done >= total * (len(parts) + 1) / count:
-            parts.append((start, i + 1))
-            start = i + 1
-    parts.append((start, len(weights)))
-    return [part for part in parts if part[0] < part[1]]
+    parts, start, done = [], 0, 0
+    for i in range(1, len(found)):
+        done += weights[i - 1]
+        due = len(parts) < count - 1 and done >= total * (len(parts) + 1) / count
+        if due and may_start_part(found[i - 1][0], found[i][2]):
+            parts.append((start, i))
+            start = i
+    parts.append((start, len(found)))
+    return parts
 
 
-def can_lay_out_in_parts(html):
-    if not weasyprint.__version__.startswith("57."):
-        return False
+def why_whole(html):
+    """Why the document cannot be laid out in parts, or "" when it can."""
+    if not weasyprint.__version__.startswith(LAID_OUT_IN_PARTS):
+        return "WeasyPrint %s is not %sx" % (weasyprint.__version__, LAID_OUT_IN_PARTS)
     try:
         import pypdf  # noqa: F401
     except ImportError:
-        return False
-    return not any(a.get("href") for a in html.etree_element.iter("a"))
+        return "pypdf is missing"
+    if any(a.get("href") for a in html.etree_element.iter("a")):
+        return "the document has links"
+    return ""
 
 
 # --- the parts' processes ----------------------------------------------------
 
 
 def write_in_parts(html, parts):
-    body = html.etree_element.find("body")
-    children = list(body)
+    found = list(units(html.etree_element.find("body")))
     workers = []
     try:
         for lo, hi in parts:
-            task = lambda up, down, lo=lo, hi=hi: lay_out_part(html, body, children, lo, hi, up, down)
+            task = lambda up, down, lo=lo, hi=hi: lay_out_part(html, found, lo, hi, up, down)
             workers.append(Worker(task, workers))
         # Each part starts after the pages of those before it, and carries
         # the named strings that they set last.
@@ -221,10 +262,16 @@ def receive(pipe):
 # --- one part ------------------------------------------------------------------
 
 
-def lay_out_part(html, body, children, lo, hi, up, down):
-    """Lays out children[lo:hi] as pages that continue the parts before."""
-    for child in children[:lo] + children[hi:]:
-        body.remove(child)
+def lay_out_part(html, found, lo, hi, up, down):
+    """Lays out the units found[lo:hi] as pages that continue the parts
+    before; a table keeps its head as long as it keeps a row."""
+    for unit, holder, _ in found[:lo] + found[hi:]:
+        holder.remove(unit)
+    body = html.etree_element.find("body")
+    for table in body.findall("table"):
+        rows = table.find("tbody")
+        if rows is not None and len(rows) == 0:
+            body.remove(table)
     continue_page_boxes(html, up, down)
     document = html.render()
     pdf = document.write_pdf()
