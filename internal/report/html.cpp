@@ -1,6 +1,5 @@
 #include "internal/report/html.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <kainjow/mustache.hpp>
@@ -59,31 +58,12 @@ mustache::data FindingValues(const FindingData& f) {
   return d;
 }
 
-// The overview table goes out in tables of this many rows, each with the
-// column heading: the PDF writer lays out many small tables far faster
-// than one long one. An even number keeps the rows' stripes as they are.
-constexpr std::size_t kTableChunkRows = 100;
-
-mustache::data TableChunks(const mustache::data& findings) {
-  mustache::data chunks{mustache::data::type::list};
-  const std::vector<mustache::data>& rows = findings.list_value();
-  for (std::size_t start = 0; start < rows.size(); start += kTableChunkRows) {
-    mustache::data chunk_rows{mustache::data::type::list};
-    for (std::size_t i = start; i < std::min(rows.size(), start + kTableChunkRows); ++i) chunk_rows.push_back(rows[i]);
-    mustache::data chunk;
-    chunk.set("Rows", chunk_rows);
-    chunks.push_back(chunk);
-  }
-  return chunks;
-}
-
 mustache::data PageValues(const ReportData& r) {
   mustache::data findings{mustache::data::type::list};
   for (const FindingData& f : r.Findings) findings.push_back(FindingValues(f));
   mustache::data d;
   d.set("DocumentName", r.DocumentName);
   d.set("GeneratedAt", r.GeneratedAt);
-  d.set("TableChunks", TableChunks(findings));
   d.set("Findings", findings);
   d.set("HasFindings", !r.Findings.empty());
   d.set("TotalCount", std::to_string(r.TotalCount));

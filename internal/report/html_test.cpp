@@ -55,27 +55,23 @@ std::size_t Count(std::string_view text, std::string_view what) {
   return n;
 }
 
-// The overview table goes out in tables of 100 rows, each with the column
-// heading, the rows in order; the cards stay one per finding.
-TEST(RenderHTMLTest, OverviewInTablesOfAHundredRows) {
+// The overview is one table, whose column heading the PDF writer repeats
+// at the top of each page; the rows and the cards are in order.
+TEST(RenderHTMLTest, OverviewInOneTable) {
   ReportData d = Data();
   d.Findings.clear();
   for (std::int64_t i = 1; i <= 250; ++i) d.Findings.push_back(Row(i, 1, ""));
   d.TotalCount = 250;
   const StatusOr<std::string> html = RenderHTML(d);
   ASSERT_TRUE(html) << html.error().message();
-  EXPECT_EQ(Count(*html, "<table>"), 3u);
-  EXPECT_EQ(Count(*html, "<thead>"), 3u);
+  EXPECT_EQ(Count(*html, "<table>"), 1u);
+  EXPECT_EQ(Count(*html, "<thead>"), 1u);
   EXPECT_EQ(Count(*html, "<td class=\"index\">"), 250u);
   EXPECT_EQ(Count(*html, "<div class=\"card\">"), 250u);
-  // Each table ends after rows 100, 200 and 250.
-  for (const char* last : {"rule-100", "rule-200", "rule-250"}) {
-    const std::size_t row = html->find(std::string(">") + last + "<");
-    ASSERT_NE(row, std::string::npos) << last;
-    EXPECT_LT(html->find("</table>", row), html->find("<tr><td", row)) << last;
+  for (std::int64_t i = 1; i < 250; ++i) {
+    const std::string rule = ">rule-" + std::to_string(i) + "<", next = ">rule-" + std::to_string(i + 1) + "<";
+    EXPECT_LT(html->find(rule), html->find(next)) << rule;
   }
-  EXPECT_LT(html->find(">rule-99<"), html->find(">rule-100<"));
-  EXPECT_LT(html->find(">rule-100<"), html->find(">rule-101<"));
 }
 
 TEST(RenderHTMLTest, PageRulesCarryTheLabels) {
