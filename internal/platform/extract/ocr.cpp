@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -158,6 +159,14 @@ StatusOr<std::string> RecognisePage(Engine& engine, const PageImages& source, in
   });
 }
 
+// The Debian package that brings a Tesseract language: "chi_sim" comes
+// with tesseract-ocr-chi-sim.
+std::string DebianPackage(std::string_view language) {
+  std::string package = "tesseract-ocr-";
+  for (char c : language) package += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return package;
+}
+
 }  // namespace
 
 const std::string& TessdataDir() {
@@ -178,7 +187,7 @@ Status CheckLanguage(const std::string& language) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(TessdataDir() + "/" + part + ".traineddata", ec)) {
       return Fail("OCR language \"" + part + "\" is not installed (no " + part + ".traineddata in " + TessdataDir() +
-                  ")");
+                  "; the Debian package " + DebianPackage(part) + " brings it)");
     }
     start = end + 1;
   }

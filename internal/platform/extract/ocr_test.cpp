@@ -154,6 +154,13 @@ TEST(CheckLanguageTest, Cases) {
   EXPECT_TRUE(CheckLanguage("deu"));
   EXPECT_TRUE(CheckLanguage("deu+eng+fra"));
   EXPECT_THAT(CheckLanguage("de").error().message(), HasSubstr("OCR language \"de\" is not installed"));
+  // The error names the package to install, as Debian names it (lower
+  // case, "_" as "-": "chi_sim" comes with tesseract-ocr-chi-sim). The
+  // names are made up so that no installed language gets in the way.
+  EXPECT_THAT(CheckLanguage("xqz").error().message(), HasSubstr("the Debian package tesseract-ocr-xqz brings it"));
+  EXPECT_THAT(CheckLanguage("deu+Xqz_Sim").error().message(),
+              AllOf(HasSubstr("OCR language \"Xqz_Sim\" is not installed"),
+                    HasSubstr("the Debian package tesseract-ocr-xqz-sim brings it")));
   // Too long for a file name: as absent as any other, not a crash.
   const std::string long_name(300, 'a');
   EXPECT_THAT(CheckLanguage(long_name).error().message(),
