@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "cmd/korvane/cli.h"
+#include "internal/platform/extract/lsan_suppressions.h"
 #include "internal/platform/interrupt/interrupt.h"
 #include "internal/platform/term/printers.h"
 

@@ -11,11 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "internal/platform/extract/lsan_suppressions.h"
 #include "internal/platform/extract/programs.h"
-
-// fontconfig, which poppler asks for substitute fonts, keeps a cache it
-// never frees; that is not ours to fix.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace korvane::extract::testing {
 
