@@ -1,6 +1,7 @@
 #include "internal/scanner/textutil/scan_text.h"
 
 #include <functional>
+#include <string>
 
 namespace korvane::textutil {
 
