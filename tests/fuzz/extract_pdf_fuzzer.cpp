@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,15 @@ constexpr std::int64_t kMaxOcrPixels = 300 * 300;
 constexpr int kMaxRawPages = 16;
 
 // The ASCII letters and digits of a text, sorted: what must survive the
-// layout, whatever order and markup it gives the words.
+// layout, whatever order and markup it gives the words. A letter followed
+// by a combining diaeresis is an umlaut that a damaged text layer split,
+// not its base letter.
 std::string Alnums(std::string_view text) {
+  constexpr std::string_view kDiaeresis = "\u0308";
   std::string out;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool split_umlaut = text.substr(i + 1).starts_with(kDiaeresis);
+    if (std::isalnum(static_cast<unsigned char>(text[i])) && !split_umlaut) out += text[i];
   }
   std::ranges::sort(out);
   return out;
@@ -104,8 +109,11 @@ void CheckLetters(const std::vector<PdfPage>& described, const extract::Extracti
     std::string written;
     for (const TextRun& run : described[i].runs) written += run.text;
     const std::string wanted = Alnums(written), shown = Alnums(PageText(result.pages[i], settings));
-    Require(std::ranges::includes(wanted, shown),
-            "page " + std::to_string(i + 1) + " shows only the letters and digits written on it");
+    std::string extra;
+    std::ranges::set_difference(shown, wanted, std::back_inserter(extra));
+    Require(extra.empty(), "page " + std::to_string(i + 1) +
+                               " shows only the letters and digits written on it, not \"" + extra + "\" in:\n" +
+                               std::string(PageText(result.pages[i], settings)));
   }
 }
 
