@@ -45,18 +45,26 @@ constexpr std::int64_t kMaxOcrPixels = 300 * 300;
 constexpr int kMaxRawPages = 16;
 
 // The ASCII letters and digits of a text, sorted: what must survive the
-// layout, whatever order and markup it gives the words. A letter followed
-// by a combining diaeresis is an umlaut that a damaged text layer split,
-// not its base letter.
+// layout, whatever order and markup it gives the words.
 std::string Alnums(std::string_view text) {
-  constexpr std::string_view kDiaeresis = "\u0308";
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool split_umlaut = text.substr(i + 1).starts_with(kDiaeresis);
-    if (std::isalnum(static_cast<unsigned char>(text[i])) && !split_umlaut) out += text[i];
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
   }
   std::ranges::sort(out);
   return out;
+}
+
+// The same of a page's text layer, where a letter followed by a combining
+// diaeresis is an umlaut that the writer split as a damaged layer does, not
+// its base letter. (A diaeresis in a run's text is written as '?'.)
+std::string ShownAlnums(std::string_view text) {
+  constexpr std::string_view kDiaeresis = "\u0308";
+  std::string joined;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!text.substr(i + 1).starts_with(kDiaeresis)) joined += text[i];
+  }
+  return Alnums(joined);
 }
 
 // Pages of text runs inside an A5-sized page; with `scans`, now and then
@@ -108,7 +116,7 @@ void CheckLetters(const std::vector<PdfPage>& described, const extract::Extracti
     if (described[i].runs.empty()) continue;  // recognised, not read
     std::string written;
     for (const TextRun& run : described[i].runs) written += run.text;
-    const std::string wanted = Alnums(written), shown = Alnums(PageText(result.pages[i], settings));
+    const std::string wanted = Alnums(written), shown = ShownAlnums(PageText(result.pages[i], settings));
     std::string extra;
     std::ranges::set_difference(shown, wanted, std::back_inserter(extra));
     Require(extra.empty(), "page " + std::to_string(i + 1) +
