@@ -153,11 +153,6 @@ void CheckReportHTML(const analysis::Result& result, const locale::Messages& m) 
 }  // namespace
 }  // namespace korvane::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  korvane::fuzz::SilenceLogs();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvane;
   FuzzedDataProvider input(data, size);

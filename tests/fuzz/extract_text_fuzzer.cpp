@@ -47,11 +47,6 @@ std::vector<std::string> TidyLines(std::string_view text) {
 }  // namespace
 }  // namespace korvane::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  korvane::fuzz::SilenceLogs();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvane;
   if (size == 0) return 0;
