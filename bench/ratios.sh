@@ -9,7 +9,8 @@
 #     KORVANE   the binary to measure (default build/default/cmd/korvane/korvane)
 #     BASELINE  a binary of the state before a change: every row measures it
 #               too, in the same rounds, and the two must print byte-identical
-#               findings for the sample document and the 50-page PDF
+#               findings for the samples, the e2e documents and the 50-page
+#               PDF (every difference is shown, then the script fails)
 #
 # The rows:
 #   - a scan of the 50-page German text PDF of tools/make-samples.sh against
@@ -319,15 +320,17 @@ fi
 
 if [ -n "$baseline" ]; then
   echo
-  for document in "$root/samples/aufsatz.pdf" "$root/samples/aufsatz.md" "$long"; do
+  different=0
+  for document in "$root"/samples/* "$root"/tests/e2e/testdata/* "$long"; do
     "$korvane" --log-level error "$document" >"$scratch/new.txt"
     "$baseline" --log-level error "$document" >"$scratch/old.txt"
     if cmp -s "$scratch/new.txt" "$scratch/old.txt"; then
       echo "findings of $(basename "$document"): byte-identical ($(wc -c <"$scratch/new.txt") bytes)"
     else
       echo "findings of $(basename "$document"): DIFFERENT"
-      diff "$scratch/old.txt" "$scratch/new.txt" | head -20
-      exit 1
+      diff "$scratch/old.txt" "$scratch/new.txt" | head -20 || true
+      different=1
     fi
   done
+  exit "$different"
 fi
