@@ -40,9 +40,13 @@ scanner::Confidence ConfidenceForDigraph(std::string_view digraph) {
   return lower ? scanner::Confidence::kMedium : scanner::Confidence::kLow;
 }
 
+// Appended rather than concatenated: GCC 12 warns falsely (-Wrestrict)
+// about a literal plus a std::string in an optimised build.
 std::string DescriptionForDigraph(const UmlautRule& rule) {
-  return "\"" + std::string(rule.Digraph) + "\" found where \"" + std::string(rule.Umlaut) +
-         "\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts";
+  std::string description = "\"";
+  description.append(rule.Digraph).append("\" found where \"").append(rule.Umlaut);
+  description.append("\" is expected — AI models frequently produce ASCII digraphs instead of proper German umlauts");
+  return description;
 }
 
 // Words too long for any entry, and text that OCR garbled, are passed over.
