@@ -6,6 +6,8 @@
 #                                     from samples/aufsatz.md
 #   tools/make-samples.sh long OUT    a generated 50-page German text PDF at OUT
 #                                     (for the whole-program benchmark)
+#   tools/make-samples.sh pdf SOURCE TITLE OUT
+#                                     the Markdown file SOURCE as a PDF at OUT
 #
 # pandoc reads "markdown-smart" so that the typography of the source (dashes,
 # quotes, ellipses) reaches the outputs unchanged.
@@ -74,5 +76,9 @@ case "${1:-}" in
     [ $# -eq 2 ] || { echo "usage: $0 long OUT.pdf" >&2; exit 2; }
     make_long "$2"
     ;;
-  *) echo "usage: $0 [long OUT.pdf]" >&2; exit 2 ;;
+  pdf)
+    [ $# -eq 4 ] || { echo "usage: $0 pdf SOURCE.md TITLE OUT.pdf" >&2; exit 2; }
+    markdown_to_pdf "$2" "$3" "$4"
+    ;;
+  *) echo "usage: $0 [long OUT.pdf | pdf SOURCE.md TITLE OUT.pdf]" >&2; exit 2 ;;
 esac
