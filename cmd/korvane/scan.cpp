@@ -145,6 +145,16 @@ StatusOr<document::Document> LoadDocument(const Context& ctx, const config::Conf
   return doc;
 }
 
+// "2, 5, 7"
+std::string PageList(const std::vector<std::uint64_t>& pages) {
+  std::string list;
+  for (std::uint64_t page : pages) {
+    if (!list.empty()) list += ", ";
+    list += std::to_string(page);
+  }
+  return list;
+}
+
 StatusOr<analysis::Result> Analyse(const Context& ctx, std::vector<scanner::ScannerPtr> selection,
                                    scanner::SharedString text, const locale::Messages& m, DeferredHandler& log) {
   auto count = static_cast<std::int64_t>(selection.size());
@@ -205,6 +215,7 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
   // A text without a letter or digit may still hold findings (dashes,
   // emoji); without any it is not clean but unread.
   const bool readable = textutil::HasReadableText(doc->Text);
+  const std::vector<std::uint64_t> poorly_read = std::move(doc->PoorlyReadPages);
   // The findings keep parts of the text: it moves into the analysis.
   auto result = Analyse(ctx, std::move(selection), scanner::SharedString(std::move(doc->Text)), m, **log);
   if (!result) return Fail(result.error());
@@ -212,12 +223,15 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
   DropRules(result->Findings, rule_ids);
 
   term::Print("\n");
+  // Pages that OCR could hardly read may hide findings: the document is
+  // then not clean, only unread there.
+  if (!poorly_read.empty()) term::PrintWarning(format::Sprintf(m.PoorlyRead, {PageList(poorly_read)}));
   if (result->Findings.empty() && !readable) {
     term::PrintWarning(m.NoText);
     return {};
   }
   if (result->Findings.empty()) {
-    term::PrintBox(m.ResultClean, {.title = m.ResultBoxTitle});
+    if (poorly_read.empty()) term::PrintBox(m.ResultClean, {.title = m.ResultBoxTitle});
   } else {
     PrintFindings(*result, cfg.Verbose, m);
     term::Print("\n");

@@ -44,6 +44,14 @@ Status CheckReadable(const std::string& path) {
   return {};
 }
 
+// The pages that OCR read poorly, by number.
+std::vector<std::uint64_t> PoorlyReadPages(const std::vector<extract::Page>& pages) {
+  std::vector<std::uint64_t> numbers;
+  for (const extract::Page& page : pages)
+    if (page.poorly_read) numbers.push_back(page.number);
+  return numbers;
+}
+
 StatusOr<extract::ExtractionResult> extract(const Extractor& facility, const Context& ctx, const std::string& path,
                                             const std::string& language, bool force_ocr) {
   auto result = facility(ctx, path, extractionSettings(language, force_ocr));
@@ -56,7 +64,7 @@ StatusOr<Document> extractWithOCR(const Extractor& facility, const Context& ctx,
   auto result = extract(facility, ctx, path, language, true);
   if (!result) return Fail(result.error());
   slog::Debug("OCR extraction complete", {{"characters", result->content.size()}, {"mime_type", result->mime_type}});
-  return Document{path, std::move(result->content), std::move(result->mime_type)};
+  return Document{path, std::move(result->content), std::move(result->mime_type), PoorlyReadPages(result->pages)};
 }
 
 }  // namespace
@@ -105,7 +113,7 @@ StatusOr<Document> LoadWith(const Extractor& facility, const Context& ctx, const
   if (!textLayerIsBroken(result->content)) {
     slog::Info("embedded text layer is intact, using it directly", {{"characters", result->content.size()}});
     std::string text = injectPageMarkers(std::move(result->content), result->pages);
-    return Document{path, std::move(text), std::move(result->mime_type)};
+    return Document{path, std::move(text), std::move(result->mime_type), PoorlyReadPages(result->pages)};
   }
 
   slog::Info("broken text layer detected (decomposed umlauts), re-extracting with OCR",

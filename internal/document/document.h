@@ -1,7 +1,9 @@
 #ifndef KORVANE_INTERNAL_DOCUMENT_DOCUMENT_H_
 #define KORVANE_INTERNAL_DOCUMENT_DOCUMENT_H_
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "internal/platform/context/context.h"
 #include "internal/platform/errors/errors.h"
@@ -14,6 +16,8 @@ struct Document {
   std::string Path;      // exactly as the caller passed it
   std::string Text;      // UTF-8, with "<!-- page N -->" marker lines
   std::string MimeType;  // as the extraction facility reports it
+  // The pages that OCR could read only a small part of, in page order.
+  std::vector<std::uint64_t> PoorlyReadPages;
 };
 
 // Extracts the document at `path`: its embedded text layer, or by OCR in

@@ -221,6 +221,9 @@ Messages German() {
           "analysieren (siehe die Schleife im README).",
       .NoScanners = "Keine Scanner aktiv — nichts zu analysieren.",
       .NoText = "Aus dem Dokument konnte kein Text gelesen werden — nichts wurde analysiert.",
+      .PoorlyRead =
+          "Die Texterkennung konnte Seite(n) %s nur zu einem kleinen Teil lesen — dort können Ergebnisse fehlen; bitte "
+          "den Scan prüfen.",
       .ResultBoxTitle = "Ergebnis",
       .ResultClean = "Keine Auffälligkeiten gefunden. Das Dokument erscheint unauffällig.",
       .BannerTitle = "Vestrel Korvane — KI-Texterkennung",

@@ -223,6 +223,7 @@ Messages English() {
           "the README).",
       .NoScanners = "No scanners enabled — nothing to analyze.",
       .NoText = "No text could be read from the document — nothing was analysed.",
+      .PoorlyRead = "OCR could read only a small part of page(s) %s — findings there may be missing; check the scan.",
       .ResultBoxTitle = "Result",
       .ResultClean = "No issues detected. The document appears clean.",
       .BannerTitle = "Vestrel Korvane — AI Text Detection",

@@ -90,6 +90,7 @@ struct Messages {
   std::string FurtherArgumentsNotScanned;
   std::string NoScanners;
   std::string NoText;
+  std::string PoorlyRead;
   std::string ResultBoxTitle;
   std::string ResultClean;
   std::string BannerTitle;

@@ -81,6 +81,7 @@ constexpr std::string Messages::*kTextFields[] = {
     &Messages::FurtherArgumentsNotScanned,
     &Messages::NoScanners,
     &Messages::NoText,
+    &Messages::PoorlyRead,
     &Messages::ResultBoxTitle,
     &Messages::ResultClean,
     &Messages::BannerTitle,

@@ -2,24 +2,33 @@
 // real submissions (page numbers at the top, running headers, headings named
 // on the page before, years and counts in the text), as text layers, as
 // image-only scans and mixed, each finding checked against the page that
-// holds its sentence.
+// holds its sentence; and of poor scans, which must bring no finding that
+// the paper does not hold, and must not pass for clean where OCR could not
+// read them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "internal/locale/locale.h"
 #include "internal/platform/extract/testing/fixtures.h"
 #include "internal/platform/extract/testing/pdf_writer.h"
+#include "internal/platform/format/format.h"
+#include "tests/e2e/expect.h"
 #include "tests/e2e/runner.h"
 
 namespace korvane::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using extract::testing::Degradation;
 using extract::testing::JpegImage;
 using extract::testing::MakePdf;
 using extract::testing::PdfPage;
@@ -101,12 +110,17 @@ struct Document {
 };
 
 // The page as a copier gives it: rendered at 150 dpi and stored as a JPEG
-// image, with no text layer.
-PdfPage Scanned(const Sandbox& sandbox, const PdfPage& page, const std::string& base) {
+// image, with no text layer; spoilt as `degradation` says.
+PdfPage Scanned(const Sandbox& sandbox, const PdfPage& page, const std::string& base,
+                const Degradation& degradation = {}) {
   const std::string pdf = (sandbox.work() / (base + ".pdf")).string();
   std::ofstream(pdf, std::ios::binary) << MakePdf({page});
   auto jpeg = extract::testing::RenderFirstPage(pdf, (sandbox.work() / base).string(), 150, "jpeg");
   EXPECT_TRUE(jpeg) << jpeg.error().message();
+  if (jpeg && degradation != Degradation{}) {
+    const Status spoilt = extract::testing::Degrade(*jpeg, degradation);
+    EXPECT_TRUE(spoilt) << spoilt.error().message();
+  }
   auto image = jpeg ? extract::testing::ReadJpeg(*jpeg) : std::unexpected(jpeg.error());
   EXPECT_TRUE(image) << image.error().message();
   return PdfPage{.image = image.value_or(JpegImage{})};
@@ -135,6 +149,7 @@ std::string Write(const Sandbox& sandbox, const Document& doc) {
 }
 
 struct Shown {
+  std::string confidence;  // "HIGH", "MEDIUM", "LOW"
   std::string rule;
   std::string context;
   int page = -1;
@@ -142,13 +157,13 @@ struct Shown {
 
 // The finding blocks of a plain standard output.
 std::vector<Shown> FindingsOf(const std::string& out) {
-  static const std::regex kHead(R"(^#\d+ +\S+ +(\S+)$)");
+  static const std::regex kHead(R"(^#\d+ +(\S+) +(\S+)$)");
   std::vector<Shown> shown;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
     std::smatch m;
     if (std::regex_match(line, m, kHead)) {
-      shown.push_back({.rule = m[1], .context = "", .page = -1});
+      shown.push_back({.confidence = m[1], .rule = m[2], .context = "", .page = -1});
     } else if (!shown.empty() && line.starts_with("   Context: ")) {
       shown.back().context = line.substr(12);
     } else if (!shown.empty() && line.starts_with("   Page: ")) {
@@ -209,6 +224,81 @@ INSTANTIATE_TEST_SUITE_P(
                                {Form::kText, Form::kScan, Form::kText, Form::kScan, Form::kScan, Form::kText}},
                       Document{"EmptyTextLayer", kNumberAtTop, {Form::kText, Form::kEmpty, Form::kText, Form::kText}}),
     [](const ::testing::TestParamInfo<Document>& info) { return info.param.name; });
+
+// The rule and page of each HIGH finding in a plain standard output.
+std::multiset<std::pair<std::string, int>> HighFindings(const std::string& out) {
+  std::multiset<std::pair<std::string, int>> high;
+  for (const Shown& f : FindingsOf(out))
+    if (f.confidence == "HIGH") high.insert({f.rule, f.page});
+  return high;
+}
+
+// The speckle that a copier adds, at 0.5 % of the pixels: Tesseract reads
+// some of it as dashes and quotation marks, which must not become findings.
+TEST_F(KorvaneTest, SpeckledScanGivesNoHighFindingThatTheTextLacks) {
+  std::vector<PdfPage> text, scan;
+  for (int n = 1; n <= 2; ++n) {
+    text.push_back(TextPage(kNumberAtTop, n, 2));
+    scan.push_back(Scanned(sandbox_, text.back(), "speckled-" + std::to_string(n), {.speckle = 0.005}));
+  }
+  std::ofstream(sandbox_.work() / "text.pdf", std::ios::binary) << MakePdf(text);
+  std::ofstream(sandbox_.work() / "speckled.pdf", std::ios::binary) << MakePdf(scan);
+  const Outcome from_text = sandbox_.Korvane({"text.pdf"});
+  const Outcome from_scan = sandbox_.Korvane({"speckled.pdf"});
+  ASSERT_EQ(from_scan.exit_code, 0) << from_scan.err;
+
+  const auto want = HighFindings(from_text.out);
+  ASSERT_FALSE(want.empty()) << from_text.out;
+  std::multiset<std::pair<std::string, int>> extra;
+  const auto got = HighFindings(from_scan.out);
+  std::set_difference(got.begin(), got.end(), want.begin(), want.end(), std::inserter(extra, extra.end()));
+  EXPECT_THAT(extra, ::testing::IsEmpty()) << from_scan.out;
+}
+
+// A photo of a page that OCR cannot read: dark towards one corner, the ink
+// all but gone.
+const Degradation kUnreadablePhoto{.contrast = 0.05, .darkest = 0.2};
+
+struct PoorScan {
+  std::string name;
+  std::vector<bool> unreadable;  // per page: photographed unreadably, or scanned cleanly
+  std::string pages;             // as the warning names them
+};
+void PrintTo(const PoorScan& c, std::ostream* os) { *os << c.name; }
+
+class PoorlyReadTest : public KorvaneTest, public ::testing::WithParamInterface<PoorScan> {};
+
+// The warning stands where the clean box would, and before the findings
+// of the pages that were read.
+TEST_P(PoorlyReadTest, WarningNamesThePagesInsteadOfTheCleanBox) {
+  const PoorScan& c = GetParam();
+  std::vector<PdfPage> pages;
+  const int count = static_cast<int>(c.unreadable.size());
+  for (int n = 1; n <= count; ++n) {
+    const Degradation spoilt = c.unreadable[static_cast<std::size_t>(n - 1)] ? kUnreadablePhoto : Degradation{};
+    pages.push_back(Scanned(sandbox_, TextPage(kNumberAtTop, n, count), c.name + std::to_string(n), spoilt));
+  }
+  std::ofstream(sandbox_.work() / "photo.pdf", std::ios::binary) << MakePdf(pages);
+  const Outcome run = sandbox_.Korvane({"photo.pdf"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  const locale::Messages m = locale::Get("en");
+  const std::string warning = WarningLine(format::Sprintf(m.PoorlyRead, {c.pages}));
+  EXPECT_THAT(run.out, ::testing::HasSubstr(warning));
+  EXPECT_THAT(run.out, ::testing::Not(::testing::HasSubstr(m.ResultClean)));
+  if (const std::size_t findings = run.out.find(m.FindingsTitle); findings != std::string::npos) {
+    EXPECT_LT(run.out.find(warning), findings) << run.out;
+  }
+  for (const Shown& f : FindingsOf(run.out)) {
+    ASSERT_TRUE(f.page >= 1 && f.page <= count) << f.rule << " on page " << f.page;
+    EXPECT_FALSE(c.unreadable[static_cast<std::size_t>(f.page - 1)]) << f.rule << " on page " << f.page;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, PoorlyReadTest,
+                         ::testing::Values(PoorScan{"OnlyPage", {true}, "1"},
+                                           PoorScan{"AmongReadPages", {false, true, false, true}, "2, 4"}),
+                         [](const ::testing::TestParamInfo<PoorScan>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace korvane::e2e

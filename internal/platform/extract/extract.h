@@ -61,6 +61,9 @@ struct Page {
   // The page's part of the content: its marker line first when markers
   // are asked for, then its Markdown.
   std::string content;
+  // OCR could read only a small part of the page: its findings may be
+  // missing.
+  bool poorly_read = false;
 };
 
 struct ExtractionResult {

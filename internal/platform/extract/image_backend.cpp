@@ -119,8 +119,10 @@ StatusOr<Extracted> ExtractImage(const std::string& path, const BackendOptions& 
   if (!texts) return Fail(texts.error());
   Extracted out;
   out.paged = true;
-  for (std::size_t i = 0; i < frames->size(); ++i)
-    out.pages.push_back({static_cast<std::uint64_t>(i + 1), std::move((*texts)[i])});
+  for (std::size_t i = 0; i < frames->size(); ++i) {
+    PageReading& reading = (*texts)[i];
+    out.pages.push_back({static_cast<std::uint64_t>(i + 1), std::move(reading.text), reading.poorly_read});
+  }
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/extract/pixel_budget.h"
 #include "internal/platform/limits/limits.h"
+#include "internal/platform/slog/slog.h"
 
 namespace korvane::extract {
 namespace {
@@ -56,6 +57,16 @@ struct TessTextDeleter {
   void operator()(char* text) const { api->delete_text(text); }
 };
 
+struct IteratorDeleter {
+  const TesseractApi* api;
+  void operator()(TessResultIterator* it) const { api->iterator_delete(it); }
+};
+
+// Tesseract's thresholding methods: one threshold for the page, and one
+// that adapts to each part of it.
+constexpr char kOtsu[] = "0";
+constexpr char kSauvola[] = "2";
+
 // Tesseract set up for one thread: the recogniser and, when pages are to
 // be turned upright, an orientation detector.
 class Engine {
@@ -77,16 +88,22 @@ class Engine {
     return engine;
   }
 
-  StatusOr<std::string> Recognise(PixPtr pix) {
+  StatusOr<PageReading> Recognise(PixPtr pix) {
     int dpi = leptonica_.get_x_res(pix.get()) > 0 ? leptonica_.get_x_res(pix.get()) : kDefaultDpi;
     if (options_.deskew) pix = Deskew(std::move(pix));
     if (osd_) pix = TurnUpright(std::move(pix), dpi);
-    tesseract_.set_image2(text_.get(), pix.get());
-    tesseract_.set_source_resolution(text_.get(), dpi);
-    std::unique_ptr<char, TessTextDeleter> text(tesseract_.get_utf8_text(text_.get()), {&tesseract_});
-    tesseract_.clear(text_.get());
-    if (!text) return Fail("Tesseract could not recognise the page");
-    return std::string(text.get());
+    auto first = Read(pix.get(), dpi);
+    if (first) Log("OCR reading", *first);
+    if (!first || !PoorlyRead(*first)) return first;
+    // One threshold for the whole page fails where the light is uneven (a
+    // photo): Sauvola's adapts to each part of the page.
+    SetThresholding(kSauvola);
+    auto second = Read(pix.get(), dpi);
+    SetThresholding(kOtsu);
+    if (second) Log("OCR second reading, adaptive thresholding", *second);
+    PageReading& better = second ? Better(*first, *second) : *first;
+    better.poorly_read = StillPoor(better);
+    return std::move(better);
   }
 
  private:
@@ -107,6 +124,76 @@ class Engine {
       return Fail("Tesseract cannot load language \"" + language + "\" from " + TessdataDir());
     }
     return {};
+  }
+
+  // The words of one reading of the page, post-processed.
+  StatusOr<PageReading> Read(Pix* pix, int dpi) {
+    tesseract_.set_image2(text_.get(), pix);
+    tesseract_.set_source_resolution(text_.get(), dpi);
+    if (tesseract_.recognize(text_.get(), nullptr) != 0) {
+      tesseract_.clear(text_.get());
+      return Fail("Tesseract could not recognise the page");
+    }
+    const std::vector<OcrWord> words = Words();
+    PageReading reading = ReadPage(words);
+    reading.unread_ink = UnreadInk(words, leptonica_.get_width(pix));
+    tesseract_.clear(text_.get());
+    return reading;
+  }
+
+  // The share of the thresholded page that is ink outside the words read
+  // with confidence.
+  double UnreadInk(const std::vector<OcrWord>& words, int width) const {
+    PixPtr ink(tesseract_.get_thresholded_image(text_.get()));
+    if (!ink || width <= 0) return 0;
+    const int ink_width = leptonica_.get_width(ink.get());
+    const double scale = static_cast<double>(ink_width) / width;
+    for (const OcrWord& word : words) {
+      if (!ReadWithConfidence(word)) continue;
+      BOX* box = leptonica_.box_create(static_cast<int>(word.left * scale), static_cast<int>(word.top * scale),
+                                       static_cast<int>((word.right - word.left) * scale) + 1,
+                                       static_cast<int>((word.bottom - word.top) * scale) + 1);
+      if (!box) continue;
+      leptonica_.clear_in_rect(ink.get(), box);
+      leptonica_.box_destroy(&box);
+    }
+    l_int32 black = 0;
+    if (leptonica_.count_pixels(ink.get(), &black, nullptr) != 0) return 0;
+    const double area = static_cast<double>(ink_width) * leptonica_.get_height(ink.get());
+    return area > 0 ? black / area : 0;
+  }
+
+  std::vector<OcrWord> Words() const {
+    std::unique_ptr<TessResultIterator, IteratorDeleter> it(tesseract_.get_iterator(text_.get()), {&tesseract_});
+    std::vector<OcrWord> words;
+    if (!it) return words;
+    const TessPageIterator* layout = tesseract_.iterator_page_iterator(it.get());
+    do {
+      std::unique_ptr<char, TessTextDeleter> text(tesseract_.iterator_text(it.get(), tesseract::RIL_WORD),
+                                                  {&tesseract_});
+      if (!text) continue;
+      int left = 0, top = 0, right = 0, bottom = 0;
+      tesseract_.iterator_bounding_box(layout, tesseract::RIL_WORD, &left, &top, &right, &bottom);
+      words.push_back({.text = text.get(),
+                       .confidence = tesseract_.iterator_confidence(it.get(), tesseract::RIL_WORD),
+                       .starts_line = tesseract_.iterator_is_at_beginning_of(layout, tesseract::RIL_TEXTLINE) != 0,
+                       .starts_paragraph = tesseract_.iterator_is_at_beginning_of(layout, tesseract::RIL_PARA) != 0,
+                       .left = left,
+                       .top = top,
+                       .right = right,
+                       .bottom = bottom});
+    } while (tesseract_.iterator_next(it.get(), tesseract::RIL_WORD));
+    return words;
+  }
+
+  static void Log(std::string_view message, const PageReading& r) {
+    slog::Debug(message, {{"characters", r.characters},
+                          {"confident_characters", r.confident_characters},
+                          {"unread_ink_permille", static_cast<std::int64_t>(r.unread_ink * 1000)}});
+  }
+
+  void SetThresholding(const char* method) const {
+    tesseract_.set_variable(text_.get(), "thresholding_method", method);
   }
 
   PixPtr Deskew(PixPtr pix) const {
@@ -148,8 +235,8 @@ StatusOr<T> Caught(Make make) {
 }
 
 // One page, its image made and recognised within the budget.
-StatusOr<std::string> RecognisePage(Engine& engine, const PageImages& source, int index, PixelBudget& budget) {
-  return Caught<std::string>([&]() -> StatusOr<std::string> {
+StatusOr<PageReading> RecognisePage(Engine& engine, const PageImages& source, int index, PixelBudget& budget) {
+  return Caught<PageReading>([&]() -> StatusOr<PageReading> {
     auto pixels = source.pixels(index);
     if (!pixels) return Fail(pixels.error());
     PixelBudget::Lease lease = budget.Acquire(*pixels);
@@ -194,7 +281,7 @@ Status CheckLanguage(const std::string& language) {
   return {};
 }
 
-StatusOr<std::vector<std::string>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
+StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
                                                   const OcrOptions& options) {
   const auto& leptonica = Leptonica();
   if (!leptonica) return Fail(leptonica.error());
@@ -206,7 +293,7 @@ StatusOr<std::vector<std::string>> RecognisePages(const std::vector<int>& indice
                                             : std::max(1u, std::thread::hardware_concurrency());
   threads = std::min(threads, indices.size());
 
-  std::vector<std::optional<StatusOr<std::string>>> texts(indices.size());
+  std::vector<std::optional<StatusOr<PageReading>>> texts(indices.size());
   std::atomic<std::size_t> next{0};
   PixelBudget budget(limits::kMaxPixelsInFlight);
   auto work = [&] {
@@ -232,7 +319,7 @@ StatusOr<std::vector<std::string>> RecognisePages(const std::vector<int>& indice
     for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
   }
 
-  std::vector<std::string> out;
+  std::vector<PageReading> out;
   for (auto& text : texts) {
     if (!*text) return Fail(text->error());
     out.push_back(std::move(**text));

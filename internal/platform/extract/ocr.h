@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "internal/platform/errors/errors.h"
+#include "internal/platform/extract/ocr_reading.h"
 #include "internal/platform/extract/pix.h"
 
 namespace korvane::extract {
@@ -35,10 +36,11 @@ struct PageImages {
 using PageImagesFactory = std::function<StatusOr<PageImages>()>;
 
 // Recognises the pages `indices` on parallel worker threads, each with its
-// own Tesseract instance, and returns their texts in the order of
-// `indices`. The images held at once stay within the pixel budget. The
-// first failing page (in that order) fails the whole call.
-StatusOr<std::vector<std::string>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
+// own Tesseract instance, and returns their readings in the order of
+// `indices`. A page that the first reading reads poorly is read a second
+// time with adaptive thresholding, and the better reading counts. The images held at once stay within the pixel budget.
+// The first failing page (in that order) fails the whole call.
+StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
                                                   const OcrOptions& options);
 
 }  // namespace korvane::extract

@@ -77,6 +77,7 @@ StatusOr<Extracted> ExtractPdf(const std::string& path, const BackendOptions& op
     words = std::move(*read);
   }
   std::vector<std::string> texts = RenderPages(words);
+  std::vector<bool> poorly_read(static_cast<std::size_t>(count));
 
   // Pages without a text layer are scans (or blank): OCR reads them.
   std::vector<int> scanned;
@@ -85,14 +86,18 @@ StatusOr<Extracted> ExtractPdf(const std::string& path, const BackendOptions& op
   if (!scanned.empty()) {
     auto recognised = RecognisePages(scanned, RenderedPages(file), options.ocr);
     if (!recognised) return Fail(recognised.error());
-    for (std::size_t k = 0; k < scanned.size(); ++k)
-      texts[static_cast<std::size_t>(scanned[k])] = std::move((*recognised)[k]);
+    for (std::size_t k = 0; k < scanned.size(); ++k) {
+      const auto page = static_cast<std::size_t>(scanned[k]);
+      poorly_read[page] = (*recognised)[k].poorly_read;
+      texts[page] = std::move((*recognised)[k].text);
+    }
   }
 
   Extracted out;
   out.paged = true;
   for (int i = 0; i < count; ++i)
-    out.pages.push_back({static_cast<std::uint64_t>(i + 1), std::move(texts[static_cast<std::size_t>(i)])});
+    out.pages.push_back({static_cast<std::uint64_t>(i + 1), std::move(texts[static_cast<std::size_t>(i)]),
+                         poorly_read[static_cast<std::size_t>(i)]});
   return out;
 }
 

@@ -3,11 +3,13 @@
 #include <leptonica/allheaders.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -52,6 +54,32 @@ StatusOr<std::string> RenderFirstPage(const std::string& pdf, const std::string&
   if (!run) return Fail(run.error());
   std::string ext = format == "jpeg" ? ".jpg" : format == "tiff" ? ".tif" : ".png";
   return out_base + ext;
+}
+
+Status Degrade(const std::string& path, const Degradation& d) {
+  PIX* read = pixRead(path.c_str());
+  if (read == nullptr) return Fail("cannot read the image " + path);
+  PIX* pix = pixConvertTo8(read, 0);
+  pixDestroy(&read);
+  if (pix == nullptr) return Fail("cannot make the image grey: " + path);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> share(0, 1);
+  std::uniform_int_distribution<int> grain(-d.grain, d.grain);
+  const int w = pixGetWidth(pix), h = pixGetHeight(pix);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      l_uint32 v = 0;
+      pixGetPixel(pix, x, y, &v);
+      const double light = 1 - (1 - d.darkest) * (static_cast<double>(x) / w + static_cast<double>(y) / h) / 2;
+      double out = (255 - (255 - static_cast<double>(v)) * d.contrast) * light + grain(random);
+      if (d.speckle > 0 && share(random) < d.speckle) out = share(random) < 0.5 ? 0 : 255;
+      pixSetPixel(pix, x, y, static_cast<l_uint32>(std::clamp(out, 0.0, 255.0)));
+    }
+  }
+  const bool written = pixWriteJpeg(path.c_str(), pix, 75, 0) == 0;
+  pixDestroy(&pix);
+  if (!written) return Fail("cannot write the image " + path);
+  return {};
 }
 
 StatusOr<JpegImage> ReadJpeg(const std::string& path) {

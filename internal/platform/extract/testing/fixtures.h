@@ -36,6 +36,18 @@ std::string ReadFile(const std::string& path);
 StatusOr<std::string> RenderFirstPage(const std::string& pdf, const std::string& out_base, int dpi,
                                       const std::string& format);
 
+// How a copier or a phone spoils a page image.
+struct Degradation {
+  double speckle = 0;   // share of the pixels set to black or white at random
+  double contrast = 1;  // ink kept at this share of its darkness
+  double darkest = 1;   // light falling from the top-left corner to this share at the bottom-right one
+  int grain = 0;        // up to this much added to or taken from each pixel
+  bool operator==(const Degradation&) const = default;
+};
+
+// Spoils the grey JPEG image at `path` in place, the same way on every run.
+Status Degrade(const std::string& path, const Degradation& degradation);
+
 // The JPEG file with its size, ready for a PDF page.
 StatusOr<JpegImage> ReadJpeg(const std::string& path);
 
