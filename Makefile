@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 SAMPLE ?= samples/aufsatz.pdf
 REPORT ?= build/aufsatz-bericht.pdf
 
-.PHONY: deps build test test-asan fuzz fuzz-check format-check package-check demo bench
+.PHONY: deps build test test-asan test-tsan fuzz fuzz-check format-check package-check demo bench
 
 deps:
 	bash scripts/install-deps.sh
@@ -19,6 +19,11 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
 
 # The libFuzzer targets, built by clang 16 with its sanitizer and fuzzer
 # runtimes (and OpenMP's header, which the OCR layer declares its call with),

@@ -324,7 +324,7 @@ std::map<std::string, std::string> Sandbox::BaseEnv() const {
       {"ALL_PROXY", kNoProxy},
   };
   // A sanitizer build of the binary runs with the same settings as the test.
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env[name] = value;
   }
   return env;
