@@ -25,14 +25,6 @@ constexpr int kDefaultDpi = 300;
 // page with little text Tesseract's guess is often wrong.
 constexpr float kMinOrientationConfidence = 2.0f;
 
-void SilenceLeptonica(const LeptonicaApi& leptonica) {
-  static const bool silenced = [&] {
-    leptonica.set_msg_severity(L_SEVERITY_NONE);
-    return true;
-  }();
-  (void)silenced;
-}
-
 // A Tesseract instance that is shut down and freed with its owner.
 class TessHandle {
  public:
@@ -50,6 +42,20 @@ class TessHandle {
   const TesseractApi* api_;
   TessBaseAPI* handle_;
 };
+
+// The settings that hold for the whole process, made once before the first
+// OCR thread starts: made by each thread's engine, they raced.
+void SetUpProcessWide(const LeptonicaApi& leptonica, const TesseractApi& tesseract) {
+  static const bool done = [&] {
+    leptonica.set_msg_severity(L_SEVERITY_NONE);
+    // Tesseract's own chatter goes nowhere; failures come back as errors.
+    // Its output file is a global parameter: any handle sets it for all.
+    TessHandle handle(tesseract);
+    tesseract.set_variable(handle.get(), "debug_file", "/dev/null");
+    return true;
+  }();
+  (void)done;
+}
 
 // Text that Tesseract allocated, freed by Tesseract.
 struct TessTextDeleter {
@@ -112,8 +118,6 @@ class Engine {
 
   Status Init(const TessHandle& handle, const std::string& language,
               std::vector<std::pair<std::string, std::string>> variables) const {
-    // Tesseract's own chatter goes nowhere; failures come back as errors.
-    variables.emplace_back("debug_file", "/dev/null");
     std::vector<char*> names, values;
     for (auto& [name, value] : variables) {
       names.push_back(name.data());
@@ -287,7 +291,7 @@ StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indice
   if (!leptonica) return Fail(leptonica.error());
   const auto& tesseract = Tesseract();
   if (!tesseract) return Fail(tesseract.error());
-  SilenceLeptonica(*leptonica);
+  SetUpProcessWide(*leptonica, *tesseract);
   if (auto s = CheckLanguage(options.language); !s) return Fail(s.error());
   std::size_t threads = options.threads > 0 ? static_cast<std::size_t>(options.threads)
                                             : std::max(1u, std::thread::hardware_concurrency());
