@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 
 #include "internal/platform/fileio/fileio.h"
@@ -23,6 +24,7 @@ extern char** environ;
 namespace korvane::process {
 
 const Error kTimedOut = Error::Sentinel("timed out");
+const Error kOutOfMemory = Error::Sentinel("out of memory");
 
 namespace {
 
@@ -104,6 +106,7 @@ struct ChildPlan {
   int status;    // close-on-exec pipe that carries errno when the start fails
   pid_t parent;
   std::uint64_t address_space;
+  std::uint64_t data;
 };
 
 [[noreturn]] void FailStart(int status) {
@@ -112,17 +115,27 @@ struct ChildPlan {
   _exit(127);
 }
 
-[[noreturn]] void BecomeChild(const ChildPlan& plan) {
+bool SetLimit(int resource, std::uint64_t bytes) {
+  if (bytes == 0) return true;
+  const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  return setrlimit(resource, &limit) == 0;
+}
+
+// The start of every child: a process group of its own, death with the
+// parent, the signal mask the program started with and the memory limits
+// (0: none). False when a limit cannot be set.
+bool EnterChild(pid_t parent, std::uint64_t address_space, std::uint64_t data) {
   setpgid(0, 0);
   // The death signal comes when the thread that forked ends. That thread
   // waits in Run until the child is reaped, so only the end of the whole
   // process sends it; getppid catches a parent that ended before prctl.
-  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != plan.parent) _exit(127);
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
   interrupt::RestoreSignalMaskInChild();
-  if (plan.address_space > 0) {
-    const rlimit limit{static_cast<rlim_t>(plan.address_space), static_cast<rlim_t>(plan.address_space)};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) FailStart(plan.status);
-  }
+  return SetLimit(RLIMIT_AS, address_space) && SetLimit(RLIMIT_DATA, data);
+}
+
+[[noreturn]] void BecomeChild(const ChildPlan& plan) {
+  if (!EnterChild(plan.parent, plan.address_space, plan.data)) FailStart(plan.status);
   for (int target = 0; target < 3; ++target) {
     const int fd = plan.stdio[target];
     // dup2 onto itself would keep the close-on-exec flag.
@@ -132,14 +145,36 @@ struct ChildPlan {
   FailStart(plan.status);
 }
 
+// The exit code of a forked copy in which an allocation failed.
+constexpr int kOutOfMemoryExit = 125;
+
+[[noreturn]] void ForkedOutOfMemory() { _exit(kOutOfMemoryExit); }
+
+[[noreturn]] void BecomeForked(pid_t parent, const Limits& limits, int out, int err, const std::function<int()>& work) {
+  if (!EnterChild(parent, limits.address_space, limits.data)) _exit(127);
+  // Not the program's own handler: its clean-up belongs to the parent.
+  std::set_new_handler(ForkedOutOfMemory);
+  const int null = open("/dev/null", O_RDONLY);
+  if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
+    _exit(127);
+  }
+  try {
+    _exit(work());
+  } catch (...) {
+    _exit(127);
+  }
+}
+
 // A started child, recorded for the interrupt clean-up until it is reaped.
 // One that is dropped unreaped is killed with its group first.
 class Child {
  public:
-  static StatusOr<Child> Start(const ChildPlan& plan) {
+  // Forks; the child runs `become`, which never returns.
+  template <typename Become>
+  static StatusOr<Child> Start(const Become& become) {
     interrupt::Guard guard;
     const pid_t pid = fork();
-    if (pid == 0) BecomeChild(plan);
+    if (pid == 0) become();
     if (pid < 0) return Fail(std::strerror(errno));
     setpgid(pid, pid);  // the child does so too; whichever comes first
     guard.AddGroup(pid);
@@ -179,6 +214,43 @@ class Child {
   explicit Child(pid_t pid) : pid_(pid) {}
   pid_t pid_;
 };
+
+// Feeds `input` to the child (`in` may be closed already), collects what it
+// writes on `out` and `err` into `outcome`, and reaps it: its wait status,
+// or an error that Is kTimedOut when it outlived the time limit and was
+// killed.
+StatusOr<int> Collect(Child& child, Fd& in, Fd& out, Fd& err, std::string_view input, const Limits& limits,
+                      const std::string& name, Outcome& outcome) {
+  SigpipeBlock sigpipe;
+  for (Fd* fd : {&in, &out, &err}) {
+    if (fd->is_open()) SetNonBlocking(fd->get());
+  }
+  if (input.empty()) in.Reset();
+
+  const Clock::time_point deadline = Clock::now() + limits.time;
+  std::size_t written = 0;
+  while (out.is_open() || err.is_open()) {
+    pollfd fds[3] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}, {in.get(), POLLOUT, 0}};
+    const int ready = poll(fds, 3, MillisUntil(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;  // time is up (or poll failed): the child is killed below
+    if (fds[0].revents != 0 && !Drain(out.get(), outcome.out)) out.Reset();
+    if (fds[1].revents != 0 && !Drain(err.get(), outcome.err)) err.Reset();
+    if (fds[2].revents != 0) {
+      const ssize_t n = write(in.get(), input.data() + written, input.size() - written);
+      if (n > 0) written += static_cast<std::size_t>(n);
+      if (n < 0 && errno == EPIPE) sigpipe.Raised();
+      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) in.Reset();
+    }
+  }
+
+  if (!child.EndsBy(deadline)) {
+    child.Kill();
+    child.Reap();
+    return Fail(Error(name + " did not finish within " + Describe(limits.time), kTimedOut));
+  }
+  return child.Reap();
+}
 
 // The errno the child sent before it could exec, or 0 once exec closed the
 // pipe.
@@ -250,7 +322,8 @@ StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view inp
   plan.status = status.write.get();
   plan.parent = getpid();
   plan.address_space = limits.address_space;
-  StatusOr<Child> child = Child::Start(plan);
+  plan.data = limits.data;
+  StatusOr<Child> child = Child::Start([&plan] { BecomeChild(plan); });
   if (!child) return Fail("starting " + name + ": " + child.error().message());
   in.read.Reset();
   out.write.Reset();
@@ -261,39 +334,40 @@ StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view inp
     return Fail("starting " + name + ": " + std::strerror(start_error));
   }
 
-  SigpipeBlock sigpipe;
-  for (Fd* fd : {&in.write, &out.read, &err.read}) SetNonBlocking(fd->get());
-  if (input.empty()) in.write.Reset();
-
-  const Clock::time_point deadline = Clock::now() + limits.time;
   Outcome outcome;
-  std::size_t written = 0;
-  while (out.read.is_open() || err.read.is_open()) {
-    pollfd fds[3] = {{out.read.get(), POLLIN, 0}, {err.read.get(), POLLIN, 0}, {in.write.get(), POLLOUT, 0}};
-    const int ready = poll(fds, 3, MillisUntil(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;  // time is up (or poll failed): the child is killed below
-    if (fds[0].revents != 0 && !Drain(out.read.get(), outcome.out)) out.read.Reset();
-    if (fds[1].revents != 0 && !Drain(err.read.get(), outcome.err)) err.read.Reset();
-    if (fds[2].revents != 0) {
-      const ssize_t n = write(in.write.get(), input.data() + written, input.size() - written);
-      if (n > 0) written += static_cast<std::size_t>(n);
-      if (n < 0 && errno == EPIPE) sigpipe.Raised();
-      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) in.write.Reset();
-    }
+  auto wait_status = Collect(*child, in.write, out.read, err.read, input, limits, name, outcome);
+  if (!wait_status) return Fail(wait_status.error());
+  if (WIFSIGNALED(*wait_status)) {
+    return Fail(name + " was killed by signal " + std::to_string(WTERMSIG(*wait_status)));
   }
-
-  if (!child->EndsBy(deadline)) {
-    child->Kill();
-    child->Reap();
-    return Fail(Error(name + " did not finish within " + Describe(limits.time), kTimedOut));
-  }
-  const int wait_status = child->Reap();
-  if (WIFSIGNALED(wait_status)) {
-    return Fail(name + " was killed by signal " + std::to_string(WTERMSIG(wait_status)));
-  }
-  outcome.exit_code = WEXITSTATUS(wait_status);
+  outcome.exit_code = WEXITSTATUS(*wait_status);
   return outcome;
+}
+
+StatusOr<Forked> RunForked(const std::string& name, const std::function<int()>& work, const Limits& limits) {
+  Pipe out, err;
+  for (Pipe* p : {&out, &err}) {
+    if (Status s = OpenPipe(*p); !s) return Fail(s.error());
+  }
+  const pid_t parent = getpid();
+  StatusOr<Child> child = Child::Start([&] { BecomeForked(parent, limits, out.write.get(), err.write.get(), work); });
+  if (!child) return Fail("starting " + name + ": " + child.error().message());
+  out.write.Reset();
+  err.write.Reset();
+  Fd no_input;
+  Outcome outcome;
+  auto wait_status = Collect(*child, no_input, out.read, err.read, "", limits, name, outcome);
+  if (!wait_status) return Fail(wait_status.error());
+  if (WIFEXITED(*wait_status) && WEXITSTATUS(*wait_status) == kOutOfMemoryExit) {
+    return Fail(Error(name + " ran out of memory", kOutOfMemory));
+  }
+  Forked forked{.out = std::move(outcome.out), .err = std::move(outcome.err)};
+  if (WIFSIGNALED(*wait_status)) {
+    forked.signal = WTERMSIG(*wait_status);
+  } else {
+    forked.exit_code = WEXITSTATUS(*wait_status);
+  }
+  return forked;
 }
 
 }  // namespace korvane::process

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +24,18 @@ struct Limits {
   std::chrono::milliseconds time{0};  // a child that runs longer is killed
   // The child's address space (RLIMIT_AS) in bytes; 0 for no limit.
   std::uint64_t address_space = 0;
+  // The child's data (RLIMIT_DATA: heap and private writable mappings) in
+  // bytes; 0 for no limit. Unlike the address space it leaves out what
+  // memory allocators and threads only reserve, so it suits a copy of this
+  // process (RunForked), which inherits all that this one reserved.
+  std::uint64_t data = 0;
 };
 
 // The identity of the failure of a child that outlived its time limit.
 extern const Error kTimedOut;
+// The identity of the failure of a forked copy (RunForked) in which an
+// allocation failed.
+extern const Error kOutOfMemory;
 
 // The full path of `program` found on PATH (an executable regular file), or
 // none.
@@ -44,6 +53,26 @@ std::optional<std::string> FindProgram(const std::string& program);
 // `environment` in place of the variable of that name.
 StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits,
                       const std::vector<std::string>& environment = {});
+
+// What a forked copy (RunForked) did.
+struct Forked {
+  int exit_code = 0;
+  int signal = 0;   // the signal that ended it; 0 when it exited
+  std::string out;  // everything it wrote to standard output
+  std::string err;  // and to standard error
+};
+
+// Runs `work` in a forked copy of this process, for work in our own code
+// or a library that a hostile input can keep busy without bound: the copy
+// gets the child's bounds of Run (process group, death with this process,
+// time and address-space limits), empty standard input, and standard
+// output and error into pipes, which are collected; it exits with `work`'s
+// result. The copy holds only the calling thread, so `work` must take no
+// lock that another thread may hold (no log record, no terminal output);
+// it may start threads of its own. Fails as Run does, and with an error
+// that Is kOutOfMemory when an allocation failed in the copy; `name` names
+// the work in the errors.
+StatusOr<Forked> RunForked(const std::string& name, const std::function<int()>& work, const Limits& limits);
 
 }  // namespace korvane::process
 

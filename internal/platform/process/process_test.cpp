@@ -8,7 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace korvane::process {
 namespace {
@@ -135,6 +139,75 @@ TEST(FindProgramTest, LooksOnPathForExecutableFiles) {
   EXPECT_TRUE(FindProgram("sh")->ends_with("/sh"));
   EXPECT_FALSE(FindProgram(".."));  // a directory on every PATH entry's parent
 }
+
+// RunForked: how the copy ended, and each bound.
+struct ForkedCase {
+  std::string name;
+  std::function<int()> work;
+  Limits limits;
+  // What the call gives: the copy's exit code, signal and output, or the
+  // message of its failure.
+  Forked forked;
+  std::string failure = "";
+};
+void PrintTo(const ForkedCase& c, std::ostream* os) { *os << c.name; }
+
+const ForkedCase kForkedCases[] = {
+    {"Exits",
+     [] {
+       (void)!write(STDOUT_FILENO, "out", 3);
+       (void)!write(STDERR_FILENO, "err", 3);
+       return 3;
+     },
+     {.time = milliseconds(10000)},
+     {.exit_code = 3, .out = "out", .err = "err"}},
+    {"DiesBySignal",
+     [] {
+       raise(SIGKILL);
+       return 0;
+     },
+     {.time = milliseconds(10000)},
+     {.signal = SIGKILL, .out = "", .err = ""}},
+    {"TimedOut",
+     [] {
+       std::this_thread::sleep_for(std::chrono::seconds(30));
+       return 0;
+     },
+     {.time = milliseconds(200)},
+     {.out = "", .err = ""},
+     "work did not finish within 200ms"},
+#if !defined(__SANITIZE_ADDRESS__)  // which reserves terabytes of address space
+    {"OutOfMemory",
+     [] {
+       std::vector<std::unique_ptr<char[]>> held;
+       for (;;) held.emplace_back(new char[1 << 20]);
+       return 0;
+     },
+     {.time = milliseconds(10000), .data = 256 << 20},
+     {.out = "", .err = ""},
+     "work ran out of memory"},
+#endif
+};
+
+class RunForkedTest : public ::testing::TestWithParam<ForkedCase> {};
+
+TEST_P(RunForkedTest, GivesHowTheCopyEnded) {
+  const ForkedCase& c = GetParam();
+  auto forked = RunForked("work", c.work, c.limits);
+  if (!c.failure.empty()) {
+    ASSERT_FALSE(forked);
+    EXPECT_EQ(forked.error().message(), c.failure);
+    return;
+  }
+  ASSERT_TRUE(forked) << forked.error().message();
+  EXPECT_EQ(forked->exit_code, c.forked.exit_code);
+  EXPECT_EQ(forked->signal, c.forked.signal);
+  EXPECT_EQ(forked->out, c.forked.out);
+  EXPECT_EQ(forked->err, c.forked.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Process, RunForkedTest, ::testing::ValuesIn(kForkedCases),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace korvane::process
