@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cmd/korvane/build_info.h"
+#include "cmd/korvane/output.h"
 #include "cmd/korvane/scan.h"
 #include "cmd/korvane/update_commands.h"
 #include "internal/locale/locale.h"
@@ -250,6 +251,7 @@ int Main(int argc, const char* const* argv) {
     return 1;
   }
   const locale::Messages messages = locale::Get(StartupLanguage());
+  EndOnOutOfMemory(messages);
   auto tree = std::make_unique<Tree>();
   BuildTree(*tree, messages);
   try {

@@ -12,6 +12,7 @@
 
 #include "cmd/korvane/holding_spinner.h"
 #include "internal/platform/format/format.h"
+#include "internal/platform/interrupt/interrupt.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/term/box.h"
@@ -123,6 +124,10 @@ void SortByConfidence(std::vector<scanner::Finding>& findings) {
 }
 
 }  // namespace
+
+void EndOnOutOfMemory(const locale::Messages& messages) {
+  interrupt::EndOnOutOfMemory(term::PrefixLine(term::Prefix::kError, messages.OutOfMemory, term::Current().styled()));
+}
 
 void PrintBanner(const locale::Messages& messages) {
   term::PrintHeader(messages.BannerTitle, {.background = Look().banner_background, .text = Look().banner_text});

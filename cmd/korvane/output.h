@@ -18,6 +18,10 @@
 // report spinner. Colour is the terminal layer's decision.
 namespace korvane::cli {
 
+// From now on an allocation that fails anywhere ends the program with the
+// messages' out-of-memory error line, the clean-up and exit code 1.
+void EndOnOutOfMemory(const locale::Messages& messages);
+
 // The title header and an empty line.
 void PrintBanner(const locale::Messages& messages);
 

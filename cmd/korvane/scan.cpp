@@ -116,15 +116,18 @@ Status CheckReportDirectory(const std::string& target, const locale::Messages& m
 }
 
 // Refuses, before anything is scanned, a report path that could only
-// destroy a file (the document itself, also through a link, or anything
-// that is not a regular file) or that could not be written at all: the
-// scan would be wasted.
+// destroy a file (the document or the running program itself, also through
+// a link, or anything that is not a regular file) or that could not be
+// written at all: the scan would be wasted.
 Status CheckReportPath(const config::Config& cfg, const locale::Messages& m) {
   if (cfg.ReportPath.empty()) return {};
   auto target = fileio::WriteTarget(cfg.ReportPath);
   if (!target) return Fail(Wrap(m.ErrWrapGeneratingReport, target.error()));
   if (fileio::SameFile(cfg.ReportPath, cfg.DocumentPath)) {
     return Fail(format::Sprintf(m.ReportOverwritesDocument, {cfg.ReportPath}));
+  }
+  if (fileio::SameFile(cfg.ReportPath, "/proc/self/exe")) {
+    return Fail(format::Sprintf(m.ReportOverwritesProgram, {cfg.ReportPath}));
   }
   return CheckReportDirectory(*target, m);
 }
@@ -177,6 +180,7 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
            const update::Checker& checker) {
   const locale::Messages m = values.ui_language.empty() ? startup_messages : locale::Get(values.ui_language);
   if (values.document.empty()) return Fail(m.MissingDocument);
+  EndOnOutOfMemory(m);
 
   config::Config cfg = ReadConfig(values);
   auto region = config::NormalizeLocale(values.locale);

@@ -214,6 +214,8 @@ Messages German() {
       // Scan output texts.
       .MissingDocument = "Argument fehlt: <document>",
       .ReportOverwritesDocument = "Der Bericht würde das Dokument überschreiben: %s",
+      .ReportOverwritesProgram = "Der Bericht würde korvane selbst überschreiben: %s",
+      .OutOfMemory = "Zu wenig Arbeitsspeicher: korvane braucht mehr Speicher, als dieser Prozess nutzen darf",
       .ReportDirectoryMissing = "Das Verzeichnis für den Bericht existiert nicht: %s",
       .ReportDirectoryNotWritable = "Das Verzeichnis für den Bericht ist nicht beschreibbar: %s",
       .FurtherArgumentsNotScanned =

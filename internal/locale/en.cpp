@@ -216,6 +216,8 @@ Messages English() {
       // Scan output texts.
       .MissingDocument = "missing required argument: <document>",
       .ReportOverwritesDocument = "the report would overwrite the document: %s",
+      .ReportOverwritesProgram = "the report would overwrite korvane itself: %s",
+      .OutOfMemory = "out of memory: korvane needs more memory than this process may use",
       .ReportDirectoryMissing = "the report's directory does not exist: %s",
       .ReportDirectoryNotWritable = "the report's directory is not writable: %s",
       .FurtherArgumentsNotScanned =

@@ -81,10 +81,12 @@ struct Messages {
   std::string ErrWrapAnalysisFailed;
   std::string ErrWrapGeneratingReport;
 
-  // Scan output texts; MissingDocument and the ReportOverwritesDocument and
-  // ReportDirectory texts are the whole text of an error.
+  // Scan output texts; MissingDocument, the ReportOverwrites, OutOfMemory
+  // and the ReportDirectory texts are the whole text of an error.
   std::string MissingDocument;
   std::string ReportOverwritesDocument;
+  std::string ReportOverwritesProgram;
+  std::string OutOfMemory;
   std::string ReportDirectoryMissing;
   std::string ReportDirectoryNotWritable;
   std::string FurtherArgumentsNotScanned;

@@ -76,6 +76,8 @@ constexpr std::string Messages::*kTextFields[] = {
     &Messages::ErrWrapGeneratingReport,
     &Messages::MissingDocument,
     &Messages::ReportOverwritesDocument,
+    &Messages::ReportOverwritesProgram,
+    &Messages::OutOfMemory,
     &Messages::ReportDirectoryMissing,
     &Messages::ReportDirectoryNotWritable,
     &Messages::FurtherArgumentsNotScanned,

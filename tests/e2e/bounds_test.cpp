@@ -1,19 +1,24 @@
-// End-to-end tests of the bounds on hostile input: documents made to take
-// gigabytes or hours, each stopped with an error line that names the cause,
-// exit code 1 and nothing left in the temporary directory.
+// End-to-end tests of the bounds on hostile and careless input: documents
+// made to take gigabytes or hours, and a report path that names the program
+// itself, each stopped with an error line that names the cause, exit code 1
+// and nothing left in the temporary directory.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "internal/locale/locale.h"
+#include "internal/platform/extract/testing/pdf_writer.h"
+#include "internal/platform/format/format.h"
 #include "internal/platform/limits/limits.h"
 #include "tests/e2e/expect.h"
 #include "tests/e2e/runner.h"
@@ -27,6 +32,13 @@ using ::testing::IsEmpty;
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 const std::string kSentence = "Ein Satz — mit Strich.\n";
+
+// The text of the run under a memory limit: 30 MiB, all findings.
+std::string MemoryLimitedText() {
+  std::string text;
+  while (text.size() < 30 * limits::kMiB) text += kSentence;
+  return text;
+}
 
 // Appends text to a file on a thread of its own until destroyed, at some
 // 60 MB/s: the file is never done while korvane reads it.
@@ -60,6 +72,59 @@ class GrowingFile {
   std::thread thread_;
 };
 
+// A PDF of one page whose content stream inflates to `bytes` of text
+// operators, 1.5 MB on disk for 200 MB. The same words drawn over each
+// other would be merged: the block sets one on each of 900 places, and is
+// short enough to repeat within deflate's window.
+std::string PdfBomb(std::uint64_t bytes) {
+  std::string block;
+  for (int y = 10; y < 190; y += 6) {
+    for (int x = 5; x < 185; x += 6)
+      block += "1 0 0 1 " + std::to_string(x) + " " + std::to_string(y) + " Tm (Wort) Tj\n";
+  }
+  z_stream z{};
+  deflateInit(&z, Z_BEST_COMPRESSION);
+  std::string stream;
+  char out[1 << 16];
+  const std::string start = "BT /F1 4 Tf\n", end = "ET\n";
+  for (std::uint64_t done = 0; done < bytes; done += block.size()) {
+    std::string in = (done == 0 ? start : "") + block + (done + block.size() >= bytes ? end : "");
+    z.next_in = reinterpret_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    const int flush = done + block.size() >= bytes ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(out);
+      z.avail_out = sizeof out;
+      deflate(&z, flush);
+      stream.append(out, sizeof out - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R "
+      ">>",
+      "<< /Length " + std::to_string(stream.size()) + " /Filter /FlateDecode >>\nstream\n" + stream + "\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  };
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    const std::string number = std::to_string(offset);
+    pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
 // The output of a load that fails with `cause` for `document`.
 std::function<std::string(const Messages&)> LoadFails(const std::string& document, const std::string& cause) {
   return [=](const Messages& m) {
@@ -68,13 +133,30 @@ std::function<std::string(const Messages&)> LoadFails(const std::string& documen
   };
 }
 
+const std::string kTooManyOcrPages = "too many pages for OCR (" + std::to_string(limits::kMaxOcrPages + 1) +
+                                     ", at most " + std::to_string(limits::kMaxOcrPages) + ")";
+
 const std::string kTextTooLarge =
     "the text file is too large to analyse (more than " + limits::DescribeBytes(limits::kTextFileBytes) + ")";
 
+// The output of a run whose report path names the program itself.
+std::function<std::string(const Messages&)> ReportRefused(const std::string& report) {
+  return [=](const Messages& m) { return ErrorLine(format::Sprintf(m.ReportOverwritesProgram, {report})); };
+}
+
+// Whether korvane runs under AddressSanitizer, which reserves terabytes of
+// address space: no address-space limit can hold there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct BoundCase {
   std::string name;
-  // Prepares the work directory and runs korvane.
-  std::function<Outcome(const Sandbox&)> run;
+  // Prepares the work directory and runs korvane; none when the case
+  // cannot run in this build.
+  std::function<std::optional<Outcome>(const Sandbox&)> run;
   std::function<std::string(const Messages&)> out;  // the whole standard output
 };
 void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
@@ -82,7 +164,7 @@ void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 const BoundCase kCases[] = {
     // 2 GiB by its size, a few bytes on disk: text, then a hole.
     {"SparseTextFile",
-     [](const Sandbox& s) {
+     [](const Sandbox& s) -> std::optional<Outcome> {
        WriteText(s.work() / "sparse.md", "# Titel\n\n" + kSentence);
        fs::resize_file(s.work() / "sparse.md", std::uint64_t{2} << 30);
        return s.Korvane({"sparse.md"});
@@ -90,19 +172,69 @@ const BoundCase kCases[] = {
      LoadFails("sparse.md", kTextTooLarge)},
     // Another process keeps appending while korvane reads.
     {"GrowingTextFile",
-     [](const Sandbox& s) {
+     [](const Sandbox& s) -> std::optional<Outcome> {
        GrowingFile growing(s.work() / "growing.md");
        growing.WaitBeyond(limits::kTextFileBytes);
        return s.Korvane({"growing.md"});
      },
      LoadFails("growing.md", kTextTooLarge)},
+    // One page whose text operators inflate to 200 MB: poppler would hold
+    // gigabytes of words.
+    {"PdfDecompressionBomb",
+     [](const Sandbox& s) -> std::optional<Outcome> {
+       if (kSanitized) return std::nullopt;
+       WriteText(s.work() / "bomb.pdf", PdfBomb(200 * limits::kMiB));
+       return s.Korvane({"bomb.pdf"});
+     },
+     LoadFails("bomb.pdf",
+               "the PDF needs more than " + limits::DescribeBytes(limits::kPdfReadMemory) + " of memory to read")},
+    // Blank pages have no text layer: OCR would read every one, so they
+    // are refused before the first.
+    {"ManyPagesForOcr",
+     [](const Sandbox& s) -> std::optional<Outcome> {
+       WriteText(s.work() / "scans.pdf", extract::testing::MakePdf(std::vector<extract::testing::PdfPage>(
+                                             limits::kMaxOcrPages + 1, {.width = 72, .height = 72})));
+       return s.Korvane({"scans.pdf"});
+     },
+     LoadFails("scans.pdf", kTooManyOcrPages)},
+    // A school's server may bound each process's memory: 30 MiB of text
+    // full of findings need more than 390 MiB to analyse.
+    {"ProcessMemoryLimit",
+     [](const Sandbox& s) -> std::optional<Outcome> {
+       if (kSanitized) return std::nullopt;
+       WriteText(s.work() / "big.md", MemoryLimitedText());
+       return s.Tool({"sh", "-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", KorvaneBinary().string(), "big.md"});
+     },
+     [](const Messages& m) {
+       return Banner(m) +
+              SuccessLine(format::Sprintf(m.SpinnerLoadSuccess,
+                                          {static_cast<std::int64_t>(MemoryLimitedText().size()), "text/markdown"})) +
+              ErrorLine(m.OutOfMemory);
+     }},
+    // The program that runs (a copy: were it not refused, the report would
+    // replace the build's binary), by its path and through a link.
+    {"ReportOverTheProgram",
+     [](const Sandbox& s) -> std::optional<Outcome> {
+       WriteText(s.work() / "essay.md", kSentence);
+       return s.Tool({s.KorvaneCopy().string(), "essay.md", "-r", "../bin/korvane"});
+     },
+     ReportRefused("../bin/korvane")},
+    {"ReportIsALinkToTheProgram",
+     [](const Sandbox& s) -> std::optional<Outcome> {
+       WriteText(s.work() / "essay.md", kSentence);
+       fs::create_symlink(s.KorvaneCopy(), s.work() / "report.pdf");
+       return s.Tool({s.KorvaneCopy().string(), "essay.md", "-r", "report.pdf"});
+     },
+     ReportRefused("report.pdf")},
 };
 
 class BoundTest : public KorvaneTest, public ::testing::WithParamInterface<BoundCase> {};
 
 TEST_P(BoundTest, StopsWithTheCauseAndLeavesNothing) {
   const BoundCase& c = GetParam();
-  const Outcome run = c.run(sandbox_);
+  const std::optional<Outcome> ran = c.run(sandbox_);
+  if (!ran) GTEST_SKIP() << "an address-space limit cannot hold under AddressSanitizer";
+  const Outcome& run = *ran;
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, c.out(locale::Get("en")));
   EXPECT_EQ(run.err, "");

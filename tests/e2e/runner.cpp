@@ -346,6 +346,7 @@ Outcome Sandbox::KorvaneTo(Stdout stdout_to, const std::vector<std::string>& arg
 }
 
 Outcome Sandbox::KorvaneUnprivileged(const std::vector<std::string>& args) const {
+  const fs::path program = KorvaneCopy();
   if (geteuid() == 0) {
     std::error_code ec;
     EXPECT_EQ(lchown(root_.c_str(), kNobody, kNobody), 0) << root_;
@@ -353,9 +354,18 @@ Outcome Sandbox::KorvaneUnprivileged(const std::vector<std::string>& args) const
       EXPECT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
     }
   }
-  std::vector<std::string> argv = {KorvaneBinary().string()};
+  std::vector<std::string> argv = {program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   return Execute(argv, BaseEnv(), work_, Stdout::kPipe, User::kUnprivileged);
+}
+
+fs::path Sandbox::KorvaneCopy() const {
+  const fs::path copy = root_ / "bin" / "korvane";
+  if (!fs::exists(copy)) {
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(KorvaneBinary(), copy);
+  }
+  return copy;
 }
 
 std::optional<Outcome> Sandbox::KorvaneWithMounts(const std::string& mounts, const std::vector<std::string>& args,

@@ -100,8 +100,14 @@ class Sandbox {
                     const std::vector<std::string>& unset = {}) const;
 
   // Runs korvane as an unprivileged user (User::kUnprivileged), after
-  // handing the whole sandbox to that user.
+  // handing the whole sandbox to that user. It runs a copy of the binary in
+  // the sandbox: the build tree may lie where that user cannot reach (a
+  // checkout in root's home directory, mode 0700).
   Outcome KorvaneUnprivileged(const std::vector<std::string>& args) const;
+
+  // A copy of the binary under test in the sandbox, made on first use. It
+  // carries its PDF reader (the default build), so it reads PDFs too.
+  std::filesystem::path KorvaneCopy() const;
 
   // Runs korvane like Korvane, in a mount namespace of its own after the
   // shell command `mounts` ran there in the work directory (such as "mount

@@ -287,6 +287,10 @@ Status CheckLanguage(const std::string& language) {
 
 StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
                                                   const OcrOptions& options) {
+  if (indices.size() > limits::kMaxOcrPages) {
+    return Fail("too many pages for OCR (" + std::to_string(indices.size()) + ", at most " +
+                std::to_string(limits::kMaxOcrPages) + ")");
+  }
   const auto& leptonica = Leptonica();
   if (!leptonica) return Fail(leptonica.error());
   const auto& tesseract = Tesseract();

@@ -39,7 +39,8 @@ using PageImagesFactory = std::function<StatusOr<PageImages>()>;
 // own Tesseract instance, and returns their readings in the order of
 // `indices`. A page that the first reading reads poorly is read a second
 // time with adaptive thresholding, and the better reading counts. The images held at once stay within the pixel budget.
-// The first failing page (in that order) fails the whole call.
+// The first failing page (in that order) fails the whole call; more pages
+// than limits::kMaxOcrPages fail it before any is read.
 StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indices, const PageImagesFactory& images,
                                                   const OcrOptions& options);
 

@@ -56,6 +56,11 @@ PdfFile PdfFile::Read(const std::string& path, std::uint64_t max_bytes_in_memory
   return file;
 }
 
+Status PdfFile::LoadReader() {
+  if (const auto& open = PopplerModule(); !open) return Fail(open.error());
+  return {};
+}
+
 StatusOr<PdfDocument> PdfFile::Open() const {
   const auto& open = PopplerModule();
   if (!open) return Fail(open.error());

@@ -34,6 +34,10 @@ class PdfFile {
   // password.
   StatusOr<PdfDocument> Open() const;
 
+  // Opens the PDF reader, which stays open for the process; Open does so
+  // too. Fails when it cannot be loaded.
+  static Status LoadReader();
+
  private:
   std::string path_;
   std::shared_ptr<const std::string> bytes_;  // null: poppler reads the file itself

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <thread>
 
@@ -29,10 +32,25 @@ struct State {
 bool installed = false;
 sigset_t original_mask;
 
+// Whether this thread holds the clean-up's lock (in a Guard).
+thread_local bool holding_lock = false;
+
+// Memory set aside so that the clean-up after an allocation failure can
+// allocate the little it needs.
+constexpr std::size_t kReserveBytes = 1 << 20;
+std::atomic<void*> reserve{nullptr};
+std::atomic_flag out_of_memory_seen;
+
 // Never destroyed: the signal thread may use it while the process exits.
 State& Shared() {
   static State* state = new State;
   return *state;
+}
+
+// The line that an allocation failure writes; never destroyed either.
+std::string& OutOfMemoryLine() {
+  static std::string* line = new std::string;
+  return *line;
 }
 
 bool Ignored(int sig) {
@@ -68,16 +86,37 @@ void AwaitExit(pid_t child) {
 
 // The clean-up. The lock is never released: every thread that then wants
 // to start a child or make a path waits until the process is gone.
-[[noreturn]] void EndBy(int sig) {
+void CleanUp() {
   State& state = Shared();
-  state.mu.lock();
+  if (!holding_lock) state.mu.lock();
   for (pid_t group : state.groups) kill(-group, SIGKILL);
   for (pid_t group : state.groups) AwaitExit(group);
   for (const std::string& path : state.paths) {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
   }
+}
+
+[[noreturn]] void EndBy(int sig) {
+  CleanUp();
   DieBy(sig);
+}
+
+// The new-handler. The first thread to get here ends the program; others
+// wait for that, unless they hold the lock that its clean-up needs.
+[[noreturn]] void OutOfMemory() {
+  if (out_of_memory_seen.test_and_set() && !holding_lock) {
+    for (;;) pause();
+  }
+  std::free(reserve.exchange(nullptr));
+  const std::string& line = OutOfMemoryLine();
+  for (std::size_t done = 0; done < line.size();) {
+    const ssize_t n = write(STDOUT_FILENO, line.data() + done, line.size() - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  CleanUp();
+  _exit(1);
 }
 
 [[noreturn]] void WaitForSignals(sigset_t set) {
@@ -107,7 +146,14 @@ void Install() {
 
 void OutputClosed() { EndBy(SIGPIPE); }
 
-Guard::Guard() : lock_(Shared().mu) {}
+void EndOnOutOfMemory(std::string line) {
+  OutOfMemoryLine() = std::move(line);
+  if (reserve.load() == nullptr) reserve.store(std::malloc(kReserveBytes));
+  std::set_new_handler(OutOfMemory);
+}
+
+Guard::Guard() : lock_(Shared().mu) { holding_lock = true; }
+Guard::~Guard() { holding_lock = false; }
 
 void Guard::AddGroup(pid_t group) {
   // kill(-1) and kill(0) would reach far more than one group.

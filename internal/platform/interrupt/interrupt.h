@@ -31,6 +31,13 @@ void Install();
 // standard output that failed because its reader is gone.
 [[noreturn]] void OutputClosed();
 
+// From now on an allocation that fails on any thread (operator new, which
+// then throws nowhere) ends the program: `line` is written to standard
+// output as it is (give the whole line, line feed included), the clean-up
+// runs as for an interrupt, and the exit code is 1. A later call replaces
+// the line; call it while no other thread may run out of memory.
+void EndOnOutOfMemory(std::string line);
+
 // Keeps the clean-up out while a helper program or a temporary path is made
 // and recorded, or removed and forgotten, so that none slips past it. Once
 // the clean-up has begun, making a Guard waits for the process to end.
@@ -38,6 +45,7 @@ void Install();
 class Guard {
  public:
   Guard();
+  ~Guard();
   Guard(const Guard&) = delete;
   Guard& operator=(const Guard&) = delete;
 

@@ -2,6 +2,7 @@
 #define KORVANE_INTERNAL_PLATFORM_LIMITS_LIMITS_H_
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,14 @@ inline constexpr std::uint64_t kTextFileBytes = 32 * kMiB;
 // threads that parse it; a larger one is left to poppler to read from disk.
 inline constexpr std::uint64_t kPdfBytesInMemory = 256 * kMiB;
 
+// poppler reading a PDF's pages and text layer, in a copy of the program
+// of its own (its heap and private writable memory): a content stream
+// that inflates to gigabytes of text operators would otherwise take
+// minutes and all memory. A 1200-page thesis reads in about 3 s with less
+// than 100 MiB; poppler holds one page's words at a time per worker.
+inline constexpr std::chrono::seconds kPdfReadTime{60};
+inline constexpr std::uint64_t kPdfReadMemory = 512 * kMiB;
+
 // pandoc (DOCX, ODT, RTF, EPUB, HTML). A 300-page thesis converts in under
 // 20 s with at most 0.45 GiB (HTML needs the most); its heap limit, given
 // to pandoc's runtime, also lets a 1000-page document through.
@@ -40,7 +49,12 @@ inline constexpr std::chrono::seconds kLibreOfficeTime{180};
 inline constexpr std::chrono::minutes kWeasyPrintTime{5};
 inline constexpr std::uint64_t kWeasyPrintAddressSpace = 3072 * kMiB;
 
-// OCR. One page image may have at most this many pixels: an A4 page at
+// OCR. At most this many pages of one document (PDF pages without a text
+// layer, TIFF frames) are recognised, checked before the first: a page
+// takes about 0.75 CPU-seconds, so these take some 25 CPU-minutes, and a
+// scanned 300-page thesis stays far below.
+inline constexpr std::size_t kMaxOcrPages = 2000;
+// One page image may have at most this many pixels: an A4 page at
 // 300 dpi has 8.7 million, A3 17.4 million.
 inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
 // Pixels of the page images that the parallel OCR workers hold at once
