@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "internal/locale/locale.h"
+#include "internal/platform/extract/testing/pdf_writer.h"
 #include "internal/platform/format/format.h"
 #include "internal/platform/unicode/unicode.h"
 #include "tests/e2e/expect.h"
@@ -134,20 +135,7 @@ std::string BlankPdf() {
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
   };
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 4\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  return pdf + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return extract::testing::PdfOfObjects(objects);
 }
 
 // The document "cut.md": a heading whose 80-byte cut falls inside "ä" and

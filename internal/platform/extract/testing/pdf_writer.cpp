@@ -97,6 +97,12 @@ std::string TextContent(const PdfPage& page) {
 
 }  // namespace
 
+std::string PdfOfObjects(const std::vector<std::string>& objects) {
+  Writer writer;
+  for (const std::string& body : objects) writer.Add(body);
+  return writer.Finish(1, "");
+}
+
 std::string MakePdf(const std::vector<PdfPage>& pages, const PdfOptions& options) {
   Writer w;
   int catalog = w.Reserve();

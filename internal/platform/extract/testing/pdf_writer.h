@@ -39,6 +39,10 @@ struct PdfOptions {
 
 std::string MakePdf(const std::vector<PdfPage>& pages, const PdfOptions& options = {});
 
+// A PDF of the given object bodies as they stand, numbered from 1, the
+// first the catalogue: for documents that pages of runs cannot describe.
+std::string PdfOfObjects(const std::vector<std::string>& objects);
+
 }  // namespace korvane::extract::testing
 
 #endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_PDF_WRITER_H_
