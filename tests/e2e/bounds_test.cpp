@@ -130,13 +130,8 @@ std::function<std::string(const Messages&)> ReportRefused(const std::string& rep
   return [=](const Messages& m) { return ErrorLine(format::Sprintf(m.ReportOverwritesProgram, {report})); };
 }
 
-// Whether korvane runs under AddressSanitizer, which reserves terabytes of
-// address space: no address-space limit can hold there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+// Whether korvane runs under a sanitizer, where no memory limit can hold.
+constexpr bool kSanitized = limits::kSanitizerShadowMemory;
 
 struct BoundCase {
   std::string name;

@@ -146,13 +146,8 @@ int Serve(const PdfFile& file, bool words) {
 }
 
 process::Limits ReadLimits() {
-#if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer maps terabytes of shadow memory: only the time limit
-  // can hold there.
-  return {.time = limits::kPdfReadTime};
-#else
+  if (limits::kSanitizerShadowMemory) return {.time = limits::kPdfReadTime};
   return {.time = limits::kPdfReadTime, .data = limits::kPdfReadMemory};
-#endif
 }
 
 }  // namespace

@@ -69,6 +69,17 @@ inline constexpr std::chrono::minutes kUpdateDownloadTime{5};
 inline constexpr std::uint64_t kReleaseManifestBytes = 1 * kMiB;
 inline constexpr std::uint64_t kReleaseBinaryBytes = 300 * kMiB;
 
+// AddressSanitizer and ThreadSanitizer map terabytes of shadow memory, and
+// their own allocators count against a data-size limit: in their builds no
+// memory limit of our own can hold, and only the time limits apply.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitizerShadowMemory = true;
+#elif defined(__has_feature)
+inline constexpr bool kSanitizerShadowMemory = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+inline constexpr bool kSanitizerShadowMemory = false;
+#endif
+
 // "1024 MiB", for error messages.
 inline std::string DescribeBytes(std::uint64_t bytes) { return std::to_string(bytes / kMiB) + " MiB"; }
 

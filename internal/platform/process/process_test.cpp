@@ -176,7 +176,9 @@ const ForkedCase kForkedCases[] = {
      {.time = milliseconds(200)},
      {.out = "", .err = ""},
      "work did not finish within 200ms"},
-#if !defined(__SANITIZE_ADDRESS__)  // which reserves terabytes of address space
+// The sanitizers map terabytes of shadow memory, and their allocators count
+// against the data-size limit.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     {"OutOfMemory",
      [] {
        std::vector<std::unique_ptr<char[]>> held;
