@@ -20,6 +20,8 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
+# ThreadSanitizer costs its time where threads run: the tsan presets build
+# and list only the tests that start threads, and the program they run.
 test-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
