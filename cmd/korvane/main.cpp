@@ -16,7 +16,10 @@ int main(int argc, char** argv) {
   mallopt(M_ARENA_MAX, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   // First, while this is the only thread, so that every thread inherits the
   // blocked signals.
-  korvane::interrupt::Install();
+  if (korvane::Status s = korvane::interrupt::Install(); !s) {
+    korvane::term::PrintError(s.error().message());
+    return 1;
+  }
   // The last line of defence: whatever escapes ends as an error line.
   try {
     return korvane::cli::Main(argc, argv);

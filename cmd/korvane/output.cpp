@@ -6,7 +6,6 @@
 #include <exception>
 #include <initializer_list>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -21,6 +20,7 @@
 #include "internal/platform/term/style.h"
 #include "internal/platform/term/visible.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/platform/workers/workers.h"
 #include "internal/report/report.h"
 #include "internal/scanner/order.h"
 #include "internal/scanner/textutil/page_markers.h"
@@ -209,19 +209,7 @@ std::vector<std::string> FormatBlocks(std::size_t n, const std::function<std::st
       if (!error) error = std::current_exception();
     }
   };
-  {
-    const std::size_t wanted = std::min(workers, (n + kChunk - 1) / kChunk);
-    std::vector<std::jthread> threads;
-    threads.reserve(wanted);
-    for (std::size_t t = 1; t < wanted; ++t) {
-      try {
-        threads.emplace_back(work);
-      } catch (const std::system_error&) {
-        break;  // fewer helpers
-      }
-    }
-    work();
-  }
+  workers::Share(std::min(workers, (n + kChunk - 1) / kChunk), [&](std::size_t) { work(); });
   if (error) std::rethrow_exception(error);
   return blocks;
 }

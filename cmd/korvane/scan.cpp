@@ -230,12 +230,18 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
   // Pages that OCR could hardly read may hide findings: the document is
   // then not clean, only unread there.
   if (!poorly_read.empty()) term::PrintWarning(format::Sprintf(m.PoorlyRead, {PageList(poorly_read)}));
+  // Nor is it clean where a scanner could not look (with findings, the
+  // summary says so).
+  const bool all_ran = result->FailedScanners == 0;
+  if (result->Findings.empty() && !all_ran) {
+    term::PrintWarning(format::Sprintf(m.SummaryFailedScans, {result->FailedScanners}));
+  }
   if (result->Findings.empty() && !readable) {
     term::PrintWarning(m.NoText);
     return {};
   }
   if (result->Findings.empty()) {
-    if (poorly_read.empty()) term::PrintBox(m.ResultClean, {.title = m.ResultBoxTitle});
+    if (poorly_read.empty() && all_ran) term::PrintBox(m.ResultClean, {.title = m.ResultBoxTitle});
   } else {
     PrintFindings(*result, cfg.Verbose, m);
     term::Print("\n");

@@ -1,7 +1,8 @@
 // End-to-end tests of the bounds on hostile and careless input: documents
-// made to take gigabytes or hours, and a report path that names the program
-// itself, each stopped with an error line that names the cause, exit code 1
-// and nothing left in the temporary directory.
+// made to take gigabytes or hours, a process that may have hardly any
+// memory or threads, and a report path that names the program itself, each
+// stopped with an error line that names the cause, exit code 1 and nothing
+// left in the temporary directory.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -133,6 +134,18 @@ std::function<std::string(const Messages&)> ReportRefused(const std::string& rep
 // Whether korvane runs under a sanitizer, where no memory limit can hold.
 constexpr bool kSanitized = limits::kSanitizerShadowMemory;
 
+// korvane with `args` under a stack size and an address-space limit, in
+// KiB as `ulimit` takes them. A thread's stack is reserved at its start by
+// the stack size: the limits decide how many threads can start.
+Outcome UnderLimits(const Sandbox& s, int stack_kib, int memory_kib, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"sh", "-c",
+                                   "ulimit -s " + std::to_string(stack_kib) + " && ulimit -v " +
+                                       std::to_string(memory_kib) + " && exec \"$0\" \"$@\"",
+                                   KorvaneBinary().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return s.Tool(argv);
+}
+
 struct BoundCase {
   std::string name;
   // Prepares the work directory and runs korvane; none when the case
@@ -184,13 +197,24 @@ const BoundCase kCases[] = {
      [](const Sandbox& s) -> std::optional<Outcome> {
        if (kSanitized) return std::nullopt;
        WriteText(s.work() / "big.md", MemoryLimitedText());
-       return s.Tool({"sh", "-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", KorvaneBinary().string(), "big.md"});
+       return UnderLimits(s, 8192, 400000, {"big.md"});
      },
      [](const Messages& m) {
        return Banner(m) +
               SuccessLine(format::Sprintf(m.SpinnerLoadSuccess,
                                           {static_cast<std::int64_t>(MemoryLimitedText().size()), "text/markdown"})) +
               ErrorLine(m.OutOfMemory);
+     }},
+    // Stacks larger than all the memory allowed: not even the thread that
+    // waits for Ctrl-C can start.
+    {"NoRoomForAnyThread",
+     [](const Sandbox& s) -> std::optional<Outcome> {
+       if (kSanitized) return std::nullopt;
+       WriteText(s.work() / "essay.md", kSentence);
+       return UnderLimits(s, 7000000, 6000000, {"essay.md"});
+     },
+     [](const Messages&) {
+       return ErrorLine("starting the thread that waits for signals: Resource temporarily unavailable");
      }},
     // The program that runs (a copy: were it not refused, the report would
     // replace the build's binary), by its path and through a link.
@@ -225,6 +249,24 @@ TEST_P(BoundTest, StopsWithTheCauseAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(E2E, BoundTest, ::testing::ValuesIn(kCases), [](const auto& info) { return info.param.name; });
+
+// Room for the signal thread and a scanner or two, not for all of them: the
+// scanners that could not start fail, and a text without findings is then
+// not called clean.
+TEST_F(KorvaneTest, ScannersThatCannotStartLeaveNoCleanBox) {
+  if (kSanitized) GTEST_SKIP() << "an address-space limit cannot hold under a sanitizer";
+  sandbox_.CopyFixture("clean.md", "clean.md");
+  const Outcome run = UnderLimits(sandbox_, 2000000, 5000000, {"clean.md"});
+  // Each failed scanner is logged twice: by the analysis and by the scan.
+  std::int64_t logged = 0;
+  for (const std::string& line : Lines(run.err)) logged += line.find("msg=\"scanner failed\"") != std::string::npos;
+  const std::int64_t failed = logged / 2;
+  ASSERT_GT(failed, 0) << run.err;
+  const Messages m = locale::Get("en");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, Banner(m) + LoadAndAnalysis(m, 54, "text/markdown", 0) + "\n" +
+                         WarningLine(format::Sprintf(m.SummaryFailedScans, {failed})));
+}
 
 }  // namespace
 }  // namespace korvane::e2e

@@ -15,6 +15,7 @@
 #include "internal/platform/extract/pixel_budget.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/slog/slog.h"
+#include "internal/platform/workers/workers.h"
 
 namespace korvane::extract {
 namespace {
@@ -322,10 +323,7 @@ StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indice
       }
     }
   };
-  {
-    std::vector<std::jthread> workers;
-    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
-  }
+  workers::Share(threads, [&](std::size_t) { work(); });
 
   std::vector<PageReading> out;
   for (auto& text : texts) {

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <thread>
 
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/process/process.h"
+#include "internal/platform/workers/workers.h"
 
 namespace korvane::extract {
 namespace {
@@ -39,19 +39,13 @@ StatusOr<std::vector<PageWords>> ReadWords(const PdfFile& file, const PdfDocumen
   auto read = [&](const PdfDocument& own) {
     for (int i; (i = next.fetch_add(1)) < count;) pages[static_cast<std::size_t>(i)] = own.Words(i);
   };
-  {
-    std::vector<std::jthread> helpers;
-    try {
-      for (int w = 1; w < workers; ++w) {
-        helpers.emplace_back([&] {
-          if (auto own = file.Open()) read(*own);
-        });
-      }
-    } catch (const std::system_error&) {
-      // No more threads to be had: those running, and this one, read on.
+  workers::Share(static_cast<std::size_t>(workers), [&](std::size_t worker) {
+    if (worker == 0) {
+      read(doc);
+    } else if (auto own = file.Open()) {
+      read(*own);
     }
-    read(doc);
-  }
+  });
   std::vector<PageWords> words;
   words.reserve(pages.size());
   for (auto& page : pages) {

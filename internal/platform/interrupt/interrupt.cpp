@@ -128,7 +128,7 @@ void CleanUp() {
 
 }  // namespace
 
-void Install() {
+Status Install() {
   Shared();  // made before any signal can need it
   sigset_t blocked, waited;
   sigemptyset(&blocked);
@@ -141,7 +141,14 @@ void Install() {
   }
   pthread_sigmask(SIG_BLOCK, &blocked, &original_mask);
   installed = true;
-  std::thread(WaitForSignals, waited).detach();
+  try {
+    std::thread(WaitForSignals, waited).detach();
+  } catch (const std::system_error& e) {
+    installed = false;
+    pthread_sigmask(SIG_SETMASK, &original_mask, nullptr);
+    return Fail(std::string("starting the thread that waits for signals: ") + e.what());
+  }
+  return {};
 }
 
 void OutputClosed() { EndBy(SIGPIPE); }

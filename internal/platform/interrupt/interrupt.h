@@ -25,7 +25,8 @@ namespace korvane::interrupt {
 // signal that was ignored when the program started (nohup, a background
 // job) stays ignored. SIGPIPE is only blocked: a write to a closed pipe
 // then fails with EPIPE, and OutputClosed answers that for standard output.
-void Install();
+// Fails, with the mask as it was, when that thread cannot start.
+Status Install();
 
 // Ends the program as SIGPIPE would, after the clean-up. For a write to
 // standard output that failed because its reader is gone.

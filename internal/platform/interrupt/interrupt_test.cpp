@@ -11,6 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "internal/platform/limits/limits.h"
+#include "internal/platform/workers/testing/no_room_for_threads.h"
+
 namespace korvane::interrupt {
 namespace {
 
@@ -79,7 +82,7 @@ TEST_P(InterruptDeathTest, SignalEndsChildGroupsRemovesPathsAndKillsByTheSignal)
   const int sig = GetParam();
   EXPECT_EXIT(
       {
-        Install();
+        ASSERT_TRUE(Install());
         StartRunLikeResources();
         kill(getpid(), sig);
         for (;;) pause();
@@ -108,7 +111,7 @@ TEST(InterruptTest, ClosedOutputEndsAsSigpipeAfterTheCleanUp) {
   const fs::path dir = fs::temp_directory_path() / ("korvane-interrupt-pipe-" + std::to_string(getpid()));
   EXPECT_EXIT(
       {
-        Install();
+        ASSERT_TRUE(Install());
         fs::create_directories(dir);
         Guard().AddPath(dir.string());
         OutputClosed();
@@ -121,7 +124,7 @@ TEST(InterruptTest, SignalIgnoredAtStartStaysIgnored) {
   EXPECT_EXIT(
       {
         signal(SIGHUP, SIG_IGN);
-        Install();
+        ASSERT_TRUE(Install());
         kill(getpid(), SIGHUP);
         std::this_thread::sleep_for(milliseconds(200));
         _exit(7);
@@ -129,10 +132,27 @@ TEST(InterruptTest, SignalIgnoredAtStartStaysIgnored) {
       ::testing::ExitedWithCode(7), "");
 }
 
+// Without room for the thread's stack, as under a tight `ulimit -v`.
+TEST(InterruptTest, ThreadThatCannotStartFailsAndLeavesTheMask) {
+  if (limits::kSanitizerShadowMemory) GTEST_SKIP() << "an address-space limit cannot hold under a sanitizer";
+  EXPECT_EXIT(
+      {
+        if (!workers::testing::LeaveNoRoomForThreads()) _exit(2);
+        const Status installed = Install();
+        sigset_t mask;
+        pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+        const bool named = !installed && installed.error().message() ==
+                                             "starting the thread that waits for signals: Resource temporarily "
+                                             "unavailable";
+        _exit(named && !sigismember(&mask, SIGINT) && !sigismember(&mask, SIGPIPE) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(InterruptKeepTest, ForgottenPathsAndGroupsAreLeftAlone) {
   EXPECT_EXIT(
       {
-        Install();
+        ASSERT_TRUE(Install());
         const pid_t child = fork();
         if (child == 0) {
           setpgid(0, 0);

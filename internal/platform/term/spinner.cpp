@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <system_error>
 
 #include "internal/platform/term/style.h"
 #include "internal/platform/term/width.h"
@@ -17,8 +18,11 @@ constexpr std::string_view kClearLine = "\r\x1b[2K";
 }  // namespace
 
 Spinner::Spinner(std::string text) : out_(Current()), text_(std::move(text)) {
-  if (out_.styled()) {
+  if (!out_.styled()) return;
+  try {
     thread_ = std::jthread([this](std::stop_token stop) { Animate(stop); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the final line comes all the same.
   }
 }
 
