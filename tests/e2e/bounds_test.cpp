@@ -112,6 +112,62 @@ std::string PdfBomb(std::uint64_t bytes) {
   return extract::testing::PdfOfObjects(objects);
 }
 
+std::string Deflate(const std::string& in) {
+  uLongf size = compressBound(static_cast<uLong>(in.size()));
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.data()),
+            static_cast<uLong>(in.size()), Z_BEST_COMPRESSION);
+  out.resize(size);
+  return out;
+}
+
+// A zlib stream of `chunks` MiB of zero bytes, made without compressing
+// them all: after a full flush every MiB compresses to the same bytes.
+std::string DeflatedZeros(std::uint64_t chunks) {
+  const std::string chunk(limits::kMiB, '\0');
+  z_stream z{};
+  deflateInit(&z, Z_BEST_COMPRESSION);
+  auto put = [&](std::size_t bytes, int flush) {
+    std::string out(2 * limits::kMiB, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+    z.avail_in = static_cast<uInt>(bytes);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, flush);
+    out.resize(out.size() - z.avail_out);
+    return out;
+  };
+  const std::string first = put(chunk.size(), Z_FULL_FLUSH);  // the header, then a chunk
+  const std::string again = put(chunk.size(), Z_FULL_FLUSH);
+  std::string end = put(0, Z_FINISH);
+  deflateEnd(&z);
+  std::string stream = first;
+  for (std::uint64_t i = 1; i < chunks; ++i) stream += again;
+  // The checksum, of all the zeros: Adler-32 of n zero bytes is n mod 65521
+  // in its upper half and 1 in its lower.
+  const std::uint32_t adler = static_cast<std::uint32_t>((chunks * limits::kMiB) % 65521) << 16 | 1;
+  for (int i = 0; i < 4; ++i) end[end.size() - 4 + i] = static_cast<char>(adler >> (24 - 8 * i));
+  return stream + end;
+}
+
+// One page that shows one black-and-white image of 2^19 by 2^19 pixels,
+// twice deflated: some 80 KB that poppler decodes for minutes.
+std::string PdfImageBomb() {
+  constexpr std::uint64_t kSide = std::uint64_t{1} << 19;
+  const std::string image = Deflate(DeflatedZeros(kSide / 8 * kSide / limits::kMiB));
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /Im1 5 0 R >> >> /Contents 4 "
+      "0 R >>",
+      "<< /Length 31 >>\nstream\nq 595 0 0 842 0 0 cm /Im1 Do Q\nendstream",
+      "<< /Type /XObject /Subtype /Image /Width " + std::to_string(kSide) + " /Height " + std::to_string(kSide) +
+          " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter [/FlateDecode /FlateDecode] /Length " +
+          std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream",
+  };
+  return extract::testing::PdfOfObjects(objects);
+}
+
 // The output of a load that fails with `cause` for `document`.
 std::function<std::string(const Messages&)> LoadFails(const std::string& document, const std::string& cause) {
   return [=](const Messages& m) {
@@ -182,6 +238,14 @@ const BoundCase kCases[] = {
      },
      LoadFails("bomb.pdf",
                "the PDF needs more than " + limits::DescribeBytes(limits::kPdfReadMemory) + " of memory to read")},
+    // A page without text whose image takes minutes to render for OCR.
+    {"PdfImageBomb",
+     [](const Sandbox& s) -> std::optional<Outcome> {
+       WriteText(s.work() / "bomb.pdf", PdfImageBomb());
+       return s.Korvane({"bomb.pdf"});
+     },
+     LoadFails("bomb.pdf",
+               "page 1 takes longer than " + std::to_string(limits::kPdfRenderTime.count()) + " s to render for OCR")},
     // Blank pages have no text layer: OCR would read every one, so they
     // are refused before the first.
     {"ManyPagesForOcr",

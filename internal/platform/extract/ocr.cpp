@@ -311,16 +311,24 @@ StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indice
     // OpenMP threads made OCR many times slower on a busy machine: parallel
     // regions that this thread starts run on it alone.
     tesseract->omp_set_max_active_levels(0);
-    auto engine = Caught<std::unique_ptr<Engine>>([&] { return Engine::Start(options, *tesseract, *leptonica); });
-    auto source = engine ? Caught<PageImages>(images) : StatusOr<PageImages>(std::unexpected(engine.error()));
+    // The images first: their source may fork, which costs least before
+    // the engine fills this process.
+    auto source = Caught<PageImages>(images);
+    auto engine = source
+                      ? Caught<std::unique_ptr<Engine>>([&] { return Engine::Start(options, *tesseract, *leptonica); })
+                      : StatusOr<std::unique_ptr<Engine>>(std::unexpected(source.error()));
     for (std::size_t i; (i = next.fetch_add(1)) < indices.size();) {
-      if (!engine) {
-        texts[i] = Fail(engine.error());
-      } else if (!source) {
+      if (!source) {
         texts[i] = Fail(source.error());
+      } else if (!engine) {
+        texts[i] = Fail(engine.error());
       } else {
         texts[i] = RecognisePage(**engine, *source, indices[i], budget);
       }
+      // A page that fails fails the document: the pages not yet begun are
+      // not begun, and a hostile file costs one page's bound, not many.
+      // Every page before it has been handed out and is finished.
+      if (!*texts[i]) next = indices.size();
     }
   };
   workers::Share(threads, [&](std::size_t) { work(); });

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <span>
 #include <string_view>
 
 #include "internal/platform/dynlib/dynlib.h"
-#include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/extract/poppler/reader.h"
 #include "internal/platform/extract/poppler_module.h"
 #include "internal/platform/fileio/fileio.h"
@@ -92,45 +90,47 @@ StatusOr<PageWords> PdfDocument::Words(int index) const {
   return words;
 }
 
-StatusOr<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
-  double width = 0, height = 0;
-  if (!doc_->PageSize(index, width, height)) return Fail("cannot read page " + std::to_string(index + 1));
+std::int64_t PixelsAt(PageSize size, int dpi) {
   // In floating point first: a hostile page box may be astronomically
-  // large. Anything beyond the limit counts as just beyond it.
-  const double pixels = width * dpi / 72.0 * height * dpi / 72.0;
+  // large.
+  const double pixels = size.width * dpi / 72.0 * size.height * dpi / 72.0;
   const bool within = pixels >= 0 && pixels <= static_cast<double>(limits::kMaxImagePixels);
   return within ? static_cast<std::int64_t>(pixels) : limits::kMaxImagePixels + 1;
 }
 
-StatusOr<PixPtr> PdfDocument::Render(int index, int dpi) const {
+StatusOr<PageSize> PdfDocument::Size(int index) const {
+  PageSize size;
+  if (!doc_->PageSize(index, size.width, size.height)) return Fail("cannot read page " + std::to_string(index + 1));
+  return size;
+}
+
+StatusOr<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
+  auto size = Size(index);
+  if (!size) return Fail(size.error());
+  return PixelsAt(*size, dpi);
+}
+
+StatusOr<GreyPage> PdfDocument::RenderGrey(int index, int dpi) const {
   auto pixels = RenderedPixels(index, dpi);
   if (!pixels) return Fail(pixels.error());
   if (*pixels > limits::kMaxImagePixels) {
     return Fail("page " + std::to_string(index + 1) + " is too large to render for OCR");
   }
-  const auto& leptonica = Leptonica();
-  if (!leptonica) return Fail(leptonica.error());
-  PixPtr pix;
+  GreyPage grey;
   bool took = false;
   const bool rendered = doc_->RenderGrey(index, dpi, [&](const poppler_reader::GreyImage& image) {
     took = true;
-    pix.reset(leptonica->create(image.width, image.height, 8));
-    if (!pix) return false;
-    l_uint32* data = leptonica->get_data(pix.get());
-    const int wpl = leptonica->get_wpl(pix.get());
+    grey.width = image.width;
+    grey.height = image.height;
+    grey.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y) {
-      std::memcpy(data + static_cast<std::ptrdiff_t>(y) * wpl,
-                  image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row,
-                  static_cast<std::size_t>(image.width));
+      grey.pixels.append(image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row,
+                         static_cast<std::size_t>(image.width));
     }
     return true;
   });
-  if (!took) return Fail("cannot render page " + std::to_string(index + 1));
-  if (!rendered) return Fail("out of memory rendering page " + std::to_string(index + 1));
-  // leptonica keeps bytes in big-endian order within each 32-bit word.
-  leptonica->endian_byte_swap(pix.get());
-  leptonica->set_resolution(pix.get(), dpi, dpi);
-  return pix;
+  if (!took || !rendered) return Fail("cannot render page " + std::to_string(index + 1));
+  return grey;
 }
 
 }  // namespace korvane::extract

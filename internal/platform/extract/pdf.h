@@ -7,7 +7,6 @@
 
 #include "internal/platform/errors/errors.h"
 #include "internal/platform/extract/pdf_layout.h"
-#include "internal/platform/extract/pix.h"
 #include "internal/platform/limits/limits.h"
 
 namespace korvane::extract {
@@ -17,6 +16,21 @@ class Document;
 }
 
 class PdfDocument;
+
+// A page's size in points (1/72 inch).
+struct PageSize {
+  double width = 0, height = 0;
+};
+
+// The number of pixels of a page of `size` rendered at `dpi`; anything
+// beyond limits::kMaxImagePixels counts as just beyond it.
+std::int64_t PixelsAt(PageSize size, int dpi);
+
+// A page rendered in grey: one byte per pixel, row after row.
+struct GreyPage {
+  int width = 0, height = 0;
+  std::string pixels;
+};
 
 // A PDF file to open with poppler, read into memory once when it is not
 // too large: poppler reads a file a few hundred bytes at a time, a system
@@ -54,11 +68,13 @@ class PdfDocument {
   int page_count() const;
   // The words of the page's text layer in reading order.
   StatusOr<PageWords> Words(int index) const;
+  StatusOr<PageSize> Size(int index) const;
   // The number of pixels of the page rendered at `dpi`.
   StatusOr<std::int64_t> RenderedPixels(int index, int dpi) const;
   // The page rendered in grey at `dpi`; fails for a page of more pixels
-  // than OCR takes.
-  StatusOr<PixPtr> Render(int index, int dpi) const;
+  // than OCR takes. Rendering has no bound of its own in time or memory
+  // (PageRenderer gives it one).
+  StatusOr<GreyPage> RenderGrey(int index, int dpi) const;
 
  private:
   friend class PdfFile;

@@ -1,9 +1,11 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "internal/platform/extract/backends.h"
 #include "internal/platform/extract/pdf.h"
+#include "internal/platform/extract/pdf_render.h"
 #include "internal/platform/extract/pdf_text_layer.h"
 
 namespace korvane::extract {
@@ -11,15 +13,20 @@ namespace {
 
 constexpr int kOcrDpi = 300;
 
-// Every OCR worker opens the file itself: a poppler document must not be
-// shared between threads.
-PageImagesFactory RenderedPages(const PdfFile& file) {
-  return [file]() -> StatusOr<PageImages> {
-    auto doc = file.Open();
-    if (!doc) return Fail(doc.error());
-    auto shared = std::make_shared<PdfDocument>(std::move(*doc));
-    return PageImages{.pixels = [shared](int index) { return shared->RenderedPixels(index, kOcrDpi); },
-                      .image = [shared](int index) { return shared->Render(index, kOcrDpi); }};
+// Each worker's pages are rendered in a copy of its own; the sizes come
+// from the reading of the text layer, so poppler does not run in this
+// process while OCR's threads fork.
+PageImagesFactory RenderedPages(const PdfFile& file, const std::vector<std::optional<PageSize>>& sizes) {
+  return [file, sizes]() -> StatusOr<PageImages> {
+    auto renderer = PageRenderer::Start(file, kOcrDpi);
+    if (!renderer) return Fail(renderer.error());
+    auto shared = std::make_shared<PageRenderer>(std::move(*renderer));
+    return PageImages{.pixels = [sizes](int index) -> StatusOr<std::int64_t> {
+                        const auto& size = sizes[static_cast<std::size_t>(index)];
+                        if (!size) return Fail("cannot read page " + std::to_string(index + 1));
+                        return PixelsAt(*size, kOcrDpi);
+                      },
+                      .image = [shared](int index) { return shared->Render(index); }};
   };
 }
 
@@ -39,7 +46,7 @@ StatusOr<Extracted> ExtractPdf(const std::string& path, const BackendOptions& op
   for (int i = 0; i < count; ++i)
     if (options.force_ocr || !layer->has_words[static_cast<std::size_t>(i)]) scanned.push_back(i);
   if (!scanned.empty()) {
-    auto recognised = RecognisePages(scanned, RenderedPages(file), options.ocr);
+    auto recognised = RecognisePages(scanned, RenderedPages(file, layer->sizes), options.ocr);
     if (!recognised) return Fail(recognised.error());
     for (std::size_t k = 0; k < scanned.size(); ++k) {
       const auto page = static_cast<std::size_t>(scanned[k]);

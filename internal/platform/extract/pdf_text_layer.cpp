@@ -1,18 +1,14 @@
 #include "internal/platform/extract/pdf_text_layer.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <thread>
 
-#include "internal/platform/fileio/fileio.h"
+#include "internal/platform/extract/pdf_copy.h"
 #include "internal/platform/limits/limits.h"
-#include "internal/platform/process/process.h"
 #include "internal/platform/workers/workers.h"
 
 namespace korvane::extract {
@@ -21,10 +17,6 @@ namespace {
 // Pages for each worker that reads a text layer, at the least: every worker
 // but the first opens the file itself, which only pays off over some pages.
 constexpr int kPagesPerWorker = 4;
-
-// The copy's exit code when it could not read the file; its standard
-// output then holds the reason.
-constexpr int kUnreadable = 1;
 
 // The text layer of every page, read on parallel workers, each with its own
 // poppler document opened from `file` (`doc` serves the calling thread; a
@@ -55,18 +47,17 @@ StatusOr<std::vector<PageWords>> ReadWords(const PdfFile& file, const PdfDocumen
   return words;
 }
 
-// The layer crosses the pipe as numbers (8 bytes, this machine's order)
-// and bytes: the page count, then each page's flag and its text's length
-// and bytes.
-void PutNumber(std::string& out, std::uint64_t n) {
-  char bytes[sizeof n];
-  std::memcpy(bytes, &n, sizeof n);
-  out.append(bytes, sizeof n);
-}
-
+// The layer as it crosses the pipe: the page count, each page's size (a
+// flag whether it could be read, its width and height), then, when the
+// words were read, each page's flag and its text's length and bytes.
 std::string Encode(const TextLayer& layer) {
   std::string out;
   PutNumber(out, static_cast<std::uint64_t>(layer.page_count));
+  for (const std::optional<PageSize>& size : layer.sizes) {
+    PutNumber(out, size ? 1 : 0);
+    PutDouble(out, size ? size->width : 0);
+    PutDouble(out, size ? size->height : 0);
+  }
   for (std::size_t i = 0; i < layer.texts.size(); ++i) {
     PutNumber(out, layer.has_words[i] ? 1 : 0);
     PutNumber(out, layer.texts[i].size());
@@ -75,34 +66,19 @@ std::string Encode(const TextLayer& layer) {
   return out;
 }
 
-class Decoder {
- public:
-  explicit Decoder(std::string_view in) : in_(in) {}
-  std::optional<std::uint64_t> Number() {
-    std::uint64_t n = 0;
-    if (in_.size() < sizeof n) return std::nullopt;
-    std::memcpy(&n, in_.data(), sizeof n);
-    in_.remove_prefix(sizeof n);
-    return n;
-  }
-  std::optional<std::string> Bytes(std::uint64_t size) {
-    if (in_.size() < size) return std::nullopt;
-    std::string bytes(in_.substr(0, size));
-    in_.remove_prefix(size);
-    return bytes;
-  }
-  bool done() const { return in_.empty(); }
-
- private:
-  std::string_view in_;
-};
-
 std::optional<TextLayer> Decode(std::string_view in) {
   Decoder d(in);
   TextLayer layer;
   const auto count = d.Number();
   if (!count || *count > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
   layer.page_count = static_cast<int>(*count);
+  for (int i = 0; i < layer.page_count; ++i) {
+    const auto known = d.Number();
+    const auto width = d.Double();
+    const auto height = d.Double();
+    if (!known || !width || !height) return std::nullopt;
+    layer.sizes.push_back(*known != 0 ? std::optional(PageSize{*width, *height}) : std::nullopt);
+  }
   while (!d.done()) {
     const auto flag = d.Number();
     const auto size = d.Number();
@@ -115,13 +91,16 @@ std::optional<TextLayer> Decode(std::string_view in) {
   return layer;
 }
 
-// The work of the copy: the layer, encoded, on standard output; or the
-// reason it could not be read and kUnreadable.
+// The work of the copy.
 StatusOr<TextLayer> Read(const PdfFile& file, bool words) {
   auto doc = file.Open();
   if (!doc) return Fail(doc.error());
   TextLayer layer;
   layer.page_count = doc->page_count();
+  for (int i = 0; i < layer.page_count; ++i) {
+    auto size = doc->Size(i);
+    layer.sizes.push_back(size ? std::optional(*size) : std::nullopt);
+  }
   if (!words) return layer;
   auto read = ReadWords(file, *doc);
   if (!read) return Fail(read.error());
@@ -130,41 +109,17 @@ StatusOr<TextLayer> Read(const PdfFile& file, bool words) {
   return layer;
 }
 
-int Serve(const PdfFile& file, bool words) {
-  const auto layer = Read(file, words);
-  if (!layer) {
-    (void)fileio::WriteAll(STDOUT_FILENO, layer.error().message());
-    return kUnreadable;
-  }
-  return fileio::WriteAll(STDOUT_FILENO, Encode(*layer)) == 0 ? 0 : kUnreadable;
-}
-
-process::Limits ReadLimits() {
-  if (limits::kSanitizerShadowMemory) return {.time = limits::kPdfReadTime};
-  return {.time = limits::kPdfReadTime, .data = limits::kPdfReadMemory};
-}
-
 }  // namespace
 
 StatusOr<TextLayer> ReadTextLayer(const PdfFile& file, bool words) {
-  // Opened here, once for the process: the copy must not open it itself,
-  // which may need a temporary file and the clean-up's lock.
-  if (Status loaded = PdfFile::LoadReader(); !loaded) return Fail(loaded.error());
-  const std::string too_large =
-      "the PDF needs more than " + limits::DescribeBytes(limits::kPdfReadMemory) + " of memory to read";
-  auto forked = process::RunForked(
-      "reading the PDF", [&] { return Serve(file, words); }, ReadLimits());
-  if (!forked && Is(forked.error(), process::kTimedOut)) {
-    return Fail("the PDF takes longer than " + std::to_string(limits::kPdfReadTime.count()) + " s to read");
-  }
-  if (!forked && Is(forked.error(), process::kOutOfMemory)) return Fail(too_large);
-  if (!forked) return Fail(forked.error());
-  // poppler's own allocator aborts when memory runs out.
-  if (forked->signal == SIGABRT && forked->err.find("Out of memory") != std::string::npos) return Fail(too_large);
-  if (forked->signal != 0) return Fail("the PDF reader failed (signal " + std::to_string(forked->signal) + ")");
-  if (forked->exit_code == kUnreadable) return Fail(forked->out);
-  auto layer = forked->exit_code == 0 ? Decode(forked->out) : std::nullopt;
-  if (!layer) return Fail("the PDF reader failed (exit code " + std::to_string(forked->exit_code) + ")");
+  auto encoded = InBoundedCopy("the PDF", "read", limits::kPdfReadTime, [&]() -> StatusOr<std::string> {
+    auto layer = Read(file, words);
+    if (!layer) return Fail(layer.error());
+    return Encode(*layer);
+  });
+  if (!encoded) return Fail(encoded.error());
+  auto layer = Decode(*encoded);
+  if (!layer) return Fail("the PDF reader failed (its answer is cut short)");
   return *layer;
 }
 

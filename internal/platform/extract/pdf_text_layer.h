@@ -1,6 +1,7 @@
 #ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_TEXT_LAYER_H_
 #define KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_TEXT_LAYER_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,18 +13,18 @@ namespace korvane::extract {
 // A PDF's pages and their text layer as Markdown.
 struct TextLayer {
   int page_count = 0;
+  // Per page, its size; none when it cannot be read.
+  std::vector<std::optional<PageSize>> sizes;
   // Per page, when the words were read: its Markdown, and whether it has
   // any word at all (a page without is a scan, or blank).
   std::vector<std::string> texts;
   std::vector<bool> has_words;
 };
 
-// Reads the page count and, when `words`, the text layer of every page, in
-// a forked copy of the program bounded in time and memory
-// (limits::kPdfReadTime, limits::kPdfReadMemory): a content stream
-// of a few hundred kilobytes can inflate to gigabytes that poppler would
-// hold and work through. Fails on a file that is not a readable PDF, one
-// that needs a password, and one that exceeds a bound, naming it.
+// Reads the page count, the pages' sizes and, when `words`, the text layer
+// of every page, in a bounded copy (InBoundedCopy, limits::kPdfReadTime).
+// Fails on a file that is not a readable PDF, one that needs a password,
+// and one that exceeds a bound, naming it.
 StatusOr<TextLayer> ReadTextLayer(const PdfFile& file, bool words);
 
 }  // namespace korvane::extract

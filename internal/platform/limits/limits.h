@@ -26,12 +26,18 @@ inline constexpr std::uint64_t kTextFileBytes = 32 * kMiB;
 inline constexpr std::uint64_t kPdfBytesInMemory = 256 * kMiB;
 
 // poppler reading a PDF's pages and text layer, in a copy of the program
-// of its own (its heap and private writable memory): a content stream
-// that inflates to gigabytes of text operators would otherwise take
-// minutes and all memory. A 1200-page thesis reads in about 3 s with less
-// than 100 MiB; poppler holds one page's words at a time per worker.
+// of its own: a content stream that inflates to gigabytes of text
+// operators would otherwise take minutes and all memory. A 1200-page
+// thesis reads in about 3 s with less than 100 MiB; poppler holds one
+// page's words at a time per worker. The memory (heap and private writable
+// memory) is what the copy takes beyond what it inherits.
 inline constexpr std::chrono::seconds kPdfReadTime{60};
 inline constexpr std::uint64_t kPdfReadMemory = 512 * kMiB;
+// poppler rendering one page for OCR, in a copy of its own with the same
+// memory: an image of a few kilobytes can hold billions of pixels to
+// decode. A scanned A4 page renders in well under a second, the largest
+// page that OCR takes (kMaxImagePixels) in a few.
+inline constexpr std::chrono::seconds kPdfRenderTime{30};
 
 // pandoc (DOCX, ODT, RTF, EPUB, HTML). A 300-page thesis converts in under
 // 20 s with at most 0.45 GiB (HTML needs the most); its heap limit, given

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <thread>
 
 #include "internal/platform/fileio/fileio.h"
@@ -145,19 +146,40 @@ bool EnterChild(pid_t parent, std::uint64_t address_space, std::uint64_t data) {
   FailStart(plan.status);
 }
 
+// The data (VmData) that this process holds, in bytes; 0 when unknown.
+// Read into the stack: it serves a forked copy, before its limits.
+std::uint64_t DataHeld() {
+  char status[8192];
+  const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t n = read(fd, status, sizeof status - 1);
+  close(fd);
+  if (n <= 0) return 0;
+  status[n] = '\0';
+  const char* line = std::strstr(status, "\nVmData:");
+  if (line == nullptr) return 0;
+  return std::strtoull(line + std::strlen("\nVmData:"), nullptr, 10) * 1024;  // in kB
+}
+
 // The exit code of a forked copy in which an allocation failed.
 constexpr int kOutOfMemoryExit = 125;
 
 [[noreturn]] void ForkedOutOfMemory() { _exit(kOutOfMemoryExit); }
 
-[[noreturn]] void BecomeForked(pid_t parent, const Limits& limits, int out, int err, const std::function<int()>& work) {
-  if (!EnterChild(parent, limits.address_space, limits.data)) _exit(127);
+// `in` becomes standard input; -1: /dev/null.
+[[noreturn]] void BecomeForked(pid_t parent, const Limits& limits, int in, int out, int err,
+                               const std::function<int()>& work) {
+  const std::uint64_t data = limits.data == 0 ? 0 : DataHeld() + limits.data;
+  if (!EnterChild(parent, limits.address_space, data)) _exit(127);
   // Not the program's own handler: its clean-up belongs to the parent.
   std::set_new_handler(ForkedOutOfMemory);
-  const int null = open("/dev/null", O_RDONLY);
-  if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
+  if (in < 0) in = open("/dev/null", O_RDONLY);
+  if (in < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
     _exit(127);
   }
+  // Nothing is executed to close the rest: a pipe's end held here would
+  // keep its reader from seeing the end of another copy.
+  close_range(3, ~0U, 0);
   try {
     _exit(work());
   } catch (...) {
@@ -250,6 +272,53 @@ StatusOr<int> Collect(Child& child, Fd& in, Fd& out, Fd& err, std::string_view i
     return Fail(Error(name + " did not finish within " + Describe(limits.time), kTimedOut));
   }
   return child.Reap();
+}
+
+// How a forked copy ended, from its wait status and what it wrote.
+StatusOr<Forked> HowItEnded(const std::string& name, int wait_status, std::string out, std::string err) {
+  if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == kOutOfMemoryExit) {
+    return Fail(Error(name + " ran out of memory", kOutOfMemory));
+  }
+  Forked forked{.out = std::move(out), .err = std::move(err)};
+  if (WIFSIGNALED(wait_status)) {
+    forked.signal = WTERMSIG(wait_status);
+  } else {
+    forked.exit_code = WEXITSTATUS(wait_status);
+  }
+  return forked;
+}
+
+// Reads exactly `size` bytes; false at the end of the stream or on error.
+bool ReadFull(int fd, char* into, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = read(fd, into, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    into += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A message on a pipe: its length (8 bytes, this machine's order), then
+// its bytes.
+std::string Framed(std::string_view message) {
+  const std::uint64_t size = message.size();
+  std::string framed(reinterpret_cast<const char*>(&size), sizeof size);
+  framed += message;
+  return framed;
+}
+
+// The copy of a Server: answers each request on standard input on standard
+// output, until standard input ends.
+int Serve(const std::function<std::string(std::string_view)>& answer) {
+  for (;;) {
+    std::uint64_t size = 0;
+    if (!ReadFull(STDIN_FILENO, reinterpret_cast<char*>(&size), sizeof size)) return 0;
+    std::string request(size, '\0');
+    if (!ReadFull(STDIN_FILENO, request.data(), size)) return 0;
+    if (fileio::WriteAll(STDOUT_FILENO, Framed(answer(request))) != 0) return 127;
+  }
 }
 
 // The errno the child sent before it could exec, or 0 once exec closed the
@@ -350,7 +419,8 @@ StatusOr<Forked> RunForked(const std::string& name, const std::function<int()>& 
     if (Status s = OpenPipe(*p); !s) return Fail(s.error());
   }
   const pid_t parent = getpid();
-  StatusOr<Child> child = Child::Start([&] { BecomeForked(parent, limits, out.write.get(), err.write.get(), work); });
+  StatusOr<Child> child =
+      Child::Start([&] { BecomeForked(parent, limits, -1, out.write.get(), err.write.get(), work); });
   if (!child) return Fail("starting " + name + ": " + child.error().message());
   out.write.Reset();
   err.write.Reset();
@@ -358,16 +428,78 @@ StatusOr<Forked> RunForked(const std::string& name, const std::function<int()>& 
   Outcome outcome;
   auto wait_status = Collect(*child, no_input, out.read, err.read, "", limits, name, outcome);
   if (!wait_status) return Fail(wait_status.error());
-  if (WIFEXITED(*wait_status) && WEXITSTATUS(*wait_status) == kOutOfMemoryExit) {
-    return Fail(Error(name + " ran out of memory", kOutOfMemory));
+  return HowItEnded(name, *wait_status, std::move(outcome.out), std::move(outcome.err));
+}
+
+struct Server::Copy {
+  std::string name;
+  Limits limits;
+  std::optional<Child> child;  // none once it ended
+  Fd requests, answers, errors;
+};
+
+StatusOr<Server> Server::Start(const std::string& name, std::function<std::string(std::string_view request)> answer,
+                               const Limits& limits) {
+  Pipe in, out, err;
+  for (Pipe* p : {&in, &out, &err}) {
+    if (Status s = OpenPipe(*p); !s) return Fail(s.error());
   }
-  Forked forked{.out = std::move(outcome.out), .err = std::move(outcome.err)};
-  if (WIFSIGNALED(*wait_status)) {
-    forked.signal = WTERMSIG(*wait_status);
-  } else {
-    forked.exit_code = WEXITSTATUS(*wait_status);
+  const pid_t parent = getpid();
+  StatusOr<Child> child = Child::Start([&] {
+    BecomeForked(parent, limits, in.read.get(), out.write.get(), err.write.get(), [&] { return Serve(answer); });
+  });
+  if (!child) return Fail("starting " + name + ": " + child.error().message());
+  auto copy = std::make_unique<Copy>(Copy{.name = name,
+                                          .limits = limits,
+                                          .child = std::move(*child),
+                                          .requests = std::move(in.write),
+                                          .answers = std::move(out.read),
+                                          .errors = std::move(err.read)});
+  SetNonBlocking(copy->answers.get());
+  SetNonBlocking(copy->errors.get());
+  return Server(std::move(copy));
+}
+
+Server::Server(std::unique_ptr<Copy> copy) : copy_(std::move(copy)) {}
+Server::Server(Server&&) noexcept = default;
+Server::~Server() = default;  // the child is killed and reaped
+
+StatusOr<Forked> Server::Ask(std::string_view request) {
+  Copy& c = *copy_;
+  if (!c.child) return Fail(c.name + " has ended");
+  {
+    SigpipeBlock sigpipe;
+    // A copy that has ended leaves the pipe without a reader: its end is
+    // told below.
+    if (fileio::WriteAll(c.requests.get(), Framed(request)) != 0 && errno == EPIPE) sigpipe.Raised();
   }
-  return forked;
+  const Clock::time_point deadline = Clock::now() + c.limits.time;
+  std::string answer, errors;
+  bool open = true;
+  auto complete = [&] {
+    std::uint64_t size = 0;
+    if (answer.size() < sizeof size) return false;
+    std::memcpy(&size, answer.data(), sizeof size);
+    return answer.size() - sizeof size >= size;
+  };
+  while (open && !complete()) {
+    pollfd fds[2] = {{c.answers.get(), POLLIN, 0}, {c.errors.get(), POLLIN, 0}};
+    const int ready = poll(fds, 2, MillisUntil(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    if (fds[0].revents != 0) open = Drain(c.answers.get(), answer);
+    if (fds[1].revents != 0) Drain(c.errors.get(), errors);
+  }
+  if (complete()) return Forked{.out = answer.substr(sizeof(std::uint64_t)), .err = ""};
+  // No answer: the copy ended, or is killed now.
+  if (open || !c.child->EndsBy(deadline)) {
+    c.child.reset();
+    return Fail(Error(c.name + " did not finish within " + Describe(c.limits.time), kTimedOut));
+  }
+  Drain(c.errors.get(), errors);
+  const int wait_status = c.child->Reap();
+  c.child.reset();
+  return HowItEnded(c.name, wait_status, "", std::move(errors));
 }
 
 }  // namespace korvane::process

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,9 @@ struct Limits {
   // The child's data (RLIMIT_DATA: heap and private writable mappings) in
   // bytes; 0 for no limit. Unlike the address space it leaves out what
   // memory allocators and threads only reserve, so it suits a copy of this
-  // process (RunForked), which inherits all that this one reserved.
+  // process (RunForked), which inherits all that this one reserved. A copy
+  // may take this much beyond the data it inherits, however much this
+  // process holds when it forks.
   std::uint64_t data = 0;
 };
 
@@ -73,6 +76,33 @@ struct Forked {
 // that Is kOutOfMemory when an allocation failed in the copy; `name` names
 // the work in the errors.
 StatusOr<Forked> RunForked(const std::string& name, const std::function<int()>& work, const Limits& limits);
+
+// A forked copy that answers requests one after another, for such work
+// when it repeats (page after page). Each copy costs this process a copy
+// of every page of memory that it writes while the copy lives: one copy
+// made while this process is small costs far less than one per request.
+class Server {
+ public:
+  // Starts the copy with RunForked's bounds; the time limit holds for each
+  // answer. `answer` makes the answer to a request in the copy, under the
+  // same rules as RunForked's `work`.
+  static StatusOr<Server> Start(const std::string& name, std::function<std::string(std::string_view request)> answer,
+                                const Limits& limits);
+  Server(Server&&) noexcept;
+  Server& operator=(Server&&) = delete;
+  ~Server();  // ends the copy
+
+  // Sends `request` and waits for its answer: the answer as the `out` of a
+  // Forked whose exit code is 0; when the copy ended instead, how it ended
+  // (it then answers no more). Fails as RunForked does, with errors that Is
+  // kTimedOut (the copy is then killed) and kOutOfMemory.
+  StatusOr<Forked> Ask(std::string_view request);
+
+ private:
+  struct Copy;
+  explicit Server(std::unique_ptr<Copy> copy);
+  std::unique_ptr<Copy> copy_;
+};
 
 }  // namespace korvane::process
 

@@ -211,5 +211,107 @@ TEST_P(RunForkedTest, GivesHowTheCopyEnded) {
 INSTANTIATE_TEST_SUITE_P(Process, RunForkedTest, ::testing::ValuesIn(kForkedCases),
                          [](const auto& info) { return info.param.name; });
 
+// Server: one copy answers request after request, and keeps what it holds
+// between them.
+TEST(ServerTest, OneCopyAnswersInTurn) {
+  int asked = 0;  // the copy's own, once forked
+  auto server = Server::Start(
+      "work", [&](std::string_view request) { return std::to_string(++asked) + ":" + std::string(request); },
+      {.time = milliseconds(10000)});
+  ASSERT_TRUE(server) << server.error().message();
+  for (const std::string& expected : std::vector<std::string>{"1:a", "2:", "3:" + std::string(1 << 20, 'x')}) {
+    const std::string request = expected.substr(expected.find(':') + 1);
+    auto answer = server->Ask(request);
+    ASSERT_TRUE(answer) << answer.error().message();
+    EXPECT_EQ(answer->exit_code, 0);
+    EXPECT_EQ(answer->signal, 0);
+    EXPECT_EQ(answer->out, expected);
+  }
+  EXPECT_EQ(asked, 0);
+}
+
+// How a copy that gives no answer ended, and that it answers no more.
+struct ServerEndCase {
+  std::string name;
+  std::function<std::string(std::string_view)> answer;
+  Forked ended;
+  std::string failure = "";
+};
+void PrintTo(const ServerEndCase& c, std::ostream* os) { *os << c.name; }
+
+const ServerEndCase kServerEnds[] = {
+    {"DiesBySignal",
+     [](std::string_view) {
+       (void)!write(STDERR_FILENO, "last words", 10);
+       raise(SIGKILL);
+       return std::string();
+     },
+     {.signal = SIGKILL, .out = "", .err = "last words"}},
+    {"Exits",
+     [](std::string_view) {
+       _exit(4);
+       return std::string();
+     },
+     {.exit_code = 4, .out = "", .err = ""}},
+    {"TimedOut",
+     [](std::string_view) {
+       std::this_thread::sleep_for(std::chrono::seconds(30));
+       return std::string();
+     },
+     {},
+     "work did not finish within 200ms"},
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    {"OutOfMemory",
+     [](std::string_view) {
+       std::vector<std::unique_ptr<char[]>> held;
+       for (;;) held.emplace_back(new char[1 << 20]);
+       return std::string();
+     },
+     {},
+     "work ran out of memory"},
+#endif
+};
+
+class ServerEndTest : public ::testing::TestWithParam<ServerEndCase> {};
+
+TEST_P(ServerEndTest, TellsHowTheCopyEndedAndAnswersNoMore) {
+  const ServerEndCase& c = GetParam();
+  auto server = Server::Start("work", c.answer, {.time = milliseconds(200), .data = 256 << 20});
+  ASSERT_TRUE(server) << server.error().message();
+  auto ended = server->Ask("x");
+  if (!c.failure.empty()) {
+    ASSERT_FALSE(ended);
+    EXPECT_EQ(ended.error().message(), c.failure);
+  } else {
+    ASSERT_TRUE(ended) << ended.error().message();
+    EXPECT_EQ(ended->exit_code, c.ended.exit_code);
+    EXPECT_EQ(ended->signal, c.ended.signal);
+    EXPECT_EQ(ended->err, c.ended.err);
+  }
+  auto again = server->Ask("x");
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().message(), "work has ended");
+}
+
+INSTANTIATE_TEST_SUITE_P(Process, ServerEndTest, ::testing::ValuesIn(kServerEnds),
+                         [](const auto& info) { return info.param.name; });
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The bound is on what the copy takes: a process that holds more data than
+// the bound (as OCR's engines do) still gets copies that work within it.
+TEST(RunForkedDataTest, CountsBeyondWhatTheCopyInherits) {
+  const auto held = std::make_unique<char[]>(std::size_t{200} << 20);  // mapped, so counted as data
+  auto forked = RunForked("work",
+                          [] {
+                            std::vector<char> more(std::size_t{32} << 20, 1);
+                            return more.back() == 1 ? 0 : 1;
+                          },
+                          {.time = milliseconds(10000), .data = 64 << 20});
+  ASSERT_TRUE(forked) << forked.error().message();
+  EXPECT_EQ(forked->exit_code, 0);
+  EXPECT_NE(held.get(), nullptr);
+}
+#endif
+
 }  // namespace
 }  // namespace korvane::process

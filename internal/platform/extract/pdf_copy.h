@@ -1,0 +1,68 @@
+#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_COPY_H_
+#define KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_COPY_H_
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "internal/platform/errors/errors.h"
+#include "internal/platform/process/process.h"
+
+// poppler works through whatever a file asks of it: a content stream of a
+// few hundred kilobytes can inflate to gigabytes of operators, an image of
+// a few kilobytes to billions of pixels. So poppler works in a forked copy
+// of the program, bounded in time and memory, and only its result crosses
+// back.
+namespace korvane::extract {
+
+// Runs `work` in a copy bounded by `time` and limits::kPdfReadMemory, and
+// gives the bytes it made. `subject` and `verb` name the work in the
+// errors: "<subject> takes longer than 60 s to <verb>", "<subject> needs
+// more than 512 MiB of memory to <verb>" (for example "the PDF", "read").
+// `work` fails with the reason that the file cannot be worked on, which
+// becomes the error. The copy holds only the calling thread: `work` must
+// not log or write to the terminal.
+StatusOr<std::string> InBoundedCopy(std::string_view subject, std::string_view verb, std::chrono::seconds time,
+                                    const std::function<StatusOr<std::string>()>& work);
+
+// Work that repeats (page after page) in one copy, made once: each request
+// is bounded by `time`, the copy by limits::kPdfReadMemory, and `work`
+// makes the bytes for a request as InBoundedCopy's does. After a failure
+// the copy is gone, and so is every later answer.
+class BoundedCopy {
+ public:
+  static StatusOr<BoundedCopy> Start(std::chrono::seconds time,
+                                     std::function<StatusOr<std::string>(std::string_view request)> work);
+  // `subject` and `verb` name the request in the errors, as above.
+  StatusOr<std::string> Ask(std::string_view request, std::string_view subject, std::string_view verb);
+
+ private:
+  BoundedCopy(process::Server server, std::chrono::seconds time) : server_(std::move(server)), time_(time) {}
+  process::Server server_;
+  std::chrono::seconds time_;
+};
+
+// The result crosses the pipe as numbers (8 bytes, this machine's order)
+// and bytes.
+void PutNumber(std::string& out, std::uint64_t n);
+void PutDouble(std::string& out, double d);
+
+class Decoder {
+ public:
+  explicit Decoder(std::string_view in) : in_(in) {}
+  std::optional<std::uint64_t> Number();
+  std::optional<double> Double();
+  std::optional<std::string> Bytes(std::uint64_t size);
+  bool done() const { return in_.empty(); }
+
+ private:
+  std::string_view in_;
+};
+
+}  // namespace korvane::extract
+
+#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_COPY_H_
