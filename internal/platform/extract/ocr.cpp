@@ -305,15 +305,18 @@ StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indice
   std::vector<std::optional<StatusOr<PageReading>>> texts(indices.size());
   std::atomic<std::size_t> next{0};
   PixelBudget budget(limits::kMaxPixelsInFlight);
-  auto work = [&] {
+  // Every worker's images are made here, before any worker starts: their
+  // source may fork, which costs least while no engine fills this process
+  // and no other thread of ours may hold a lock.
+  std::vector<StatusOr<PageImages>> sources;
+  for (std::size_t t = 0; t < threads; ++t) sources.push_back(Caught<PageImages>(images));
+  auto work = [&](std::size_t worker) {
     // Tesseract also parallelises within a page through OpenMP. With a page
     // per core that only oversubscribes the machine, and the spinning
     // OpenMP threads made OCR many times slower on a busy machine: parallel
     // regions that this thread starts run on it alone.
     tesseract->omp_set_max_active_levels(0);
-    // The images first: their source may fork, which costs least before
-    // the engine fills this process.
-    auto source = Caught<PageImages>(images);
+    const StatusOr<PageImages>& source = sources[worker];
     auto engine = source
                       ? Caught<std::unique_ptr<Engine>>([&] { return Engine::Start(options, *tesseract, *leptonica); })
                       : StatusOr<std::unique_ptr<Engine>>(std::unexpected(source.error()));
@@ -331,7 +334,7 @@ StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indice
       if (!*texts[i]) next = indices.size();
     }
   };
-  workers::Share(threads, [&](std::size_t) { work(); });
+  workers::Share(threads, work);
 
   std::vector<PageReading> out;
   for (auto& text : texts) {

@@ -32,8 +32,8 @@ struct PageImages {
   std::function<StatusOr<std::int64_t>(int index)> pixels;
   std::function<StatusOr<PixPtr>(int index)> image;
 };
-// Makes a PageImages for one worker thread (each may open its own file),
-// before the worker starts its engine.
+// Makes a PageImages for one worker thread (each may open its own file).
+// Called for every worker before the first starts.
 using PageImagesFactory = std::function<StatusOr<PageImages>()>;
 
 // Recognises the pages `indices` on parallel worker threads, each with its
