@@ -475,7 +475,7 @@ StatusOr<Forked> Server::Ask(std::string_view request) {
   }
   const Clock::time_point deadline = Clock::now() + c.limits.time;
   std::string answer, errors;
-  bool open = true;
+  bool open = true, errors_open = true;
   auto complete = [&] {
     std::uint64_t size = 0;
     if (answer.size() < sizeof size) return false;
@@ -483,12 +483,14 @@ StatusOr<Forked> Server::Ask(std::string_view request) {
     return answer.size() - sizeof size >= size;
   };
   while (open && !complete()) {
-    pollfd fds[2] = {{c.answers.get(), POLLIN, 0}, {c.errors.get(), POLLIN, 0}};
+    // A negative descriptor is left out: a closed stream would wake poll
+    // again and again.
+    pollfd fds[2] = {{c.answers.get(), POLLIN, 0}, {errors_open ? c.errors.get() : -1, POLLIN, 0}};
     const int ready = poll(fds, 2, MillisUntil(deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
     if (fds[0].revents != 0) open = Drain(c.answers.get(), answer);
-    if (fds[1].revents != 0) Drain(c.errors.get(), errors);
+    if (fds[1].revents != 0) errors_open = Drain(c.errors.get(), errors);
   }
   if (complete()) return Forked{.out = answer.substr(sizeof(std::uint64_t)), .err = ""};
   // No answer: the copy ended, or is killed now.
