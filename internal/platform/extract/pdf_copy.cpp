@@ -43,10 +43,13 @@ StatusOr<std::string> Answer(StatusOr<process::Forked> forked, std::string_view 
   if (forked->signal != 0) return Fail("the PDF reader failed (signal " + std::to_string(forked->signal) + ")");
   if (forked->exit_code != 0)
     return Fail("the PDF reader failed (exit code " + std::to_string(forked->exit_code) + ")");
-  const std::string& out = forked->out;
+  // A page's answer holds megabytes: it is taken in place, not copied.
+  std::string& out = forked->out;
   if (out.empty()) return Fail("the PDF reader failed (no answer)");
-  if (out[0] == kUnworkable) return Fail(out.substr(1));
-  return out.substr(1);
+  const bool unworkable = out[0] == kUnworkable;
+  out.erase(0, 1);
+  if (unworkable) return Fail(std::move(out));
+  return std::move(out);
 }
 
 }  // namespace

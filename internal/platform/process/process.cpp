@@ -492,7 +492,10 @@ StatusOr<Forked> Server::Ask(std::string_view request) {
     if (fds[0].revents != 0) open = Drain(c.answers.get(), answer);
     if (fds[1].revents != 0) errors_open = Drain(c.errors.get(), errors);
   }
-  if (complete()) return Forked{.out = answer.substr(sizeof(std::uint64_t)), .err = ""};
+  if (complete()) {
+    answer.erase(0, sizeof(std::uint64_t));
+    return Forked{.out = std::move(answer), .err = ""};
+  }
   // No answer: the copy ended, or is killed now.
   if (open || !c.child->EndsBy(deadline)) {
     c.child.reset();
