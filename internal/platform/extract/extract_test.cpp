@@ -129,7 +129,7 @@ TEST_F(ExtractTest, DecomposedUmlautsStayInTheTextLayerAndOcrReadsThemWhole) {
                                                  {.x = 40, .y = 110, .size = 28, .text = "für Mütter und Väter"}},
                                         .width = 420,
                                         .height = 150}};
-  std::string pdf = dir_.Write("broken.pdf", MakePdf(pages, PdfOptions{.decomposed_umlauts = true}));
+  std::string pdf = dir_.Write("broken.pdf", MakePdf(pages, PdfOptions{.umlauts = testing::UmlautLayer::kDecomposed}));
   Settings s = MarkdownWithMarkers();
   auto layer = Extract(Context::Background(), pdf, s);
   ASSERT_TRUE(layer) << layer.error().message();
