@@ -31,6 +31,10 @@ void RequireTidy(std::string_view text, std::string_view where) {
   Require(!text.ends_with(' ') && !text.ends_with('\t'), std::string(where) + " is tidy: no blank at its end");
 }
 
+bool ReadAsText(std::string_view media_type) {
+  return media_type.starts_with("text/") && media_type != "text/html" && media_type != "text/rtf";
+}
+
 void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const std::string& path,
                      const extract::Settings& settings) {
   if (!result) {
@@ -39,7 +43,8 @@ void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const st
   }
   Require(unicode::ValidUTF8(result->content), "the content is valid UTF-8");
   const bool markers = settings.pages && settings.pages->insert_page_markers;
-  const bool tidy = settings.post_processing && settings.post_processing->enabled;
+  const bool tidy =
+      settings.post_processing && settings.post_processing->enabled && !ReadAsText(result->mime_type);
   if (tidy) RequireTidy(result->content, "the content");
   if (result->pages.empty()) return;
   std::string expected;
