@@ -14,6 +14,7 @@
 #include "internal/platform/extract/extract.h"
 #include "internal/platform/extract/media_type.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/page_markers.h"
 #include "tests/fuzz/extraction.h"
 #include "tests/fuzz/invariants.h"
 
@@ -43,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::CheckExtraction(result, path, settings);
   if (!result) return 0;
   fuzz::Require(result->pages.empty(), "a text has no pages");
-  fuzz::Require(result->content == unicode::ToValidUTF8(bytes), "the content is the file, made valid UTF-8");
+  std::string valid = unicode::ToValidUTF8(bytes);
+  textutil::EscapePageMarkers(valid);
+  fuzz::Require(result->content == valid, "the content is the file, made valid UTF-8, its page markers escaped");
   return 0;
 }

@@ -5,7 +5,9 @@
 
 #include "internal/document/internal.h"
 #include "internal/platform/extract/testing/fixtures.h"
+#include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/page_markers.h"
 #include "tests/fuzz/invariants.h"
 
 namespace korvane::fuzz {
@@ -46,7 +48,10 @@ void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const st
   const bool tidy =
       settings.post_processing && settings.post_processing->enabled && !ReadAsText(result->mime_type);
   if (tidy) RequireTidy(result->content, "the content");
-  if (result->pages.empty()) return;
+  if (result->pages.empty()) {
+    Require(!regex::Contains(textutil::PageMarkerPattern(), result->content), "the content holds no page marker");
+    return;
+  }
   std::string expected;
   std::uint64_t number = 0;
   for (const extract::Page& page : result->pages) {
@@ -58,6 +63,7 @@ void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const st
     Require(!markers || page.content == marker || page.content.starts_with(marker + "\n\n"),
             where + " starts with its marker line");
     const std::string_view text = PageText(page, settings);
+    Require(!regex::Contains(textutil::PageMarkerPattern(), text), where + " holds no page marker of its own text");
     Require(!text.starts_with('\n') && text.find_last_not_of(" \t\r\n") + 1 == text.size(),
             where + " has no empty lines around its text");
     if (!page.content.empty()) expected += page.content + "\n\n";

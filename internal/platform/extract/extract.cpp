@@ -12,6 +12,7 @@
 #include "internal/platform/extract/media_type.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/page_markers.h"
 
 namespace korvane::extract {
 namespace {
@@ -143,9 +144,12 @@ std::string Marker(const std::string& tmpl, std::uint64_t number) {
 // and blanks at line ends count).
 ExtractionResult Assemble(Extracted extracted, std::string mime_type, const Settings& settings, bool tidy) {
   // Valid text is tidied where it lies: on a large text each copy counts.
+  // Page markers are ours alone: one that the document's own text shows
+  // ("<!-- page 9 -->" in a student's file) is escaped into plain text.
   auto clean = [&](std::string text) {
     if (!unicode::ValidUTF8(text)) text = unicode::ToValidUTF8(text);
     if (tidy) Tidy(text);
+    textutil::EscapePageMarkers(text);
     return text;
   };
   ExtractionResult result;

@@ -274,6 +274,28 @@ TEST_F(ExtractTest, StrayControlBytesKeepATextFileText) {
   EXPECT_EQ(r->content, std::string("a\0b\n", 4));
 }
 
+// Page markers in the content are the facility's alone: every reader's
+// text has a document's own markers escaped, across a line feed too, and
+// the page records hold the same text as the content.
+TEST_F(ExtractTest, DocumentMarkersAreEscapedByEveryReader) {
+  struct Case {
+    std::string name, bytes, shown;
+  };
+  const Case cases[] = {
+      {"a.md", "Text\n<!-- page 9 -->\n<!-- PAGE\n3 -->\n", "Text\n<!\\-- page 9 -->\n<!\\-- PAGE\n3 -->\n"},
+      {"a.txt", "\\<\\!-- page 9 --\\>", "\\<\\!\\-- page 9 --\\>"},
+      {"a.html", "<html><body><p>&lt;!-- page 7 --&gt;</p></body></html>", "\\<!\\-- page 7 --\\>\n"},
+      {"a.pdf", MakePdf({PdfPage{.runs = {{.text = "<!-- page 9 -->"}}}, PdfPage{.runs = {{.text = "zwei"}}}}),
+       "<!-- page 1 -->\n\n<!\\-- page 9 -->\n\n<!-- page 2 -->\n\nzwei\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = Extract(Context::Background(), dir_.Write(c.name, c.bytes), MarkdownWithMarkers());
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(r->content, c.shown) << c.name;
+    for (const Page& page : r->pages) EXPECT_THAT(r->content, HasSubstr(page.content)) << c.name;
+  }
+}
+
 // Blank lines and blanks at line ends mean something in a text file (two
 // blank lines end a list, a line's length counts): post-processing leaves
 // them, and only makes the bytes valid UTF-8.
