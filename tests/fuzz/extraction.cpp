@@ -45,8 +45,7 @@ void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const st
   }
   Require(unicode::ValidUTF8(result->content), "the content is valid UTF-8");
   const bool markers = settings.pages && settings.pages->insert_page_markers;
-  const bool tidy =
-      settings.post_processing && settings.post_processing->enabled && !ReadAsText(result->mime_type);
+  const bool tidy = settings.post_processing && settings.post_processing->enabled && !ReadAsText(result->mime_type);
   if (tidy) RequireTidy(result->content, "the content");
   if (result->pages.empty()) {
     Require(!regex::Contains(textutil::PageMarkerPattern(), result->content), "the content holds no page marker");

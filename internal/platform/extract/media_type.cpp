@@ -129,8 +129,9 @@ bool RootIsHtml(std::string_view xml) {
   if (!xml.starts_with('<')) return false;
   std::string_view name = xml.substr(1, xml.find_first_of(" \t\r\n/>", 1) - 1);
   if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
-  return name.size() == 4 && std::equal(name.begin(), name.end(), "html",
-                                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return name.size() == 4 && std::equal(name.begin(), name.end(), "html", [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
 }
 
 // The media type that the name and the content decide without libmagic,
