@@ -275,22 +275,22 @@ TEST_F(LoadDocumentTest, PdfHasMarkersAtPageStarts) {
             "<!-- page 2 -->\n<!-- page 2 -->\n\n2\n\nZweite Seite.\n");
 }
 
-TEST_F(LoadDocumentTest, DecomposedTextLayerIsComposed) {
-  std::string pdf = dir_.Write(
-      "decomposed.pdf",
+// A one-line PDF whose text layer gives its umlauts as `umlauts` says.
+std::string GreetingPdf(const ScratchDir& dir, extract::testing::UmlautLayer umlauts) {
+  return dir.Write(
+      "greeting.pdf",
       MakePdf({PdfPage{.runs = {{.x = 30, .y = 60, .size = 30, .text = "Schöne Grüße"}}, .width = 360, .height = 100}},
-              {.umlauts = extract::testing::UmlautLayer::kDecomposed}));
-  auto r = Load(Context::Background(), pdf, "deu", false);
+              {.umlauts = umlauts}));
+}
+
+TEST_F(LoadDocumentTest, DecomposedTextLayerIsComposed) {
+  auto r = Load(Context::Background(), GreetingPdf(dir_, extract::testing::UmlautLayer::kDecomposed), "deu", false);
   ASSERT_TRUE(r) << r.error().message();
   EXPECT_EQ(r->Text, "<!-- page 1 -->\n<!-- page 1 -->\n\nSchöne Grüße\n");
 }
 
 TEST_F(LoadDocumentTest, DamagedTextLayerIsReadAgainByOcr) {
-  std::string pdf = dir_.Write(
-      "damaged.pdf",
-      MakePdf({PdfPage{.runs = {{.x = 30, .y = 60, .size = 30, .text = "Schöne Grüße"}}, .width = 360, .height = 100}},
-              {.umlauts = extract::testing::UmlautLayer::kDiaeresisOnly}));
-  auto r = Load(Context::Background(), pdf, "deu", false);
+  auto r = Load(Context::Background(), GreetingPdf(dir_, extract::testing::UmlautLayer::kDiaeresisOnly), "deu", false);
   ASSERT_TRUE(r) << r.error().message();
   EXPECT_THAT(r->Text, AllOf(StartsWith("<!-- page 1 -->\n\n"), HasSubstr("Schöne Grüße"), Not(HasSubstr("\u00A8"))));
 }
