@@ -28,9 +28,17 @@ constexpr std::string_view kCombiningUtf8 = "\u0308";
 constexpr std::string_view kSpacingUtf8 = "\u00A8";
 
 // The position of the next diaeresis at or after `from`, or npos. Both
-// take two bytes.
+// take two bytes; one pass looks for the first bytes of both, so that a
+// text with many of one and none of the other is not searched to its end
+// for each.
 std::size_t NextDiaeresis(std::string_view text, std::size_t from) {
-  return std::min(text.find(kCombiningUtf8, from), text.find(kSpacingUtf8, from));
+  const char leads[] = {kCombiningUtf8[0], kSpacingUtf8[0]};
+  for (std::size_t at = text.find_first_of(std::string_view(leads, 2), from); at != std::string_view::npos;
+       at = text.find_first_of(std::string_view(leads, 2), at + 1)) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with(kCombiningUtf8) || rest.starts_with(kSpacingUtf8)) return at;
+  }
+  return std::string_view::npos;
 }
 
 // The letter with a diaeresis that `base` and U+0308 make, if any.
