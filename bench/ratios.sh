@@ -321,7 +321,8 @@ fi
 if [ -n "$baseline" ]; then
   echo
   different=0
-  for document in "$root"/samples/* "$root"/tests/e2e/testdata/* "$long"; do
+  for document in "$root"/samples/* "$root"/tests/e2e/testdata/* "$root"/tests/e2e/testdata/*/*.pdf "$long"; do
+    [ -f "$document" ] || continue
     "$korvane" --log-level error "$document" >"$scratch/new.txt"
     "$baseline" --log-level error "$document" >"$scratch/old.txt"
     if cmp -s "$scratch/new.txt" "$scratch/old.txt"; then

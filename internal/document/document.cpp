@@ -85,11 +85,6 @@ extract::Settings extractionSettings(const std::string& language, bool force_ocr
   return s;
 }
 
-bool textLayerIsBroken(std::string_view text) {
-  return text.find(kCombiningDiaeresis) != std::string_view::npos ||
-         text.find(kSpacingDiaeresis) != std::string_view::npos;
-}
-
 StatusOr<Document> LoadWith(const Extractor& facility, const Context& ctx, const std::string& path,
                             const std::string& language, bool force_ocr) {
   slog::Debug("checking document path", {{"path", path}});
@@ -110,16 +105,26 @@ StatusOr<Document> LoadWith(const Extractor& facility, const Context& ctx, const
   auto result = extract(facility, ctx, path, language, false);
   if (!result) return Fail(result.error());
 
-  if (!textLayerIsBroken(result->content)) {
-    slog::Info("embedded text layer is intact, using it directly", {{"characters", result->content.size()}});
-    std::string text = injectPageMarkers(std::move(result->content), result->pages);
-    return Document{path, std::move(text), std::move(result->mime_type), PoorlyReadPages(result->pages)};
+  if (HoldsDiaeresis(result->content)) {
+    ComposedDiaereses composed = ComposeDiaereses(result->content);
+    if (textLayerIsBroken(composed.text)) {
+      slog::Info("broken text layer detected (decomposed umlauts), re-extracting with OCR",
+                 {{"combining_diaeresis_count", CountOf(result->content, kCombiningDiaeresis)},
+                  {"standalone_diaeresis_count", CountOf(result->content, kSpacingDiaeresis)}});
+      return extractWithOCR(facility, ctx, path, language);
+    }
+    if (composed.combining + composed.spacing > 0) {
+      slog::Info("decomposed umlauts composed in the embedded text layer",
+                 {{"combining_diaeresis_count", composed.combining}, {"standalone_diaeresis_count", composed.spacing}});
+    }
+    // The pages the same way, so that each is still found in the text.
+    result->content = std::move(composed.text);
+    for (extract::Page& page : result->pages) page.content = ComposeDiaereses(page.content).text;
   }
 
-  slog::Info("broken text layer detected (decomposed umlauts), re-extracting with OCR",
-             {{"combining_diaeresis_count", CountOf(result->content, kCombiningDiaeresis)},
-              {"standalone_diaeresis_count", CountOf(result->content, kSpacingDiaeresis)}});
-  return extractWithOCR(facility, ctx, path, language);
+  slog::Info("embedded text layer is intact, using it directly", {{"characters", result->content.size()}});
+  std::string text = injectPageMarkers(std::move(result->content), result->pages);
+  return Document{path, std::move(text), std::move(result->mime_type), PoorlyReadPages(result->pages)};
 }
 
 StatusOr<Document> Load(const Context& ctx, const std::string& path, const std::string& language, bool force_ocr) {

@@ -20,8 +20,9 @@ struct Document {
   std::vector<std::uint64_t> PoorlyReadPages;
 };
 
-// Extracts the document at `path`: its embedded text layer, or by OCR in
-// `language` when `force_ocr` is set or the layer holds decomposed umlauts.
+// Extracts the document at `path`: its embedded text layer, its decomposed
+// umlauts composed, or by OCR in `language` when `force_ocr` is set or the
+// layer shows umlauts that cannot be composed.
 // Errors: "cannot access document: …", "path is a directory, not a
 // file: …", "extracting document text: …".
 StatusOr<Document> Load(const Context& ctx, const std::string& path, const std::string& language, bool force_ocr);

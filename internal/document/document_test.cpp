@@ -157,9 +157,41 @@ TEST_F(LoadTest, EmptyLayerIsIntact) {
   EXPECT_EQ(fake_.calls().size(), 1u);
 }
 
-TEST_F(LoadTest, DecomposedUmlautsLeadToOcrWhoseTextIsKept) {
+// Letters and their diaereses are composed in the text and in every page,
+// so each page is still found; a diaeresis that is a symbol stays.
+TEST_F(LoadTest, DecomposedUmlautsAreComposedWithoutOcr) {
   std::string path = dir_.Write("a.pdf", "x");
-  for (const char* broken : {"sch\u00A8on", "scho\u0308n und u\u0308ber \u00A8"}) {
+  const std::string page1 = "<!-- page 1 -->\n\nU\u0308ber das Zeichen \u00A8";
+  const std::string page2 = "<!-- page 2 -->\n\nf\u00A8ur alle";
+  fake_.Answer(Layer(page1 + "\n\n" + page2 + "\n", {{1, page1}, {2, page2}}));
+  ScopedLogCapture log;
+  auto r = LoadFake(path, "deu", false);
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->Text,
+            "<!-- page 1 -->\n<!-- page 1 -->\n\nÜber das Zeichen \u00A8\n\n"
+            "<!-- page 2 -->\n<!-- page 2 -->\n\nfür alle\n");
+  EXPECT_EQ(fake_.calls().size(), 1u);
+  EXPECT_THAT(log.lines(), testing::IsSupersetOf({"INFO decomposed umlauts composed in the embedded text layer "
+                                                  "combining_diaeresis_count=1 standalone_diaeresis_count=1",
+                                                  "INFO embedded text layer is intact, using it directly characters=66",
+                                                  "INFO injecting page markers into embedded text pages_total=2 "
+                                                  "pages_found=2"}));
+}
+
+// A layer of symbols only was never damaged: nothing composed, nothing said.
+TEST_F(LoadTest, DiaeresisSymbolsAreNoDamage) {
+  std::string path = dir_.Write("a.pdf", "x");
+  fake_.Answer(Layer("Das Zeichen \u00A8 heisst Trema."));
+  ScopedLogCapture log;
+  auto r = LoadFake(path, "deu", false);
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->Text, "Das Zeichen \u00A8 heisst Trema.");
+  EXPECT_THAT(log.lines(), Not(testing::Contains(HasSubstr("composed"))));
+}
+
+TEST_F(LoadTest, UnrepairableDiaeresesLeadToOcrWhoseTextIsKept) {
+  std::string path = dir_.Write("a.pdf", "x");
+  for (const char* broken : {"M\u00A8tter", "scho\u0308n und u \u0308ber \u00A8"}) {
     FakeFacility fake;
     fake.Answer(Layer(broken, {{1, broken}}, "first/type"));
     fake.Answer(Layer("<!-- page 1 -->\n\nOCR mit u\u0308", {{1, "ignored"}}, "ocr/type"));
@@ -180,15 +212,17 @@ TEST_F(LoadTest, DecomposedUmlautsLeadToOcrWhoseTextIsKept) {
   }
 }
 
+// The counts of the broken layer are those of the text as it came, the
+// marks that could be composed included.
 TEST_F(LoadTest, DiaeresisCounts) {
   std::string path = dir_.Write("a.pdf", "x");
-  fake_.Answer(Layer("a\u0308 o\u0308 \u00A8", {}));
+  fake_.Answer(Layer("a\u0308 o\u0308 \u00A8 x\u00A8", {}));
   fake_.Answer(Layer("ok"));
   ScopedLogCapture log;
   ASSERT_TRUE(LoadFake(path, "deu", false));
   EXPECT_THAT(log.lines(),
               testing::Contains("INFO broken text layer detected (decomposed umlauts), re-extracting with OCR "
-                                "combining_diaeresis_count=2 standalone_diaeresis_count=1"));
+                                "combining_diaeresis_count=2 standalone_diaeresis_count=2"));
 }
 
 TEST_F(LoadTest, ForcedOcrRunsOnceAndInsertsNothing) {
@@ -212,18 +246,11 @@ TEST_F(LoadTest, FacilityFailuresAreWrappedWithoutFallback) {
   EXPECT_EQ(fake_.calls().size(), 1u);
 
   FakeFacility fake;
-  fake.Answer(Layer("\u00A8"));
+  fake.Answer(Layer("x\u00A8"));
   fake.Answer(Fail("ocr down"));
   r = LoadWith(fake.AsExtractor(), Context::Background(), path, "deu", false);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(), "extracting document text: ocr down");
-}
-
-TEST(TextLayerIsBrokenTest, Cases) {
-  EXPECT_FALSE(textLayerIsBroken(""));
-  EXPECT_FALSE(textLayerIsBroken("Grüße, schön"));
-  EXPECT_TRUE(textLayerIsBroken("sch\u00A8on"));
-  EXPECT_TRUE(textLayerIsBroken("x\u0308"));
 }
 
 // Through the real facility.
@@ -248,14 +275,24 @@ TEST_F(LoadDocumentTest, PdfHasMarkersAtPageStarts) {
             "<!-- page 2 -->\n<!-- page 2 -->\n\n2\n\nZweite Seite.\n");
 }
 
-TEST_F(LoadDocumentTest, BrokenTextLayerIsReadAgainByOcr) {
-  std::string pdf = dir_.Write(
-      "broken.pdf",
+// A one-line PDF whose text layer gives its umlauts as `umlauts` says.
+std::string GreetingPdf(const ScratchDir& dir, extract::testing::UmlautLayer umlauts) {
+  return dir.Write(
+      "greeting.pdf",
       MakePdf({PdfPage{.runs = {{.x = 30, .y = 60, .size = 30, .text = "Schöne Grüße"}}, .width = 360, .height = 100}},
-              {.decomposed_umlauts = true}));
-  auto r = Load(Context::Background(), pdf, "deu", false);
+              {.umlauts = umlauts}));
+}
+
+TEST_F(LoadDocumentTest, DecomposedTextLayerIsComposed) {
+  auto r = Load(Context::Background(), GreetingPdf(dir_, extract::testing::UmlautLayer::kDecomposed), "deu", false);
   ASSERT_TRUE(r) << r.error().message();
-  EXPECT_THAT(r->Text, AllOf(StartsWith("<!-- page 1 -->\n\n"), HasSubstr("Schöne Grüße"), Not(HasSubstr("\u0308"))));
+  EXPECT_EQ(r->Text, "<!-- page 1 -->\n<!-- page 1 -->\n\nSchöne Grüße\n");
+}
+
+TEST_F(LoadDocumentTest, DamagedTextLayerIsReadAgainByOcr) {
+  auto r = Load(Context::Background(), GreetingPdf(dir_, extract::testing::UmlautLayer::kDiaeresisOnly), "deu", false);
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_THAT(r->Text, AllOf(StartsWith("<!-- page 1 -->\n\n"), HasSubstr("Schöne Grüße"), Not(HasSubstr("\u00A8"))));
 }
 
 TEST_F(LoadDocumentTest, DocxKeepsHeadingsBoldAndEmDash) {

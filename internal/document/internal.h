@@ -25,6 +25,22 @@ StatusOr<Document> LoadWith(const Extractor& facility, const Context& ctx, const
 extract::Settings extractionSettings(const std::string& language, bool force_ocr);
 
 // Whether the text holds U+0308 or U+00A8, the traces of decomposed umlauts.
+bool HoldsDiaeresis(std::string_view text);
+
+// The text with each diaeresis that belongs to a letter composed with it:
+// U+0308 with the letter before it ("a" U+0308 is "ä"), a spacing "¨" with
+// the vowel after it or else before it. How many of each were composed.
+struct ComposedDiaereses {
+  std::string text;
+  std::int64_t combining = 0;
+  std::int64_t spacing = 0;
+};
+ComposedDiaereses ComposeDiaereses(std::string_view text);
+
+// Whether a composed text still shows decomposed umlauts: a diaeresis that
+// touches a letter without forming a character with it (a combining one
+// that follows no letter, a spacing one beside a letter). One that stands
+// apart is a symbol of the text.
 bool textLayerIsBroken(std::string_view text);
 
 // The text with a marker line before every page start that could be found;

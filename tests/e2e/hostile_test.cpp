@@ -166,8 +166,9 @@ std::string DashesOutput(const Messages& m) {
          FindingsSection(m, shown, false) + "\n" + SummaryBox(m, shown);
 }
 
-// Punctuation and a page marker, but no word and no finding.
-const std::string kMarks = "<!-- page 1 -->\n\n( ) , ; : ! ?\n";
+// A page of punctuation, but no word and no finding; the text is then
+// nothing but that and the page's markers.
+const std::string kMarks = "(),;:!?";
 
 const HostileCase kCases[] = {
     // The report path names the document: refused before the scan.
@@ -338,10 +339,10 @@ const HostileCase kCases[] = {
      0, DashesOutput},
     {"PunctuationAndPageMarkersOnly",
      [](const Sandbox& s) -> std::optional<Args> {
-       WriteFile(s.work() / "marks.md", kMarks);
-       return Args{"marks.md"};
+       WriteFile(s.work() / "marks.pdf", extract::testing::MakePdf({{.runs = {{.text = kMarks}}}}));
+       return Args{"marks.pdf"};
      },
-     0, NothingRead(static_cast<std::int64_t>(kMarks.size()), "text/markdown")},
+     0, NothingRead(41, "application/pdf")},
     {"BlankPdfPage",
      [](const Sandbox& s) -> std::optional<Args> {
        WriteFile(s.work() / "blank.pdf", BlankPdf());

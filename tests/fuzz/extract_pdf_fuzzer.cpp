@@ -143,7 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes = input.ConsumeRemainingBytesAsString();
   } else {
     described = fuzz::DescribedPages(input, scans);
-    bytes = extract::testing::MakePdf(described, {.decomposed_umlauts = (bits & 4) != 0});
+    bytes =
+        extract::testing::MakePdf(described, {.umlauts = (bits & 4) != 0 ? extract::testing::UmlautLayer::kDecomposed
+                                                                         : extract::testing::UmlautLayer::kWhole});
   }
   const std::string path = fuzz::WriteInput("input.pdf", bytes);
   if (!fuzz::CheapToExtract(path, scans)) return -1;

@@ -9,13 +9,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "internal/platform/context/context.h"
 #include "internal/platform/extract/extract.h"
 #include "internal/platform/extract/media_type.h"
 #include "internal/platform/unicode/unicode.h"
-#include "internal/scanner/textutil/lines.h"
+#include "internal/scanner/textutil/page_markers.h"
 #include "tests/fuzz/extraction.h"
 #include "tests/fuzz/invariants.h"
 
@@ -26,23 +25,6 @@ namespace {
 // that are not Markdown.
 constexpr std::array<std::string_view, 6> kNames = {"input.md",   "input.markdown", "input.txt",
                                                     "input.text", "input",          "input.MD"};
-
-// Media types read as they stand: text, but neither HTML nor RTF.
-bool ReadAsText(std::string_view media_type) {
-  return media_type.starts_with("text/") && media_type != "text/html" && media_type != "text/rtf";
-}
-
-// The lines of a text without blanks and tabs at their ends, each run of
-// empty lines as one: what tidying must keep.
-std::vector<std::string> TidyLines(std::string_view text) {
-  std::vector<std::string> lines;
-  for (const textutil::Line& line : textutil::SplitLines(text)) {
-    const std::string_view kept = textutil::TrimRightBlanks(line.Text);
-    if (kept.empty() && !lines.empty() && lines.back().empty()) continue;
-    lines.emplace_back(kept);
-  }
-  return lines;
-}
 
 }  // namespace
 }  // namespace korvane::fuzz
@@ -62,11 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::CheckExtraction(result, path, settings);
   if (!result) return 0;
   fuzz::Require(result->pages.empty(), "a text has no pages");
-  const std::string valid = unicode::ToValidUTF8(bytes);
-  if (!settings.post_processing) {
-    fuzz::Require(result->content == valid, "the content is the file, made valid UTF-8");
-  } else {
-    fuzz::Require(fuzz::TidyLines(result->content) == fuzz::TidyLines(valid), "tidying keeps every line's text");
-  }
+  std::string valid = unicode::ToValidUTF8(bytes);
+  textutil::EscapePageMarkers(valid);
+  fuzz::Require(result->content == valid, "the content is the file, made valid UTF-8, its page markers escaped");
   return 0;
 }

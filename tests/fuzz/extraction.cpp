@@ -5,7 +5,9 @@
 
 #include "internal/document/internal.h"
 #include "internal/platform/extract/testing/fixtures.h"
+#include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/page_markers.h"
 #include "tests/fuzz/invariants.h"
 
 namespace korvane::fuzz {
@@ -31,6 +33,10 @@ void RequireTidy(std::string_view text, std::string_view where) {
   Require(!text.ends_with(' ') && !text.ends_with('\t'), std::string(where) + " is tidy: no blank at its end");
 }
 
+bool ReadAsText(std::string_view media_type) {
+  return media_type.starts_with("text/") && media_type != "text/html" && media_type != "text/rtf";
+}
+
 void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const std::string& path,
                      const extract::Settings& settings) {
   if (!result) {
@@ -39,9 +45,12 @@ void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const st
   }
   Require(unicode::ValidUTF8(result->content), "the content is valid UTF-8");
   const bool markers = settings.pages && settings.pages->insert_page_markers;
-  const bool tidy = settings.post_processing && settings.post_processing->enabled;
+  const bool tidy = settings.post_processing && settings.post_processing->enabled && !ReadAsText(result->mime_type);
   if (tidy) RequireTidy(result->content, "the content");
-  if (result->pages.empty()) return;
+  if (result->pages.empty()) {
+    Require(!regex::Contains(textutil::PageMarkerPattern(), result->content), "the content holds no page marker");
+    return;
+  }
   std::string expected;
   std::uint64_t number = 0;
   for (const extract::Page& page : result->pages) {
@@ -53,6 +62,7 @@ void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const st
     Require(!markers || page.content == marker || page.content.starts_with(marker + "\n\n"),
             where + " starts with its marker line");
     const std::string_view text = PageText(page, settings);
+    Require(!regex::Contains(textutil::PageMarkerPattern(), text), where + " holds no page marker of its own text");
     Require(!text.starts_with('\n') && text.find_last_not_of(" \t\r\n") + 1 == text.size(),
             where + " has no empty lines around its text");
     if (!page.content.empty()) expected += page.content + "\n\n";

@@ -20,11 +20,16 @@ std::string WriteInput(const std::string& name, const std::string& bytes);
 // post-processing (bit 1).
 extract::Settings SettingsFor(unsigned bits);
 
+// Media types that the facility reads as text files: text, but neither
+// HTML nor RTF, which pandoc converts.
+bool ReadAsText(std::string_view media_type);
+
 // Requires what every extraction promises: a failure names the file; a
 // result is valid UTF-8, its pages are numbered 1, 2, ... in order, each its
 // marker line when markers are on and its trimmed text after a blank line,
 // and the content is those pages, one blank line apart (and tidy when
-// post-processing is on).
+// post-processing is on and the file is not a text file); no page marker
+// but the facility's own.
 void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const std::string& path,
                      const extract::Settings& settings);
 

@@ -37,6 +37,10 @@ StatusOr<Extracted> ExtractLegacyOffice(const std::string& path, const std::stri
 // Plain text and Markdown, as they are.
 StatusOr<Extracted> ReadTextFile(const std::string& path);
 
+// The post-processing of the text that a reader made: blanks and tabs at
+// line ends dropped, runs of blank lines cut to one.
+void Tidy(std::string& text);
+
 }  // namespace korvane::extract
 
 #endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_BACKENDS_H_

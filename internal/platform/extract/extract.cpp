@@ -12,6 +12,7 @@
 #include "internal/platform/extract/media_type.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/scanner/textutil/page_markers.h"
 
 namespace korvane::extract {
 namespace {
@@ -38,8 +39,10 @@ constexpr std::array kFormats = {
     Format{"text/rtf", Reader::kPandoc, "rtf"},
     Format{"application/rtf", Reader::kPandoc, "rtf"},
     Format{"application/epub+zip", Reader::kPandoc, "epub"},
-    Format{"text/html", Reader::kPandoc, "html"},
-    Format{"application/xhtml+xml", Reader::kPandoc, "html"},
+    // Without native divs: the writer has no form for a div and would keep
+    // its tags, lines of markup between the text.
+    Format{"text/html", Reader::kPandoc, "html-native_divs"},
+    Format{"application/xhtml+xml", Reader::kPandoc, "html-native_divs"},
     Format{"application/msword", Reader::kLegacyOffice, "Word 97-2003 (.doc)"},
     Format{"application/vnd.ms-excel", Reader::kLegacyOffice, "Excel 97-2003 (.xls)"},
     Format{"application/vnd.ms-powerpoint", Reader::kLegacyOffice, "PowerPoint 97-2003 (.ppt)"},
@@ -117,27 +120,6 @@ StatusOr<Extracted> Read(const std::string& path, const Format& format, const Ba
   return Fail("no reader");
 }
 
-// Blanks and tabs at line ends dropped, runs of blank lines cut to one. In
-// place: the text only shrinks, and lines move whole.
-void Tidy(std::string& text) {
-  std::size_t out = 0;
-  const auto drop_blanks = [&] {
-    while (out > 0 && (text[out - 1] == ' ' || text[out - 1] == '\t')) --out;
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t end = std::min(text.find('\n', i), text.size());
-    if (out != i) std::char_traits<char>::move(text.data() + out, text.data() + i, end - i);
-    out += end - i;
-    i = end;
-    if (i == text.size()) break;
-    drop_blanks();
-    if (out < 2 || text[out - 1] != '\n' || text[out - 2] != '\n') text[out++] = '\n';
-    ++i;
-  }
-  drop_blanks();
-  text.resize(out);
-}
-
 // A page's text without the empty lines around it.
 std::string TrimPage(std::string_view text) {
   std::size_t end = text.find_last_not_of(" \t\r\n");
@@ -157,12 +139,17 @@ std::string Marker(const std::string& tmpl, std::uint64_t number) {
   return out;
 }
 
-ExtractionResult Assemble(Extracted extracted, std::string mime_type, const Settings& settings) {
-  bool tidy = settings.post_processing && settings.post_processing->enabled;
+// `tidy`: post-processing is asked for and the text is one that a reader
+// made (a text file reaches the rules as it was written: its blank lines
+// and blanks at line ends count).
+ExtractionResult Assemble(Extracted extracted, std::string mime_type, const Settings& settings, bool tidy) {
   // Valid text is tidied where it lies: on a large text each copy counts.
+  // Page markers are ours alone: one that the document's own text shows
+  // ("<!-- page 9 -->" in a student's file) is escaped into plain text.
   auto clean = [&](std::string text) {
     if (!unicode::ValidUTF8(text)) text = unicode::ToValidUTF8(text);
     if (tidy) Tidy(text);
+    textutil::EscapePageMarkers(text);
     return text;
   };
   ExtractionResult result;
@@ -208,7 +195,8 @@ StatusOr<ExtractionResult> ExtractFile(const std::string& path, const Settings& 
   if (!format) return Fail("unsupported document format (" + media_type + ")");
   auto extracted = Read(path, *format, *options);
   if (!extracted) return Fail(extracted.error());
-  return Assemble(std::move(*extracted), std::move(media_type), settings);
+  const bool tidy = settings.post_processing && settings.post_processing->enabled && format->reader != Reader::kText;
+  return Assemble(std::move(*extracted), std::move(media_type), settings, tidy);
 }
 
 // Results of earlier extractions, by file identity and settings.

@@ -39,7 +39,9 @@ struct PageSettings {
 };
 
 struct PostProcessingSettings {
-  // Drop blanks and tabs at line ends and collapse runs of blank lines.
+  // Drop blanks and tabs at line ends and collapse runs of blank lines in
+  // the text that the facility makes (PDF, OCR, converted formats); plain
+  // text and Markdown files are kept as they are written.
   bool enabled = false;
 };
 

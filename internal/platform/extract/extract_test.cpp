@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "internal/platform/extract/backends.h"
+#include "internal/platform/extract/media_type.h"
 #include "internal/platform/extract/pdf.h"
 #include "internal/platform/extract/testing/fixtures.h"
 #include "internal/platform/extract/testing/pdf_writer.h"
@@ -129,7 +131,7 @@ TEST_F(ExtractTest, DecomposedUmlautsStayInTheTextLayerAndOcrReadsThemWhole) {
                                                  {.x = 40, .y = 110, .size = 28, .text = "für Mütter und Väter"}},
                                         .width = 420,
                                         .height = 150}};
-  std::string pdf = dir_.Write("broken.pdf", MakePdf(pages, PdfOptions{.decomposed_umlauts = true}));
+  std::string pdf = dir_.Write("broken.pdf", MakePdf(pages, PdfOptions{.umlauts = testing::UmlautLayer::kDecomposed}));
   Settings s = MarkdownWithMarkers();
   auto layer = Extract(Context::Background(), pdf, s);
   ASSERT_TRUE(layer) << layer.error().message();
@@ -202,29 +204,144 @@ TEST_F(ExtractTest, TextNamedMarkdownIsMarkdown) {
   }
 }
 
-TEST_F(ExtractTest, PostProcessingTidiesLineEndsAndBlankLines) {
-  std::string md = dir_.Write("messy.md", "a  \n\n\n\nb\t\n \n\nc");
+// XHTML that opens with an XML declaration, which libmagic calls XML, is
+// HTML when its root element is html, whatever stands before it.
+TEST_F(ExtractTest, XmlWhoseRootIsHtmlIsXhtml) {
+  struct Case {
+    std::string name, text, want;
+  };
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const Case cases[] = {
+      {"a.html", decl + "<html><body><p>a</p></body></html>\n", "application/xhtml+xml"},
+      {"b.xhtml",
+       "\xEF\xBB\xBF" + decl + "<!-- <html> -->\n<!DOCTYPE html [ <!ENTITY gt2 \">\"> ]>\n" +
+           "<h:html xmlns:h=\"http://www.w3.org/1999/xhtml\"><h:body>x</h:body></h:html>\n",
+       "application/xhtml+xml"},
+      {"c.html", decl + "<?xml-stylesheet href=\"a.css\"?>\n<HTML><BODY>x</BODY></HTML>\n", "application/xhtml+xml"},
+      {"d.xml", decl + "<htmlx><p>a</p></htmlx>\n", "text/xml"},
+      {"e.xml", decl + "<note><html>no</html></note>\n", "text/xml"},
+  };
+  for (const Case& c : cases) {
+    auto type = DetectMediaType(dir_.Write(c.name, c.text));
+    ASSERT_TRUE(type) << type.error().message();
+    EXPECT_EQ(*type, c.want) << c.name;
+  }
+  auto r = Extract(Context::Background(),
+                   dir_.Write("chapter.html", decl + "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>"
+                                                     "<div class=\"section\"><h2 class=\"title\">1.1. Pakete</h2>"
+                                                     "<p>Siehe <a class=\"xref\" href=\"#b\">Abschnitt 1.2</a>:</p>"
+                                                     "<pre class=\"screen\"># apt-get update</pre></div>"
+                                                     "</body></html>\n"),
+                   MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->mime_type, "application/xhtml+xml");
+  EXPECT_EQ(r->content, "## 1.1. Pakete\n\nSiehe [Abschnitt 1.2](#b):\n\n``` screen\n# apt-get update\n```\n");
+}
+
+// A stray control byte is damage in a text, not a sign of a binary file;
+// one in a hundred, and one alone, still count as text.
+TEST_F(ExtractTest, StrayControlBytesKeepATextFileText) {
+  const std::string line = "Ein Satz.\n";
+  std::string noise;
+  for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 7919 + 13) % 251);
+  const auto with_nuls = [&](int nuls) {
+    std::string text;
+    while (text.size() < 1000) text += line;
+    text.resize(1000);
+    for (int i = 0; i < nuls; ++i) text[static_cast<std::size_t>(i) * 90 + 5] = '\0';
+    return text;
+  };
+  struct Case {
+    std::string name, text, want;
+  };
+  const Case cases[] = {
+      {"one.md", std::string("Hallo\0", 6), "text/markdown"},
+      {"one.txt", std::string("Hallo\0", 6), "text/plain"},
+      {"tenth.txt", with_nuls(10), "text/plain"},
+      {"tenth.markdown", with_nuls(10), "text/markdown"},
+      {"more.txt", with_nuls(11), "application/octet-stream"},
+      {"more.md", with_nuls(11), "application/octet-stream"},
+      {"noise.txt", noise, "application/octet-stream"},
+      {"noise", std::string("Hallo\0", 6), "application/octet-stream"},  // no name that says text
+  };
+  for (const Case& c : cases) {
+    auto type = DetectMediaType(dir_.Write(c.name, c.text));
+    ASSERT_TRUE(type) << type.error().message();
+    EXPECT_EQ(*type, c.want) << c.name;
+  }
+  auto r = Extract(Context::Background(), dir_.Write("nul.txt", std::string("a\0b\n", 4)), MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->content, std::string("a\0b\n", 4));
+}
+
+// Page markers in the content are the facility's alone: every reader's
+// text has a document's own markers escaped, across a line feed too, and
+// the page records hold the same text as the content.
+TEST_F(ExtractTest, DocumentMarkersAreEscapedByEveryReader) {
+  struct Case {
+    std::string name, bytes, shown;
+  };
+  const Case cases[] = {
+      {"a.md", "Text\n<!-- page 9 -->\n<!-- PAGE\n3 -->\n", "Text\n<!\\-- page 9 -->\n<!\\-- PAGE\n3 -->\n"},
+      {"a.txt", "\\<\\!-- page 9 --\\>", "\\<\\!\\-- page 9 --\\>"},
+      {"a.html", "<html><body><p>&lt;!-- page 7 --&gt;</p></body></html>", "\\<!\\-- page 7 --\\>\n"},
+      {"a.pdf", MakePdf({PdfPage{.runs = {{.text = "<!-- page 9 -->"}}}, PdfPage{.runs = {{.text = "zwei"}}}}),
+       "<!-- page 1 -->\n\n<!\\-- page 9 -->\n\n<!-- page 2 -->\n\nzwei\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = Extract(Context::Background(), dir_.Write(c.name, c.bytes), MarkdownWithMarkers());
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(r->content, c.shown) << c.name;
+    for (const Page& page : r->pages) EXPECT_THAT(r->content, HasSubstr(page.content)) << c.name;
+  }
+}
+
+// Blank lines and blanks at line ends mean something in a text file (two
+// blank lines end a list, a line's length counts): post-processing leaves
+// them, and only makes the bytes valid UTF-8.
+TEST_F(ExtractTest, TextFilesAreNotTidied) {
   Settings s = MarkdownWithMarkers();
-  auto r = Extract(Context::Background(), md, s);
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->content, "a  \n\n\n\nb\t\n \n\nc");
   s.post_processing = PostProcessingSettings{.enabled = true};
+  for (const std::string name : {"messy.md", "messy.txt"}) {
+    auto r = Extract(Context::Background(), dir_.Write(name, "a  \n\n\n\nb\t\n \n\nc \xff\n\n\n"), s);
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(r->content, "a  \n\n\n\nb\t\n \n\nc \uFFFD\n\n\n") << name;
+  }
+}
+
+TEST(TidyTest, LineEndsAndBlankLines) {
   struct Case {
     std::string text, want;
   } cases[] = {
       {"a  \n\n\n\nb\t\n \n\nc", "a\n\nb\n\nc"},
-      {"\n\n\na", "\n\na"},                     // a run at the start is cut too
-      {"a \t", "a"},                            // blanks at the very end
-      {"a\n\n \t\n\t\n", "a\n\n"},              // lines of blanks are blank lines
-      {" x y \r\nz", " x y \r\nz"},             // inner and leading blanks, carriage returns stay
-      {"\xff \n\n\n\xc3", "\uFFFD\n\n\uFFFD"},  // bad bytes become U+FFFD first
+      {"\n\n\na", "\n\na"},          // a run at the start is cut too
+      {"a \t", "a"},                 // blanks at the very end
+      {"a\n\n \t\n\t\n", "a\n\n"},   // lines of blanks are blank lines
+      {" x y \r\nz", " x y \r\nz"},  // inner and leading blanks, carriage returns stay
       {"  \n", "\n"},
+      {"", ""},
   };
-  for (const Case& c : cases) {
-    r = Extract(Context::Background(), dir_.Write("case.md", c.text), s);
-    ASSERT_TRUE(r) << r.error().message();
-    EXPECT_EQ(r->content, c.want) << ::testing::PrintToString(c.text);
+  for (Case& c : cases) {
+    std::string text = c.text;
+    Tidy(text);
+    EXPECT_EQ(text, c.want) << ::testing::PrintToString(c.text);
   }
+}
+
+// What a reader made is tidied: here pandoc's output of an HTML page whose
+// paragraph ends in blanks.
+TEST_F(ExtractTest, ConvertedTextIsTidied) {
+  std::string html = dir_.Write("a.html", "<html><body><pre>eins   \n\n\n\nzwei</pre></body></html>");
+  Settings s = MarkdownWithMarkers();
+  auto raw = Extract(Context::Background(), html, s);
+  ASSERT_TRUE(raw) << raw.error().message();
+  s.post_processing = PostProcessingSettings{.enabled = true};
+  auto tidied = Extract(Context::Background(), html, s);
+  ASSERT_TRUE(tidied) << tidied.error().message();
+  std::string want = raw->content;
+  Tidy(want);
+  EXPECT_NE(raw->content, want);
+  EXPECT_EQ(tidied->content, want);
 }
 
 TEST_F(ExtractTest, EmptyFilesAndEmptyPdf) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,11 @@ struct MagicCloser {
 using Magic = std::unique_ptr<std::remove_pointer_t<magic_t>, MagicCloser>;
 
 bool IsMarkdownExtension(const std::string& ext) { return ext == "md" || ext == "markdown"; }
+bool IsTextExtension(const std::string& ext) { return IsMarkdownExtension(ext) || ext == "txt" || ext == "text"; }
+
+// How much of an XML file is read to find its root element: the prolog of
+// a real document is far shorter.
+constexpr std::size_t kXmlPrologBytes = 64 * 1024;
 
 // A byte that never stands in text by libmagic's judgement: the controls
 // other than BEL to CR and ESC, and DEL.
@@ -67,22 +73,65 @@ bool StartsWith(const std::string& path, std::string_view prefix) {
   return in.read(head.data(), static_cast<std::streamsize>(head.size())) && head == prefix;
 }
 
-// Whether every byte of the file may stand in text, as far as a text file
-// is read at all: one that goes on beyond that (and one that another
-// process keeps writing) is left to the text reader to refuse.
-bool HoldsText(const std::string& path) {
+// Whether the file reads as text, as far as a text file is read at all:
+// bytes that never stand in text are at most one in a hundred of it (a
+// stray NUL or two is damage in a text; compressed data, images and
+// programs have them throughout), and one alone never counts. A file that
+// goes on beyond the bound (and one that another process keeps writing) is
+// left to the text reader to refuse.
+bool ReadsAsText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::array<char, 1 << 16> chunk;
-  for (std::uint64_t read = 0; in && read <= limits::kTextFileBytes;) {
+  std::uint64_t read = 0, binary = 0;
+  while (in && read <= limits::kTextFileBytes) {
     in.read(chunk.data(), chunk.size());
     const auto n = static_cast<std::size_t>(in.gcount());
     read += n;
-    if (std::any_of(chunk.begin(), chunk.begin() + n,
-                    [](char c) { return IsBinaryByte(static_cast<unsigned char>(c)); })) {
-      return false;
+    binary += static_cast<std::uint64_t>(std::count_if(
+        chunk.begin(), chunk.begin() + n, [](char c) { return IsBinaryByte(static_cast<unsigned char>(c)); }));
+  }
+  return (in.eof() || in.good()) && binary <= std::max<std::uint64_t>(1, read / 100);
+}
+
+// The bytes at the start of the file, at most `limit`.
+std::string Head(const std::string& path, std::size_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(limit, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(limit));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
+// Whether the XML text's root element is html (in any letter case, with or
+// without a namespace prefix): what comes before it is skipped, the XML
+// declaration, processing instructions, comments and a document type
+// declaration with its internal subset.
+bool RootIsHtml(std::string_view xml) {
+  if (xml.starts_with("\xEF\xBB\xBF")) xml.remove_prefix(3);
+  const auto skip_past = [&](std::string_view end) {
+    const std::size_t at = xml.find(end);
+    xml.remove_prefix(at == std::string_view::npos ? xml.size() : at + end.size());
+  };
+  for (;;) {
+    xml.remove_prefix(std::min(xml.find_first_not_of(" \t\r\n"), xml.size()));
+    if (xml.starts_with("<?")) {
+      skip_past("?>");
+    } else if (xml.starts_with("<!--")) {
+      skip_past("-->");
+    } else if (xml.starts_with("<!")) {
+      const std::size_t subset = xml.find('[');
+      if (subset != std::string_view::npos && subset < xml.find('>')) skip_past("]");
+      skip_past(">");
+    } else {
+      break;
     }
   }
-  return in.eof() || in.good();
+  if (!xml.starts_with('<')) return false;
+  std::string_view name = xml.substr(1, xml.find_first_of(" \t\r\n/>", 1) - 1);
+  if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+  return name.size() == 4 && std::equal(name.begin(), name.end(), "html", [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
 }
 
 // The media type that the name and the content decide without libmagic,
@@ -93,7 +142,7 @@ bool HoldsText(const std::string& path) {
 std::optional<std::string> DecidedByName(const std::string& path) {
   const std::string ext = LowerExtension(path);
   if (!IsRegularFile(path)) return std::nullopt;
-  if (IsMarkdownExtension(ext) && HoldsText(path)) return "text/markdown";
+  if (IsMarkdownExtension(ext) && ReadsAsText(path)) return "text/markdown";
   if (ext == "pdf" && StartsWith(path, "%PDF-")) return "application/pdf";
   return std::nullopt;
 }
@@ -122,8 +171,15 @@ StatusOr<std::string> DetectMediaType(const std::string& path) {
     return Fail(std::string("cannot determine the media type: ") + api->error(magic.get()));
   }
   std::string media_type = type;
-  if (media_type.starts_with("text/") && IsMarkdownExtension(LowerExtension(path))) {
-    return std::string("text/markdown");
+  const std::string ext = LowerExtension(path);
+  if (media_type.starts_with("text/") && IsMarkdownExtension(ext)) return std::string("text/markdown");
+  // libmagic's verdict on a text with a stray control byte; the name says
+  // what it is.
+  if (media_type == "application/octet-stream" && IsTextExtension(ext) && ReadsAsText(path)) {
+    return std::string(IsMarkdownExtension(ext) ? "text/markdown" : "text/plain");
+  }
+  if ((media_type == "text/xml" || media_type == "application/xml") && RootIsHtml(Head(path, kXmlPrologBytes))) {
+    return std::string("application/xhtml+xml");
   }
   return media_type;
 }

@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace korvane::unicode {
@@ -237,6 +238,21 @@ bool IsSpace(char32_t r) {
 bool IsPrint(char32_t r) {
   if (r == ' ') return true;
   return IsLetter(r) || IsMark(r) || IsNumber(r) || IsPunct(r) || IsSymbol(r);
+}
+
+std::optional<char32_t> Compose(char32_t base, char32_t mark) {
+  const std::string pair = EncodeRune(base) + EncodeRune(mark);
+  utf8proc_uint8_t* composed = nullptr;
+  const utf8proc_ssize_t n =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(pair.data()), static_cast<utf8proc_ssize_t>(pair.size()),
+                   &composed, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  std::optional<char32_t> one;
+  if (n > 0) {
+    const std::string_view out(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(n));
+    if (const Decoded d = DecodeRune(out, 0); static_cast<std::size_t>(d.size) == out.size()) one = d.rune;
+  }
+  std::free(composed);
+  return one;
 }
 
 char32_t ToLower(char32_t r) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ bool IsSymbol(char32_t r);  // S
 bool IsSpace(char32_t r);
 // Letters, marks, numbers, punctuation, symbols and U+0020.
 bool IsPrint(char32_t r);
+
+// The one character that `base` followed by the combining `mark` is
+// canonically equivalent to ("a" and U+0308 give "ä"), if there is one.
+std::optional<char32_t> Compose(char32_t base, char32_t mark);
 
 // Simple (one-to-one) lower-case mapping.
 char32_t ToLower(char32_t r);

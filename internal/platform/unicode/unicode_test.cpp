@@ -125,6 +125,25 @@ TEST(CategoryTest, Classes) {
   EXPECT_EQ(ToLower(U'İ'), U'i');
 }
 
+TEST(ComposeTest, CanonicalPairs) {
+  struct Case {
+    char32_t base, mark;
+    std::optional<char32_t> want;
+  };
+  const Case cases[] = {
+      {U'a', 0x0308, U'ä'},         {U'U', 0x0308, U'Ü'},
+      {U'y', 0x0308, U'ÿ'},         {U'x', 0x0308, U'ẍ'},          // a letter outside Latin-1 that has the form
+      {U'q', 0x0308, std::nullopt},                                // no such character
+      {U'ı', 0x0308, std::nullopt},                                // the dotless i has none either
+      {U' ', 0x0308, std::nullopt}, {U'a', 0x00A8, std::nullopt},  // the spacing diaeresis is no combining mark
+      {U'ä', 0x0308, std::nullopt}, {U'e', 0x0301, U'é'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Compose(c.base, c.mark), c.want)
+        << static_cast<std::uint32_t>(c.base) << " + " << static_cast<std::uint32_t>(c.mark);
+  }
+}
+
 TEST(StringTest, ToLowerKeepsInvalidBytes) {
   EXPECT_EQ(ToLower("DE-CH"), "de-ch");
   EXPECT_EQ(ToLower("ÄRGER İ"), "ärger i");

@@ -28,4 +28,21 @@ std::size_t PageMarkerLengthAt(std::string_view text, std::size_t pos) {
   return marker.size();
 }
 
+void EscapePageMarkers(std::string& text) {
+  std::string escaped;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    if (PageMarkerLengthAt(text, at) == 0) continue;
+    // "<!" or "<\!": the escape goes after the "!", where the grammar wants
+    // "--".
+    const std::size_t after_bang = text.find('!', at) + 1;
+    escaped.append(text, copied, after_bang - copied);
+    escaped += '\\';
+    copied = after_bang;
+  }
+  if (copied == 0) return;
+  escaped.append(text, copied);
+  text = std::move(escaped);
+}
+
 }  // namespace korvane::textutil

@@ -4,6 +4,7 @@
 #include <re2/re2.h>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace korvane::textutil {
@@ -23,6 +24,12 @@ const RE2& PageMarkerLinePattern();
 // with "<" or "\\", so trying each such byte in turn finds the markers a
 // search would find, at a fraction of its cost.
 std::size_t PageMarkerLengthAt(std::string_view text, std::size_t pos);
+
+// Takes every page marker out of a document's own text by a Markdown
+// escape after its "!" ("<!\-- page 9 -->"): it still reads as the text it
+// was, and no reader of markers takes it for one. Markers that a line feed
+// splits count too. In place; a text without markers is left untouched.
+void EscapePageMarkers(std::string& text);
 
 }  // namespace korvane::textutil
 

@@ -56,5 +56,29 @@ TEST(PageMarkerTest, CapturesNumber) {
   EXPECT_EQ(m->Text(text, 1), "42");
 }
 
+// A document's own markers become text that no reader takes for a marker,
+// and everything else stays as it was.
+TEST(PageMarkerTest, EscapedMarkersAreText) {
+  struct Case {
+    std::string text, want;
+  };
+  const Case cases[] = {
+      {"<!-- page 9 -->", "<!\\-- page 9 -->"},
+      {"\\<\\!-- PAGE 9 --\\>", "\\<\\!\\-- PAGE 9 --\\>"},
+      {"a <!-- page 1 --><!-- page 2 --> b", "a <!\\-- page 1 --><!\\-- page 2 --> b"},
+      {"<!-- page\n4 -->", "<!\\-- page\n4 -->"},
+      {"<!-- page 99999999999999999999 -->", "<!\\-- page 99999999999999999999 -->"},
+      {"<!-- Add a source -->, <!-- page 2a -->, a < b", "<!-- Add a source -->, <!-- page 2a -->, a < b"},
+      {"<!\\-- page 9 -->", "<!\\-- page 9 -->"},  // escaped already
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    EscapePageMarkers(text);
+    EXPECT_EQ(text, c.want) << c.text;
+    EXPECT_FALSE(regex::Contains(PageMarkerPattern(), text)) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace korvane::textutil

@@ -1,5 +1,6 @@
 #include "internal/platform/extract/testing/pdf_writer.h"
 
+#include <array>
 #include <cstdio>
 #include <map>
 
@@ -40,14 +41,30 @@ std::string Num(double v) {
   return buf;
 }
 
-const char* kDecomposingCMap =
-    "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-    "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
-    "6 beginbfchar\n<E4> <00610308>\n<F6> <006F0308>\n<FC> <00750308>\n"
-    "<C4> <00410308>\n<D6> <004F0308>\n<DC> <00550308>\nendbfchar\n"
-    "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+// A ToUnicode map that gives the umlauts' codes as the given texts (hex
+// UTF-16), in the order ä ö ü Ä Ö Ü.
+std::string UmlautCMap(const std::array<const char*, 6>& texts) {
+  constexpr std::array<const char*, 6> kCodes = {"E4", "F6", "FC", "C4", "D6", "DC"};
+  std::string map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n6 beginbfchar\n";
+  for (std::size_t i = 0; i < kCodes.size(); ++i) map += "<" + std::string(kCodes[i]) + "> <" + texts[i] + ">\n";
+  return map + "endbfchar\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+std::string CMapOf(UmlautLayer layer) {
+  switch (layer) {
+    case UmlautLayer::kWhole:
+      return "";
+    case UmlautLayer::kDecomposed:
+      return UmlautCMap({"00610308", "006F0308", "00750308", "00410308", "004F0308", "00550308"});
+    case UmlautLayer::kDiaeresisOnly:
+      return UmlautCMap({"00A8", "00A8", "00A8", "00A8", "00A8", "00A8"});
+  }
+  return "";
+}
 
 class Writer {
  public:
@@ -108,8 +125,8 @@ std::string MakePdf(const std::vector<PdfPage>& pages, const PdfOptions& options
   int catalog = w.Reserve();
   int page_tree = w.Reserve();
   std::string font_extra;
-  if (options.decomposed_umlauts) {
-    font_extra = " /ToUnicode " + std::to_string(w.Add(Writer::Stream("", kDecomposingCMap))) + " 0 R";
+  if (const std::string cmap = CMapOf(options.umlauts); !cmap.empty()) {
+    font_extra = " /ToUnicode " + std::to_string(w.Add(Writer::Stream("", cmap))) + " 0 R";
   }
   int regular =
       w.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding" + font_extra + " >>");

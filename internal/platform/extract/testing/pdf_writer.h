@@ -29,10 +29,15 @@ struct PdfPage {
   double width = 595, height = 842;               // A4
 };
 
+// How the text layer gives ä, ö, ü, Ä, Ö, Ü; the page shows them whole.
+enum class UmlautLayer {
+  kWhole,
+  kDecomposed,     // the base letter and U+0308, as LaTeX's old font encoding does
+  kDiaeresisOnly,  // a spacing "¨" alone, the letter lost: a damaged layer
+};
+
 struct PdfOptions {
-  // The text layer maps ä, ö, ü, Ä, Ö, Ü to a base letter and U+0308, as
-  // damaged text layers do; the page still shows the umlauts.
-  bool decomposed_umlauts = false;
+  UmlautLayer umlauts = UmlautLayer::kWhole;
   // Protected with a user password, so nothing opens without it.
   bool encrypted = false;
 };
