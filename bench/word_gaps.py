@@ -51,26 +51,26 @@ def pieces(word, known, limit=8):
     return found if found and len(found) <= limit else None
 
 
+def run_together(words, known):
+    """The words of `words` that are two or more of `known` run together,
+    each with its pieces."""
+    for word in words:
+        if word not in known:
+            parts = pieces(word, known)
+            if parts and len(parts) > 1:
+                yield word, parts
+
+
 def compare(ours, theirs):
     glued, split, gaps, examples = 0, 0, 0, []
     for our_words, their_words in zip(ours, theirs):
-        known = set(their_words)
         gaps += max(0, len(their_words) - 1)
-        for word in our_words:
-            if word in known:
-                continue
-            parts = pieces(word, known)
-            if parts and len(parts) > 1:
-                glued += len(parts) - 1
-                examples.append("glued: " + word)
-        ours_known = set(our_words)
-        for word in their_words:
-            if word in ours_known:
-                continue
-            parts = pieces(word, ours_known)
-            if parts and len(parts) > 1:
-                split += len(parts) - 1
-                examples.append("split: " + " ".join(parts))
+        for word, parts in run_together(our_words, set(their_words)):
+            glued += len(parts) - 1
+            examples.append("glued: " + word)
+        for word, parts in run_together(their_words, set(our_words)):
+            split += len(parts) - 1
+            examples.append("split: " + " ".join(parts))
     return glued, split, gaps, examples
 
 
