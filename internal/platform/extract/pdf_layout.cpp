@@ -33,11 +33,44 @@ bool WordSpaceBetween(const Word& prev, const Word& word) {
          std::abs(word.baseline - prev.baseline) >= kBaselineShift * prev.font_size;
 }
 
-bool Redrawn(const Word& a, const Word& b) {
-  const double slack = kRedrawn * a.font_size;
-  return std::abs(a.left - b.left) < slack && std::abs(a.right - b.right) < slack &&
-         std::abs(a.top - b.top) < 2 * slack && a.text == b.text;
+// Where a page piles words at one place (hostile input), only this many of
+// them are compared with a word: a line or page must not cost the square of
+// its words.
+constexpr int kMaxLooks = 16;
+
+// Whether `look` says yes to one of the items of `index` keyed within
+// `reach` of `key`; it is shown kMaxLooks of them at most.
+template <typename T, typename F>
+bool AnyNear(const std::multimap<double, T>& index, double key, double reach, F look) {
+  if (!std::isfinite(key)) return false;
+  int looks = 0;
+  for (auto it = index.lower_bound(key - reach); it != index.end() && it->first <= key + reach && looks < kMaxLooks;
+       ++it, ++looks) {
+    if (look(it->second)) return true;
+  }
+  return false;
 }
+
+// The words of the line being grouped, by where they begin, to tell text
+// drawn again.
+class DrawnOnLine {
+ public:
+  void Clear() { by_left_.clear(); }
+
+  bool Redraws(const Word& w) const {
+    const double slack = kRedrawn * w.font_size;
+    return AnyNear(by_left_, w.left, slack, [&](const Word* seen) {
+      return std::abs(seen->right - w.right) < slack && std::abs(seen->top - w.top) < 2 * slack && seen->text == w.text;
+    });
+  }
+
+  void Add(const Word& w) {
+    if (std::isfinite(w.left)) by_left_.emplace(w.left, &w);
+  }
+
+ private:
+  std::multimap<double, const Word*> by_left_;
+};
 
 // --- Lines --------------------------------------------------------------
 
@@ -69,12 +102,18 @@ bool StartsNewLine(const Line& line, const Word& word) {
   return std::abs(mid - line_mid) > tolerance || word.left + tolerance < line.words.back()->left;
 }
 
-double DominantSize(const std::vector<const Word*>& words) {
-  std::map<double, std::size_t> weight;
-  for (const Word* w : words) weight[RoundSize(w->font_size)] += w->text.size();
+// The key of the largest weight.
+template <typename Key>
+Key MostWeighty(const std::map<Key, std::size_t>& weight) {
   return std::max_element(weight.begin(), weight.end(),
                           [](const auto& a, const auto& b) { return a.second < b.second; })
       ->first;
+}
+
+double DominantSize(const std::vector<const Word*>& words) {
+  std::map<double, std::size_t> weight;
+  for (const Word* w : words) weight[RoundSize(w->font_size)] += w->text.size();
+  return MostWeighty(weight);
 }
 
 // A list number: "1." or "1)", up to three digits.
@@ -117,25 +156,33 @@ constexpr double kMarkerReach = 3;
 // Some producers (WeasyPrint) draw a page's list markers after its text:
 // each goes back to the front of the line it stands before.
 void ReattachMarkers(std::vector<Line>& lines) {
-  auto stands_before = [](const Word& marker, const Line& line) {
+  auto only_markers = [](const Line& line) {
+    return std::all_of(line.words.begin(), line.words.end(), [](const Word* w) { return IsMarker(*w); });
+  };
+  auto mid = [](const auto& box) { return (box.top + box.bottom) / 2; };
+  // The lines of text by their middle, where a marker's line is looked for.
+  std::multimap<double, Line*> by_mid;
+  for (Line& line : lines) {
+    if (!only_markers(line) && std::isfinite(mid(line))) by_mid.emplace(mid(line), &line);
+  }
+  auto stands_before = [&](const Word& marker, const Line& line) {
     const Word& first = *line.words.front();
     const double tolerance = std::max(1.0, line.height() / 2);
     return !IsMarker(first) && first.left > marker.right &&
            first.left - marker.right < kMarkerReach * marker.font_size &&
-           std::abs((marker.top + marker.bottom) / 2 - (line.top + line.bottom) / 2) <= tolerance;
+           std::abs(mid(marker) - mid(line)) <= tolerance;
   };
   for (Line& orphans : lines) {
-    if (!std::all_of(orphans.words.begin(), orphans.words.end(), [](const Word* w) { return IsMarker(*w); })) continue;
+    if (!only_markers(orphans)) continue;
     std::vector<const Word*> kept;
     for (const Word* marker : orphans.words) {
-      auto item = std::find_if(lines.begin(), lines.end(), [&](const Line& line) {
-        return &line != &orphans && !line.words.empty() && stands_before(*marker, line);
+      const double reach = std::max(1.0, 2 * (marker->bottom - marker->top));
+      const bool attached = AnyNear(by_mid, mid(*marker), reach, [&](Line* line) {
+        if (!stands_before(*marker, *line)) return false;
+        AddToLine(*line, *marker, /*front=*/true);
+        return true;
       });
-      if (item == lines.end()) {
-        kept.push_back(marker);
-      } else {
-        AddToLine(*item, *marker, /*front=*/true);
-      }
+      if (!attached) kept.push_back(marker);
     }
     orphans.words = std::move(kept);
   }
@@ -144,17 +191,17 @@ void ReattachMarkers(std::vector<Line>& lines) {
 
 std::vector<Line> GroupLines(const PageWords& words) {
   std::vector<Line> lines;
+  DrawnOnLine drawn;
   for (const Word& w : words) {
-    if (!lines.empty() && std::any_of(lines.back().words.begin(), lines.back().words.end(),
-                                      [&](const Word* seen) { return Redrawn(*seen, w); })) {
-      continue;
-    }
+    if (!lines.empty() && drawn.Redraws(w)) continue;
     if (lines.empty() || StartsNewLine(lines.back(), w)) {
       Line& line = lines.emplace_back();
       line.top = w.top;
       line.bottom = w.bottom;
+      drawn.Clear();
     }
     AddToLine(lines.back(), w, /*front=*/false);
+    drawn.Add(w);
   }
   ReattachMarkers(lines);
   for (Line& line : lines) {
@@ -170,13 +217,6 @@ template <typename F>
 void ForEachLine(Pages& pages, F f) {
   for (auto& lines : pages)
     for (Line& line : lines) f(line);
-}
-
-// The key of the largest weight.
-double MostWeighty(const std::map<double, std::size_t>& weight) {
-  return std::max_element(weight.begin(), weight.end(),
-                          [](const auto& a, const auto& b) { return a.second < b.second; })
-      ->first;
 }
 
 // The size of most characters of the document.
@@ -243,9 +283,7 @@ void SetHeadingLevels(Pages& pages, double body) {
   for (const auto& [size, counts] : depths) {
     int level = std::min(deepest + 1, kMaxSizeLevel);
     if (by_number && !counts.empty()) {
-      level = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                return a.second < b.second;
-              })->first;
+      level = MostWeighty(counts);
     }
     levels[size] = std::min(level, kMaxNumberLevel);
     deepest = std::max(deepest, levels[size]);
@@ -443,9 +481,9 @@ class PageWriter {
     const double indent = kIndent * line.font_size;
     // Indented against the line before, and against the line after unless
     // that one opens a list item.
-    const bool first_line_indent = line.text_left > prev.text_left + indent &&
-                                   (next == nullptr || next->marker != Marker::kNone ||
-                                    next->words.front()->left < line.text_left - indent);
+    const bool first_line_indent =
+        line.text_left > prev.text_left + indent &&
+        (next == nullptr || next->marker != Marker::kNone || next->words.front()->left < line.text_left - indent);
     return !first_line_indent;
   }
 
