@@ -3,7 +3,10 @@
 //   extract_driver scanned-pdf PAGES OUT.pdf   writes a PDF of page images
 //   extract_driver extract FILE [THREADS]      extracts FILE (THREADS > 0:
 //                                             OCR on that many threads)
-// It prints the number of bytes extracted.
+//                                             and prints the number of bytes
+//                                             extracted
+//   extract_driver text FILE                   prints the text of FILE with
+//                                             its page markers
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +81,20 @@ int WriteScannedPdf(int pages, const std::string& out) {
   return 0;
 }
 
+StatusOr<ExtractionResult> ExtractWithMarkers(const std::string& path) {
+  Settings s;
+  s.use_cache = false;
+  s.pages = PageSettings{.insert_page_markers = true};
+  return Extract(Context::Background(), path, s);
+}
+
+int PrintText(const std::string& path) {
+  auto r = ExtractWithMarkers(path);
+  if (!r) return Complain(r.error().message());
+  std::fwrite(r->content.data(), 1, r->content.size(), stdout);
+  return 0;
+}
+
 int Run(const std::string& path, int threads) {
   std::size_t bytes = 0;
   if (threads > 0) {
@@ -87,10 +104,7 @@ int Run(const std::string& path, int threads) {
     if (!r) return Complain(r.error().message());
     for (const Page& p : r->pages) bytes += p.content.size();
   } else {
-    Settings s;
-    s.use_cache = false;
-    s.pages = PageSettings{.insert_page_markers = true};
-    auto r = Extract(Context::Background(), path, s);
+    auto r = ExtractWithMarkers(path);
     if (!r) return Complain(r.error().message());
     bytes = r->content.size();
   }
@@ -105,5 +119,6 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "text-pdf") return WriteTextPdf(std::atoi(args[1].c_str()), args[2]);
   if (args.size() == 3 && args[0] == "scanned-pdf") return WriteScannedPdf(std::atoi(args[1].c_str()), args[2]);
   if (args.size() >= 2 && args[0] == "extract") return Run(args[1], args.size() > 2 ? std::atoi(args[2].c_str()) : 0);
-  return Complain("usage: extract_driver text-pdf|scanned-pdf PAGES OUT | extract FILE [THREADS]");
+  if (args.size() == 2 && args[0] == "text") return PrintText(args[1]);
+  return Complain("usage: extract_driver text-pdf|scanned-pdf PAGES OUT | extract FILE [THREADS] | text FILE");
 }

@@ -69,6 +69,30 @@ TEST_F(ExtractTest, PdfTextLayerAsMarkdownWithPageMarkers) {
   EXPECT_EQ(r->pages[1].content, "<!-- page 2 -->\n\n## Zweites Kapitel\n\nText auf Seite zwei.");
 }
 
+// The page's content as justified text and kerning draw it: word spaces as
+// gaps alone, kerned pieces a little apart, a bold label and the plain
+// colon after it in one word; lines the way they are drawn.
+TEST_F(ExtractTest, WordsOfAPageAsItsContentDrawsThem) {
+  const std::string content =
+      "BT /F1 10 Tf 20 150 Td [(Als) -700 (KI-Sprachmodell) -250 (kann) -1500 (ich)] TJ ET\n"
+      "BT /F1 10 Tf 20 135 Td [(W) 80 (ort) 40 (ge) -40 (fecht)] TJ ET\n"
+      "BT /F2 10 Tf 20 120 Td (Produktivit\\344t) Tj /F1 10 Tf (: Viele) Tj ET\n";
+  const std::string pdf = dir_.Write(
+      "drawn.pdf",
+      testing::PdfOfObjects({
+          "<< /Type /Catalog /Pages 2 0 R >>",
+          "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /Font << /F1 4 0 R /F2 5 0 R >> >> "
+          "/Contents 6 0 R >>",
+          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>",
+          "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+      }));
+  auto r = Extract(Context::Background(), pdf, MarkdownWithMarkers());
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_EQ(r->content, "<!-- page 1 -->\n\nAls KI-Sprachmodell kann ich Wortgefecht **Produktivität**: Viele\n");
+}
+
 // Long documents are read by several workers at once; each page keeps its
 // own text and place, and a heading's level is measured against the body
 // text of the whole document.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <span>
 #include <string_view>
 
 #include "internal/platform/dynlib/dynlib.h"
@@ -10,7 +9,6 @@
 #include "internal/platform/extract/poppler_module.h"
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/limits/limits.h"
-#include "internal/platform/unicode/unicode.h"
 
 namespace korvane::extract {
 namespace {
@@ -28,10 +26,6 @@ StatusOr<poppler_reader::OpenFunction> OpenPopplerModule() {
 const StatusOr<poppler_reader::OpenFunction>& PopplerModule() {
   static const StatusOr<poppler_reader::OpenFunction> module = OpenPopplerModule();
   return module;
-}
-
-std::string Utf8(const std::u16string& s) {
-  return unicode::FromUTF16(std::span(reinterpret_cast<const unsigned short*>(s.data()), s.size()));
 }
 
 // Bold faces are named so ("ABCDEF+Arial-BoldMT", "DejaVuSans-Bold").
@@ -79,13 +73,22 @@ PdfDocument::~PdfDocument() = default;
 int PdfDocument::page_count() const { return doc_->PageCount(); }
 
 StatusOr<PageWords> PdfDocument::Words(int index) const {
-  std::vector<poppler_reader::Word> read;
+  poppler_reader::PageText read;
   if (!doc_->Words(index, read)) return Fail("cannot read page " + std::to_string(index + 1));
+  std::vector<bool> bold;
+  bold.reserve(read.fonts.size());
+  for (const std::string& name : read.fonts) bold.push_back(IsBoldFont(name));
   PageWords words;
-  words.reserve(read.size());
-  for (const poppler_reader::Word& w : read) {
-    words.push_back({Utf8(w.text), w.left, w.top, w.right, w.bottom, w.font_size, w.has_font && IsBoldFont(w.font_name),
-                     w.space_after});
+  words.reserve(read.words.size());
+  for (poppler_reader::Word& w : read.words) {
+    words.push_back({.text = std::move(w.text),
+                     .left = w.left,
+                     .top = w.top,
+                     .right = w.right,
+                     .bottom = w.bottom,
+                     .baseline = w.baseline,
+                     .font_size = w.font_size,
+                     .bold = bold[static_cast<std::size_t>(w.font)]});
   }
   return words;
 }

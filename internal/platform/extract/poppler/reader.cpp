@@ -1,54 +1,123 @@
-// The module that serves poppler_reader::Document with poppler.
+// The module that serves poppler_reader::Document with poppler: the text
+// layer through poppler's own text device, page images through poppler-cpp.
 #include "internal/platform/extract/poppler/reader.h"
 
+#include <Error.h>
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <Stream.h>
+#include <TextOutputDev.h>
+#include <UnicodeMap.h>
+#include <goo/GooString.h>
 #include <poppler-document.h>
 #include <poppler-global.h>
+#include <poppler-image.h>
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace korvane::extract::poppler_reader {
 namespace {
 
+// poppler's settings for the whole process, made with the first document
+// and kept: poppler-cpp shares them, and would drop them with its last
+// document. poppler reports every repair of a damaged file; the caller gets
+// our own error instead.
+void KeepGlobalParams() {
+  static const GlobalParamsIniter* const kept = new GlobalParamsIniter([](ErrorCategory, Goffset, const char*) {});
+  (void)kept;
+}
+
+// The page's fonts as they are met, each named once.
+class FontTable {
+ public:
+  explicit FontTable(std::vector<std::string>& names) : names_(names) {}
+
+  int Index(const TextFontInfo* font) {
+    const auto it = std::find(seen_.begin(), seen_.end(), font);
+    if (it != seen_.end()) return static_cast<int>(it - seen_.begin());
+    seen_.push_back(font);
+    const GooString* name = font != nullptr ? font->getFontName() : nullptr;
+    names_.emplace_back(name != nullptr ? name->toStr() : std::string());
+    return static_cast<int>(seen_.size() - 1);
+  }
+
+ private:
+  std::vector<std::string>& names_;
+  std::vector<const TextFontInfo*> seen_;
+};
+
+// Appends the runs of one word, one for each stretch of characters in one
+// font: a bold label and the plain colon after it are two runs.
+void AddRuns(const TextWord& word, const UnicodeMap& utf8, FontTable& fonts, std::vector<Word>& out) {
+  const int length = word.getLength();
+  for (int start = 0; start < length;) {
+    const TextFontInfo* font = word.getFontInfo(start);
+    int end = start + 1;
+    while (end < length && word.getFontInfo(end) == font) ++end;
+    Word& run = out.emplace_back();
+    for (int i = start; i < end; ++i) {
+      char bytes[8];
+      run.text.append(
+          bytes, static_cast<std::size_t>(utf8.mapUnicode(*word.getChar(i), bytes, static_cast<int>(sizeof bytes))));
+    }
+    double x0, y0, x1, y1, u0, v0, u1, v1;
+    word.getCharBBox(start, &x0, &y0, &x1, &y1);
+    word.getCharBBox(end - 1, &u0, &v0, &u1, &v1);
+    run.left = std::min(x0, u0);
+    run.top = std::min(y0, v0);
+    run.right = std::max(x1, u1);
+    run.bottom = std::max(y1, v1);
+    run.baseline = word.getBaseline();
+    run.font_size = word.getFontSize();
+    run.font = fonts.Index(font);
+    start = end;
+  }
+}
+
 class PopplerDocument final : public Document {
  public:
-  explicit PopplerDocument(std::unique_ptr<poppler::document> doc) : doc_(std::move(doc)) {}
+  PopplerDocument(std::unique_ptr<PDFDoc> doc, const char* data, std::size_t size, std::string path)
+      : doc_(std::move(doc)), data_(data), size_(size), path_(std::move(path)) {}
 
-  int PageCount() const override { return doc_->pages(); }
+  int PageCount() const override { return doc_->getNumPages(); }
 
-  bool Words(int index, std::vector<Word>& words) const override {
-    std::unique_ptr<poppler::page> page(doc_->create_page(index));
-    if (!page) return false;
-    for (const poppler::text_box& box : page->text_list(poppler::page::text_list_include_font)) {
-      const poppler::rectf r = box.bbox();
-      const poppler::ustring text = box.text();
-      Word& word = words.emplace_back();
-      word.text.assign(text.begin(), text.end());
-      word.left = r.left();
-      word.top = r.top();
-      word.right = r.right();
-      word.bottom = r.bottom();
-      word.has_font = box.has_font_info();
-      word.font_size = word.has_font ? box.get_font_size() : r.height();
-      if (word.has_font) word.font_name = box.get_font_name();
-      word.space_after = box.has_space_after();
-    }
+  // In the order the content draws the text, as `pdftotext -raw` reads it:
+  // poppler's reading order takes the wide gaps of justified lines for
+  // columns, and then parts lines and loses their spaces.
+  bool Words(int index, PageText& page) const override {
+    if (GetPage(index) == nullptr) return false;
+    TextOutputDev device(nullptr, /*physLayoutA=*/false, /*fixedPitchA=*/0, /*rawOrderA=*/true, /*append=*/false);
+    if (!device.isOk()) return false;
+    doc_->displayPage(&device, index + 1, 72, 72, 0, /*useMediaBox=*/false, /*crop=*/false, /*printing=*/false);
+    const std::unique_ptr<TextWordList> list = device.makeWordList();
+    const UnicodeMap* utf8 = globalParams->getUtf8Map();
+    FontTable fonts(page.fonts);
+    for (int i = 0; i < list->getLength(); ++i) AddRuns(*list->get(i), *utf8, fonts, page.words);
     return true;
   }
 
   bool PageSize(int index, double& width, double& height) const override {
-    std::unique_ptr<poppler::page> page(doc_->create_page(index));
-    if (!page) return false;
-    const poppler::rectf box = page->page_rect();
-    width = box.width();
-    height = box.height();
+    ::Page* page = GetPage(index);
+    if (page == nullptr) return false;
+    const PDFRectangle* box = page->getCropBox();
+    width = box->x2 - box->x1;
+    height = box->y2 - box->y1;
     return true;
   }
 
   bool RenderGrey(int index, int dpi, const std::function<bool(const GreyImage&)>& take) const override {
-    std::unique_ptr<poppler::page> page(doc_->create_page(index));
+    if (!rendering_) {
+      rendering_.reset(data_ != nullptr ? poppler::document::load_from_raw_data(data_, static_cast<int>(size_))
+                                        : poppler::document::load_from_file(path_));
+      if (!rendering_ || rendering_->is_locked()) return false;
+    }
+    std::unique_ptr<poppler::page> page(rendering_->create_page(index));
     if (!page) return false;
     poppler::page_renderer renderer;
     renderer.set_render_hint(poppler::page_renderer::antialiasing);
@@ -60,7 +129,16 @@ class PopplerDocument final : public Document {
   }
 
  private:
-  std::unique_ptr<poppler::document> doc_;
+  ::Page* GetPage(int index) const {
+    return index >= 0 && index < doc_->getNumPages() ? doc_->getPage(index + 1) : nullptr;
+  }
+
+  std::unique_ptr<PDFDoc> doc_;
+  // What opened it, for the renderer, which opens it anew when first asked.
+  const char* data_;
+  std::size_t size_;
+  std::string path_;
+  mutable std::unique_ptr<poppler::document> rendering_;
 };
 
 }  // namespace
@@ -70,25 +148,16 @@ using korvane::extract::poppler_reader::Opened;
 
 extern "C" korvane::extract::poppler_reader::Document* korvane_poppler_open(const char* data, std::size_t size,
                                                                             const char* path, Opened* opened) {
-  // poppler reports every repair of a damaged file on standard error; the
-  // caller gets our own error instead.
-  static const bool silenced = [] {
-    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
-    return true;
-  }();
-  (void)silenced;
-  std::unique_ptr<poppler::document> doc(data ? poppler::document::load_from_raw_data(data, static_cast<int>(size))
-                                              : poppler::document::load_from_file(path));
-  if (!doc) {
-    *opened = Opened::kUnreadable;
-    return nullptr;
-  }
-  if (doc->is_locked()) {
-    *opened = Opened::kLocked;
+  korvane::extract::poppler_reader::KeepGlobalParams();
+  auto doc = data != nullptr
+                 ? std::make_unique<PDFDoc>(new MemStream(data, 0, static_cast<Goffset>(size), Object(objNull)))
+                 : std::make_unique<PDFDoc>(std::make_unique<GooString>(path));
+  if (!doc->isOk()) {
+    *opened = doc->getErrorCode() == errEncrypted ? Opened::kLocked : Opened::kUnreadable;
     return nullptr;
   }
   *opened = Opened::kOk;
-  return new korvane::extract::poppler_reader::PopplerDocument(std::move(doc));
+  return new korvane::extract::poppler_reader::PopplerDocument(std::move(doc), data, size, path);
 }
 
 static_assert(std::is_same_v<decltype(&korvane_poppler_open), korvane::extract::poppler_reader::OpenFunction>);

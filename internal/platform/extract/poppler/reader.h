@@ -14,13 +14,21 @@
 // sides share nothing but this header.
 namespace korvane::extract::poppler_reader {
 
+// A run of characters in one font, as the page's content draws it: a word,
+// or the part of a word that one font sets. No run holds white space; how
+// far apart two runs stand is all that tells whether a space parts them.
 struct Word {
-  std::u16string text;
+  std::string text;  // UTF-8
   double left = 0, top = 0, right = 0, bottom = 0;
-  bool has_font = false;
-  double font_size = 0;  // the box's height when it has no font
-  std::string font_name;
-  bool space_after = false;
+  double baseline = 0;
+  double font_size = 0;
+  int font = 0;  // index into PageText::fonts
+};
+
+// A page's text layer in the order its content draws it.
+struct PageText {
+  std::vector<Word> words;
+  std::vector<std::string> fonts;  // names as the PDF gives them ("ABCDEF+DejaVuSans-Bold")
 };
 
 // A page rendered in grey, one byte per pixel; valid during the callback.
@@ -35,7 +43,7 @@ class Document {
   virtual ~Document() = default;
   virtual int PageCount() const = 0;
   // False when the page cannot be read.
-  virtual bool Words(int index, std::vector<Word>& words) const = 0;
+  virtual bool Words(int index, PageText& page) const = 0;
   virtual bool PageSize(int index, double& width, double& height) const = 0;
   // Renders the page at `dpi` and hands it to `take`; false when the page
   // cannot be read or rendered, else what `take` returned.
