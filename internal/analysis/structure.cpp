@@ -34,7 +34,7 @@ struct LineInfo {
   std::int64_t page = 0;
 };
 
-LineInfo Classify(std::string_view line, std::int64_t offset) {
+LineInfo Classify(const textutil::ScanText& text, std::string_view line, std::int64_t offset) {
   LineInfo info;
   info.offset = offset;
   // Cheap tests first: every marker holds "!--" and every heading starts
@@ -46,7 +46,9 @@ LineInfo Classify(std::string_view line, std::int64_t offset) {
       return info;
     }
   }
-  if (line.starts_with('#')) {
+  // A marker in a fenced block still turns the page; a heading-shaped line
+  // there is code.
+  if (line.starts_with('#') && !text.InFencedBlock(offset)) {
     if (auto m = regex::Find(*kHeading, line)) {
       info.isHeading = true;
       info.headingLevel = m->groups[1].end - m->groups[1].start;
@@ -60,7 +62,7 @@ std::vector<LineInfo> ClassifyLines(const textutil::ScanText& text) {
   const std::vector<textutil::Line>& lines = text.lines();
   std::vector<LineInfo> infos;
   infos.reserve(lines.size());
-  for (const textutil::Line& line : lines) infos.push_back(Classify(line.Text, line.Offset));
+  for (const textutil::Line& line : lines) infos.push_back(Classify(text, line.Text, line.Offset));
   return infos;
 }
 

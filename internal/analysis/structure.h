@@ -42,9 +42,10 @@ class Structure {
 };
 
 // Splits the text at line feeds; a page marker anywhere in a line changes
-// the page (tested before headings), a line "#{1,6} text" without
-// indentation is a heading, and each heading opens a section that ends at
-// the next heading of any level. Headings and section texts share the
+// the page (tested before headings, in fenced code blocks too), a line
+// "#{1,6} text" without indentation and outside fenced code blocks is a
+// heading, and each heading opens a section that ends at the next heading of
+// any level. Headings and section texts share the
 // text's bytes.
 Structure ParseStructure(const textutil::ScanText& text);
 

@@ -77,6 +77,34 @@ TEST(StructureTest, WhatCountsAsAHeading) {
   }
 }
 
+// A heading-shaped line in a fenced block is code (a shell prompt, a
+// comment) and neither names nor ends a section; a page marker there still
+// turns the page. Each text ends in the line "Ziel", which is located.
+TEST(StructureTest, FencedBlocksHoldNoHeadings) {
+  struct Case {
+    std::string name, text, heading;
+    std::int64_t level, page;
+  };
+  const Case cases[] = {
+      {"prompt in a fence", "# Kapitel\n```\n# apt-get install mc vim\n```\nZiel", "Kapitel", 1, 0},
+      {"heading after a fence", "# Kapitel\n```sh\n# root\n```\n## Danach\nZiel", "Danach", 2, 0},
+      {"fence never closed", "# Kapitel\n```\n# root\n## Kein Titel\nZiel", "Kapitel", 1, 0},
+      {"tilde fence, backticks inside", "# Kapitel\n~~~\n```\n# root\n~~~\nZiel", "Kapitel", 1, 0},
+      {"indented fence", "# Kapitel\n  ````\n# root\n  ````\nZiel", "Kapitel", 1, 0},
+      {"marker in a fence", "# Kapitel\n```\n# root\n<!-- page 2 -->\n# root\n```\nZiel", "Kapitel", 1, 2},
+      {"inline code hides nothing", "# Kapitel\nmit `code`\n## Echt `x`\nZiel", "Echt `x`", 2, 0},
+  };
+  for (const Case& c : cases) {
+    const Location loc = Parse(c.text).Locate(At(c.text, "Ziel"));
+    EXPECT_EQ(loc.Heading, c.heading) << c.name;
+    EXPECT_EQ(loc.HeadingLevel, c.level) << c.name;
+    EXPECT_EQ(loc.Page, c.page) << c.name;
+    if (c.level == 1) {
+      EXPECT_EQ(loc.SectionText.view(), c.text) << c.name;  // nothing in the fence ended it
+    }
+  }
+}
+
 TEST(StructureTest, LevelTwoSectionEndsAtItsSubheading) {
   const std::string text = "## Zwei\nx\n### Drei\ny\n";
   Location loc = Parse(text).Locate(At(text, "x"));

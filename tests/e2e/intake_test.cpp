@@ -1,7 +1,8 @@
 // End-to-end tests of document intake: what reaches the rules is what the
 // document holds. LaTeX text layers with decomposed umlauts read like their
 // Markdown source, without OCR; a diaeresis shown as a symbol is no damage;
-// XHTML is read as HTML; text files reach the rules as written, a stray NUL
+// XHTML is read as HTML, the shell prompts of its code blocks naming no
+// section; text files reach the rules as written, a stray NUL
 // included; and marker-shaped text of a document never changes its pages,
 // whichever reader brought it.
 #include <gmock/gmock.h>
@@ -141,6 +142,23 @@ TEST_F(KorvaneTest, XhtmlIsReadAsHtml) {
       EXPECT_THAT(f.context, Not(HasSubstr(markup))) << f.rule;
     }
   }
+}
+
+// The manual's shell prompts ("# apt-get update") become lines of fenced
+// code blocks: they are code, so they name no section and the outline goes
+// from "## 1.2." to "### 1.2.1." without a skipped level.
+TEST_F(KorvaneTest, PromptsInCodeBlocksAreNoHeadings) {
+  const Outcome run = sandbox_.Korvane({sandbox_.CopyFixture("kapitel.de.xhtml", "kapitel.de.html").string()});
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  const std::vector<Seen> seen = FindingsOf(run.out);
+  EXPECT_THAT(seen, Contains(AllOf(Field(&Seen::context, HasSubstr("den Dateimanager — ein Werkzeug")),
+                                   Field(&Seen::section, "1.1. Pakete installieren"))));
+  EXPECT_THAT(seen, Contains(AllOf(Field(&Seen::context, HasSubstr("Benutzer fisch — und nur")),
+                                   Field(&Seen::section, "1.2.1. sudo einrichten"))));
+  EXPECT_THAT(seen, Not(Contains(Field(&Seen::rule, "skipping-heading-levels")))) << run.out;
+  const std::vector<std::string> headings = {"Kapitel 1. Erste Schritte an der Konsole", "1.1. Pakete installieren",
+                                             "1.2. Das root-Konto", "1.2.1. sudo einrichten"};
+  for (const Seen& f : seen) EXPECT_THAT(headings, Contains(f.section)) << f.rule << " " << f.context;
 }
 
 // Blank lines and blanks at line ends reach the rules: two blank lines end

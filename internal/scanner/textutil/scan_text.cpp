@@ -17,8 +17,12 @@ std::int64_t ScanText::stripped_word_count() const {
   return stripped_words_.Get([this] { return CountWords(bold_stripped().Text); });
 }
 
+const SpanSet& ScanText::fenced_blocks() const {
+  return fenced_.Get([this] { return BuildFencedBlocks(view()); });
+}
+
 const SpanSet& ScanText::code_spans() const {
-  return code_.Get([this] { return BuildCodeSpans(view()); });
+  return code_.Get([this] { return BuildCodeSpans(view(), fenced_blocks()); });
 }
 
 scanner::SharedString ScanText::Part(std::string_view part) const {

@@ -16,11 +16,12 @@
 namespace korvane::textutil {
 
 // The text that scanners scan, with what many of them derive from it alike:
-// its lines, its text without bold markers and that text's word count, and
-// its code spans. Each is made by its first caller while the others wait,
-// and kept while this object lives. An analysis builds one and hands it to
-// every scanner and to the structure parse; on a text of a megabyte each
-// derivation made once instead of per scanner saves a megabyte and a pass.
+// its lines, its text without bold markers and that text's word count, its
+// fenced code blocks and its code spans. Each is made by its first caller
+// while the others wait, and kept while this object lives. An analysis
+// builds one and hands it to every scanner and to the structure parse; on a
+// text of a megabyte each derivation made once instead of per scanner saves
+// a megabyte and a pass.
 // The parts that findings keep (Part) share the text's bytes.
 class ScanText {
  public:
@@ -39,8 +40,14 @@ class ScanText {
   const BoldStripped& bold_stripped() const;
   // CountWords of bold_stripped().Text.
   std::int64_t stripped_word_count() const;
-  // BuildCodeSpans of the text.
+  // BuildFencedBlocks of the text.
+  const SpanSet& fenced_blocks() const;
+  // BuildCodeSpans of the text, made from fenced_blocks().
   const SpanSet& code_spans() const;
+  // Whether the line at `line_offset` lies in a fenced code block. Such a
+  // line is code as the document shows it: a line there that looks like a
+  // heading ("# apt-get install vim", a prompt) is no heading.
+  bool InFencedBlock(std::int64_t line_offset) const { return fenced_blocks().Contains(line_offset); }
 
   // `part`, a part of the text, as a string of its own that shares the
   // text's bytes; a view that does not lie within the text is copied.
@@ -66,6 +73,7 @@ class ScanText {
   Lazy<std::vector<Line>> lines_;
   Lazy<BoldStripped> stripped_;
   Lazy<std::int64_t> stripped_words_;
+  Lazy<SpanSet> fenced_;
   Lazy<SpanSet> code_;
 };
 

@@ -22,7 +22,7 @@ bool SameLines(const std::vector<Line>& a, const std::vector<Line>& b) {
 // what the plain function gives, and points into the shared text.
 TEST(ScanTextTest, EachDerivationIsMadeOnceForAllThreads) {
   const scanner::SharedString shared(
-      std::string("# **Titel**\n\nEin **fettes** Wort und `code` [Link](http://x.y/z)\n"));
+      std::string("# **Titel**\n\nEin **fettes** Wort und `code` [Link](http://x.y/z)\n```\n# root\n```\n"));
   const ScanText text(shared);
   EXPECT_EQ(text.view().data(), shared.view().data());
   struct Seen {
@@ -30,13 +30,15 @@ TEST(ScanTextTest, EachDerivationIsMadeOnceForAllThreads) {
     const BoldStripped* stripped;
     std::int64_t words;
     const SpanSet* code;
+    const SpanSet* fenced;
   };
   std::vector<Seen> seen(4);
   {
     std::vector<std::jthread> threads;
     for (Seen& s : seen) {
       threads.emplace_back([&] {
-        s = {&text.lines(), &text.bold_stripped(), text.stripped_word_count(), &text.code_spans()};
+        s = {&text.lines(), &text.bold_stripped(), text.stripped_word_count(), &text.code_spans(),
+             &text.fenced_blocks()};
       });
     }
   }
@@ -44,6 +46,7 @@ TEST(ScanTextTest, EachDerivationIsMadeOnceForAllThreads) {
     EXPECT_EQ(s.lines, &seen[0].lines[0]);
     EXPECT_EQ(s.stripped, seen[0].stripped);
     EXPECT_EQ(s.code, seen[0].code);
+    EXPECT_EQ(s.fenced, seen[0].fenced);
     EXPECT_EQ(s.words, CountWords(StripBold(shared).Text));
   }
   EXPECT_TRUE(SameLines(text.lines(), SplitLines(shared)));
@@ -52,6 +55,8 @@ TEST(ScanTextTest, EachDerivationIsMadeOnceForAllThreads) {
   EXPECT_EQ(text.bold_stripped().Markers, StripBold(shared).Markers);
   ASSERT_FALSE(text.code_spans().spans().empty());
   EXPECT_EQ(text.code_spans().spans(), BuildCodeSpans(shared).spans());
+  ASSERT_FALSE(text.fenced_blocks().spans().empty());
+  EXPECT_EQ(text.fenced_blocks().spans(), BuildFencedBlocks(shared).spans());
 }
 
 // A part shares the text's bytes and keeps them alive after the ScanText

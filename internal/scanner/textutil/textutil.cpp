@@ -137,21 +137,9 @@ void AddBareUrls(std::string_view text, std::vector<Span>& spans) {
   }
 }
 
-bool IsWordChar(char32_t r) { return !unicode::IsSpace(r) && !IsPunctuation(r); }
-
-}  // namespace
-
-bool SpanSet::Contains(std::int64_t offset) const {
-  auto it = std::ranges::upper_bound(spans_, offset, {}, &Span::End);
-  return it != spans_.end() && it->Start <= offset;
-}
-
-SpanSet BuildCodeSpans(std::string_view text) {
-  std::vector<Span> spans;
-  AddFencedBlocks(text, spans);
-  AddInlineCode(text, spans);
-  AddLinkTargets(text, spans);
-  AddBareUrls(text, spans);
+// Sorted by start, the larger end first, and merged where spans overlap
+// or touch.
+SpanSet Merge(std::vector<Span> spans) {
   if (spans.empty()) return SpanSet();
   std::ranges::sort(
       spans, [](const Span& a, const Span& b) { return a.Start != b.Start ? a.Start < b.Start : a.End > b.End; });
@@ -164,6 +152,31 @@ SpanSet BuildCodeSpans(std::string_view text) {
     }
   }
   return SpanSet(std::move(merged));
+}
+
+bool IsWordChar(char32_t r) { return !unicode::IsSpace(r) && !IsPunctuation(r); }
+
+}  // namespace
+
+bool SpanSet::Contains(std::int64_t offset) const {
+  auto it = std::ranges::upper_bound(spans_, offset, {}, &Span::End);
+  return it != spans_.end() && it->Start <= offset;
+}
+
+SpanSet BuildFencedBlocks(std::string_view text) {
+  std::vector<Span> spans;
+  AddFencedBlocks(text, spans);
+  return Merge(std::move(spans));
+}
+
+SpanSet BuildCodeSpans(std::string_view text) { return BuildCodeSpans(text, BuildFencedBlocks(text)); }
+
+SpanSet BuildCodeSpans(std::string_view text, const SpanSet& fenced) {
+  std::vector<Span> spans = fenced.spans();
+  AddInlineCode(text, spans);
+  AddLinkTargets(text, spans);
+  AddBareUrls(text, spans);
+  return Merge(std::move(spans));
 }
 
 BoldStripped StripBold(std::string_view text) {

@@ -35,6 +35,12 @@ class SpanSet {
 // The code spans in which most rules ignore hits: fenced blocks, inline
 // code, inline-link targets and bare http(s) URLs, merged.
 SpanSet BuildCodeSpans(std::string_view text);
+// The same, given the text's fenced blocks (BuildFencedBlocks of it).
+SpanSet BuildCodeSpans(std::string_view text, const SpanSet& fenced);
+
+// The fenced code blocks alone, from the opening fence line to just after
+// the closing one (or the end of the text when none closes the block).
+SpanSet BuildFencedBlocks(std::string_view text);
 
 // A text with its "**" markers removed and where they stood.
 struct BoldStripped {

@@ -57,6 +57,16 @@ TEST(BuildCodeSpansTest, LinksAndUrls) {
   EXPECT_TRUE(Spans("HTTPS://x.org").empty());
 }
 
+// The fenced blocks alone: no inline code, link target or URL, and two
+// blocks that touch are one span; the code spans made from them are the
+// code spans of the text.
+TEST(BuildFencedBlocksTest, FencedBlocksAlone) {
+  const std::string text = "`a` https://x.y\n```\n# root\n```\n~~~\nb\n~~~\n[l](z) `c`\n";
+  EXPECT_THAT(BuildFencedBlocks(text).spans(), ElementsAre(Span{16, 41}));
+  EXPECT_EQ(BuildCodeSpans(text, BuildFencedBlocks(text)).spans(), Spans(text));
+  EXPECT_TRUE(BuildFencedBlocks("`a` und ``b``\n").spans().empty());
+}
+
 TEST(SpanSetTest, MergeAndContains) {
   // [0,5) inline code touching the URL [5,..) merges.
   SpanSet set = BuildCodeSpans("`abc`https://a.b c");

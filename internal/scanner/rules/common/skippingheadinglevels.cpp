@@ -24,7 +24,8 @@ constexpr std::size_t kFragmentCut = 80;  // bytes
 
 // Walks the outline line by line. With page markers present, page 1 is
 // taken for a title page and table of contents, whose headings are never
-// reported but still set the level.
+// reported but still set the level. Lines in fenced code blocks are code:
+// they set no level, but their page markers still turn the page.
 class HeadingWalk {
  public:
   explicit HeadingWalk(const textutil::ScanText& text)
@@ -43,6 +44,7 @@ class HeadingWalk {
       SetPage(trimmed);
       return;
     }
+    if (text_.InFencedBlock(line.Offset)) return;  // a prompt or comment, no heading
     if (std::optional<regex::Match> m = regex::Find(*kHeading, trimmed)) {
       std::string_view hashes = m->Text(trimmed, 1);
       std::string_view title = m->Text(trimmed, 2);

@@ -39,6 +39,17 @@ TEST(SkippingHeadingLevelsTest, Skips) {
       {"three dots are no leader", "# Titel\n### Und dann...", {{kID, Confidence::kMedium, 8, 15, "### Und dann..."}}},
       {"seven hashes and hashes before text are no heading", "# Titel\n####### Sieben\n#Wort\n## Teil", {}},
       {"tab after hashes", "# Titel\n###\tTeil", {{kID, Confidence::kMedium, 8, 8, "### Teil"}}},
+      // A line in a fenced block is code: a shell prompt "# ..." there sets
+      // no level, while a page marker there still turns the page.
+      {"prompt in a fence", "## Pakete\n```\n# apt-get install mc vim\n```\n### Teil", {}},
+      {"indented prompt in a fence", "## Pakete\n```\n  # root\n```\n### Teil", {}},
+      {"hashes alone in a fence", "## Pakete\n```\n#\n```\n### Teil", {}},
+      {"heading after a fence", "# Titel\n```\n## x\n```\n### Teil", {{kID, Confidence::kMedium, 21, 8, "### Teil"}}},
+      {"fence never closed", "## Pakete\n```\n# root\n### Teil\n#### Mehr", {}},
+      {"tilde fence, backticks inside", "## Pakete\n~~~\n# root\n```\n~~~\n### Teil", {}},
+      {"marker in a fence turns the page",
+       "<!-- page 1 -->\n# A\n```\n<!-- page 2 -->\n```\n### B",
+       {{kID, Confidence::kMedium, 44, 5, "### B"}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HitsOf(rule, c.text), c.want) << c.name;

@@ -20,8 +20,6 @@ const regex::Pattern kUnderscores(R"(^\s*_[\s_]*_[\s_]*_[\s_]*$)");
 
 constexpr std::size_t kHeadingLookahead = 3;
 
-bool IsHeading(std::string_view trimmed) { return regex::Contains(*kHeadingStart, trimmed); }
-
 bool IsPageMarkerLine(std::string_view trimmed) { return regex::Contains(textutil::PageMarkerLinePattern(), trimmed); }
 
 // Three or more of one of "-", "*", "_", with only white space around them.
@@ -49,19 +47,39 @@ FrontMatter DetectYAMLFrontmatter(const std::vector<std::string_view>& trimmed) 
   return {};
 }
 
+// The text's lines in trimmed form, and which of them are headings: a
+// heading-shaped line in a fenced code block is code, such as a prompt.
+class TrimmedLines {
+ public:
+  explicit TrimmedLines(const textutil::ScanText& text) : text_(text) {
+    trimmed_.reserve(text.lines().size());
+    for (const textutil::Line& line : text.lines()) trimmed_.push_back(unicode::TrimSpace(line.Text));
+  }
+  const std::vector<std::string_view>& trimmed() const { return trimmed_; }
+  bool IsHeading(std::size_t i) const {
+    return regex::Contains(*kHeadingStart, trimmed_[i]) && !text_.InFencedBlock(text_.lines()[i].Offset);
+  }
+
+ private:
+  const textutil::ScanText& text_;
+  std::vector<std::string_view> trimmed_;
+};
+
 // A dash line right under a text line and before a blank line (or the end)
 // makes that text a heading rather than a rule.
-bool IsSetextUnderline(const std::vector<std::string_view>& trimmed, std::size_t i) {
+bool IsSetextUnderline(const TrimmedLines& lines, std::size_t i) {
+  const std::vector<std::string_view>& trimmed = lines.trimmed();
   if (!regex::Contains(*kDashBreak, trimmed[i]) || i == 0) return false;
   std::string_view above = trimmed[i - 1];
-  if (above.empty() || IsHeading(above) || IsThematicBreak(above) || IsPageMarkerLine(above)) return false;
+  if (above.empty() || lines.IsHeading(i - 1) || IsThematicBreak(above) || IsPageMarkerLine(above)) return false;
   return i + 1 == trimmed.size() || trimmed[i + 1].empty();
 }
 
-bool FollowedByHeading(const std::vector<std::string_view>& trimmed, std::size_t i) {
+bool FollowedByHeading(const TrimmedLines& lines, std::size_t i) {
+  const std::vector<std::string_view>& trimmed = lines.trimmed();
   for (std::size_t j = i + 1; j < trimmed.size() && j <= i + kHeadingLookahead; ++j) {
     if (trimmed[j].empty() || IsPageMarkerLine(trimmed[j])) continue;
-    return IsHeading(trimmed[j]);
+    return lines.IsHeading(j);
   }
   return false;
 }
@@ -77,16 +95,15 @@ std::vector<std::string> ThematicBreak::Languages() const { return {}; }
 
 StatusOr<std::vector<scanner::Finding>> ThematicBreak::Scan(const Context&, const textutil::ScanText& text) const {
   const std::vector<textutil::Line>& lines = text.lines();
-  std::vector<std::string_view> trimmed;
-  trimmed.reserve(lines.size());
-  for (const textutil::Line& line : lines) trimmed.push_back(unicode::TrimSpace(line.Text));
+  const TrimmedLines trimmed_lines(text);
+  const std::vector<std::string_view>& trimmed = trimmed_lines.trimmed();
   const FrontMatter front = DetectYAMLFrontmatter(trimmed);
   std::vector<scanner::Finding> findings;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto index = static_cast<std::int64_t>(i);
     if (index == front.open || index == front.close) continue;
-    if (!IsThematicBreak(trimmed[i]) || IsSetextUnderline(trimmed, i)) continue;
-    const bool before_heading = FollowedByHeading(trimmed, i);
+    if (!IsThematicBreak(trimmed[i]) || IsSetextUnderline(trimmed_lines, i)) continue;
+    const bool before_heading = FollowedByHeading(trimmed_lines, i);
     findings.push_back(textutil::NewFinding(
         text, 200,
         {.ScannerID = "thematic-break",

@@ -66,6 +66,7 @@ TEST(ThematicBreakTest, FrontMatterAndSetextUnderlines) {
       {"under a page marker", "<!-- page 2 -->\n---\n\nText", {16}},
       {"under another break", "***\n---\n\nText", {0, 4}},
       {"inside a fence", "```\n---\n```", {4}},
+      {"under a prompt in a fence, which is code, not a heading", "```\n# root\n---\n\n```", {}},
   };
   for (const Case& c : cases) {
     std::vector<std::int64_t> offsets;
@@ -88,6 +89,10 @@ TEST(ThematicBreakTest, HeadingAfterTheBreak) {
       {"text first", "Text\n\n---\n\nText\n## Abschnitt", false},
       {"hashes without blank", "Text\n\n---\n\n##Abschnitt", false},
       {"nothing after", "Text\n\n---\n", false},
+      // In a fenced block a line "# ..." is code (a prompt), never a heading.
+      {"prompt in a fence", "```\n---\n# apt-get update\n```", false},
+      {"prompt in a fence never closed", "~~~\n---\n# root", false},
+      {"heading after the fence", "```\n# root\n```\n---\n## Abschnitt", true},
   };
   for (const Case& c : cases) {
     std::vector<scanner::Finding> findings = ScanOf(rule, c.text);

@@ -170,11 +170,15 @@ struct Violation {
   std::int64_t offset;
 };
 
+// A heading-shaped line in a fenced code block is code (a prompt, a
+// comment), not a heading.
 std::vector<Violation> Violations(const textutil::ScanText& text) {
   std::vector<Violation> out;
   for (const textutil::Line& line : text.lines()) {
     const std::optional<regex::Match> m = regex::Find(*kHeading, line.Text);
-    if (m && HasEnglishTitleCase(m->Text(line.Text, 1))) out.push_back({line.Text, line.Offset});
+    if (m && HasEnglishTitleCase(m->Text(line.Text, 1)) && !text.InFencedBlock(line.Offset)) {
+      out.push_back({line.Text, line.Offset});
+    }
   }
   return out;
 }

@@ -72,11 +72,35 @@ TEST(HeadingCapitalisationTest, ConfidenceGrowsWithTheNumberOfHeadings) {
     Confidence confidence;
   } cases[] = {{1, Confidence::kLow}, {2, Confidence::kMedium}, {3, Confidence::kMedium}, {4, Confidence::kHigh}};
   for (const auto& c : cases) {
-    std::string text = "```\n";  // code blocks are tested like any other lines
+    std::string text;
     for (int i = 0; i < c.headings; ++i) text += "## Kapitel " + std::to_string(i) + " Und Mehr\ntext\n";
     auto fs = ScanOf(kHeadings, text);
     ASSERT_EQ(fs.size(), static_cast<std::size_t>(c.headings));
     for (const Finding& f : fs) EXPECT_EQ(f.Confidence, c.confidence);
+  }
+}
+
+// A heading-shaped line in a fenced block is code (a prompt, a comment):
+// it is not reported and does not raise the confidence of the headings.
+TEST(HeadingCapitalisationTest, FencedBlocksHoldNoHeadings) {
+  const std::string comments = "# Die Liste Der Pakete\n# Holt Die Daten\n# Prüft Den Schlüssel\n";
+  const struct {
+    std::string_view name;
+    std::string text;
+    std::vector<std::int64_t> offsets;
+  } cases[] = {
+      {"comments in a fence", "```sh\n" + comments + "```\n## Die Rolle Der Medien\n", {74}},
+      {"comments in a tilde fence", "~~~\n" + comments + "~~~\n## Die Rolle Der Medien\n", {72}},
+      {"fence never closed", "## Die Rolle Der Medien\n```\n" + comments, {0}},
+      {"heading after the fence", "```\n# x\n```\n## Die Rolle Der Medien\n", {12}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::int64_t> offsets;
+    for (const Finding& f : ScanOf(kHeadings, c.text)) {
+      offsets.push_back(f.Offset);
+      EXPECT_EQ(f.Confidence, Confidence::kLow) << c.name;
+    }
+    EXPECT_EQ(offsets, c.offsets) << c.name;
   }
 }
 
