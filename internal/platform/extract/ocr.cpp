@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "internal/platform/extract/ocr_languages.h"
 #include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/extract/pixel_budget.h"
 #include "internal/platform/limits/limits.h"
@@ -251,12 +252,10 @@ StatusOr<PageReading> RecognisePage(Engine& engine, const PageImages& source, in
   });
 }
 
-// The Debian package that brings a Tesseract language: "chi_sim" comes
-// with tesseract-ocr-chi-sim.
-std::string DebianPackage(std::string_view language) {
-  std::string package = "tesseract-ocr-";
-  for (char c : language) package += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return package;
+// What brings a language that is not installed, if anything does.
+std::string WhereToGet(const std::string& language) {
+  if (auto package = DebianPackage(language)) return "the Debian package " + *package + " brings it";
+  return "\"" + language + "\" is not a Tesseract language";
 }
 
 }  // namespace
@@ -279,7 +278,7 @@ Status CheckLanguage(const std::string& language) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(TessdataDir() + "/" + part + ".traineddata", ec)) {
       return Fail("OCR language \"" + part + "\" is not installed (no " + part + ".traineddata in " + TessdataDir() +
-                  "; the Debian package " + DebianPackage(part) + " brings it)");
+                  "; " + WhereToGet(part) + ")");
     }
     start = end + 1;
   }
