@@ -154,6 +154,27 @@ TEST_F(OcrTest, PaddleOcrIsServedByTesseract) {
               Contains("DEBUG no PaddleOCR engine on this system, Tesseract serves the paddleocr backend"));
 }
 
+// A LaTeX page (Latin Modern) with spaced en dashes in its first paragraph
+// and em dashes in its second (testdata/latex_dashes.tex), scanned at 150
+// and 300 dpi: Tesseract reads most of its en dashes as em dashes, and no
+// Debian model of it knows the en dash.
+TEST(OcrDashTest, EachDashIsTheOnePrinted) {
+  for (const char* dpi : {"150", "300"}) {
+    const std::string page = std::string(KORVANE_EXTRACT_TESTDATA) + "/latex_dashes_" + dpi + "dpi.png";
+    auto r = Extract(Context::Background(), page, OcrSettingsFor("deu"));
+    ASSERT_TRUE(r) << r.error().message();
+    const std::size_t second = r->content.find("Der Chef");
+    ASSERT_NE(second, std::string::npos) << dpi << ": " << r->content;
+    const std::string en_dashes = r->content.substr(0, second), em_dashes = r->content.substr(second);
+    EXPECT_THAT(en_dashes, Not(HasSubstr("—"))) << dpi << ": " << r->content;
+    EXPECT_THAT(em_dashes, Not(HasSubstr("–"))) << dpi << ": " << r->content;
+    if (std::string(dpi) == "300") {
+      EXPECT_THAT(en_dashes, HasSubstr("Sommer – so sagte er – war")) << r->content;
+      EXPECT_THAT(em_dashes, HasSubstr("schief — aber")) << r->content;
+    }
+  }
+}
+
 TEST(CheckLanguageTest, Cases) {
   EXPECT_TRUE(CheckLanguage("deu"));
   EXPECT_TRUE(CheckLanguage("deu+eng+fra"));
