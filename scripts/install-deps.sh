@@ -15,7 +15,7 @@ packages=(
   libre2-dev libutf8proc-dev libcli11-dev libfmt-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev libkainjow-mustache-dev libmagic-dev
   # document extraction
-  libpoppler-cpp-dev poppler-utils pandoc
+  libpoppler-cpp-dev libpoppler-private-dev poppler-utils pandoc
   libtesseract-dev libleptonica-dev libtiff-dev
   tesseract-ocr tesseract-ocr-deu tesseract-ocr-eng tesseract-ocr-fra
   # PDF report (Symbola draws emoji quoted from documents; pypdf joins the
