@@ -86,7 +86,8 @@ PageReading ReadPage(const std::vector<OcrWord>& words) {
 bool PoorlyRead(const PageReading& reading) {
   if (reading.unread_ink > kMaxUnreadInk) return true;
   return reading.characters >= kMinCharactersForShare &&
-         static_cast<double>(reading.confident_characters) < kMinConfidentShare * static_cast<double>(reading.characters);
+         static_cast<double>(reading.confident_characters) <
+             kMinConfidentShare * static_cast<double>(reading.characters);
 }
 
 PageReading& Better(PageReading& a, PageReading& b) { return b.confident_characters > a.confident_characters ? b : a; }
