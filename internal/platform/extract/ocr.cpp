@@ -216,7 +216,10 @@ class Engine {
       int left = 0, top = 0, right = 0, bottom = 0;
       tesseract_.iterator_bounding_box(layout, tesseract::RIL_WORD, &left, &top, &right, &bottom);
       std::string word = text.get();
-      if (HasWideDash(word)) word = WithPrintedDashes(Symbols(it.get()), grey.view(), BodyHeight(it.get(), dpi));
+      if (HasWideDash(word)) {
+        word = WithPrintedDashes(Symbols(it.get()), {left, top, right - 1, bottom - 1}, grey.view(),
+                                 BodyHeight(it.get(), dpi));
+      }
       words.push_back({.text = std::move(word),
                        .confidence = tesseract_.iterator_confidence(it.get(), tesseract::RIL_WORD),
                        .starts_line = tesseract_.iterator_is_at_beginning_of(layout, tesseract::RIL_TEXTLINE) != 0,

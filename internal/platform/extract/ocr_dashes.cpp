@@ -24,6 +24,9 @@ constexpr double kMaxDashThickness = 1.0 / 3;
 // How far past Tesseract's box a dash may reach, against the line's body:
 // its box can hold as little as a third of a thin dash.
 constexpr double kDashReach = 1.5;
+// Where a dash is sought among letters, ink is what is darker than this
+// share of the way from the darkest ink to the paper.
+constexpr double kSeekDepth = 0.75;
 // Ink and paper must differ by this much for the ink to be measured (in
 // the dark corner of a photo they differ by 13).
 constexpr int kMinContrast = 12;
@@ -33,7 +36,9 @@ bool IsDash(std::string_view text) { return text == kHyphen || text == kEnDash |
 // The region of the page around a box, and which of its pixels are ink.
 class InkMask {
  public:
-  InkMask(const GreyView& image, const PixelBox& box, double body_height) {
+  // Ink is what is darker than `depth` of the way from the box's ink to
+  // the paper.
+  InkMask(const GreyView& image, const PixelBox& box, double body_height, double depth) {
     const int reach = static_cast<int>(std::ceil(kDashReach * body_height));
     const int pad = static_cast<int>(std::ceil(body_height / 4));
     left_ = std::max(0, box.left - reach);
@@ -56,7 +61,7 @@ class InkMask {
     std::nth_element(in_box.begin(), ink_at, in_box.end());
     const int ink = *ink_at;
     if (paper - ink < kMinContrast) return;
-    const int threshold = (paper + ink) / 2;
+    const int threshold = ink + static_cast<int>(depth * (paper - ink));
     dark_.resize(static_cast<std::size_t>(width() * height()));
     for (int y = top_; y <= bottom_; ++y)
       for (int x = left_; x <= right_; ++x) dark_[Index(x, y)] = image.At(x, y) < threshold;
@@ -94,6 +99,26 @@ class InkMask {
   std::vector<bool> dark_;
 };
 
+// The box of the widest dash-shaped ink that reaches into `box`.
+std::optional<PixelBox> WidestDash(const GreyView& image, const PixelBox& box, double body_height, double depth) {
+  if (body_height <= 0) return std::nullopt;
+  InkMask mask(image, box, body_height, depth);
+  if (!mask.measurable()) return std::nullopt;
+  const double max_thickness = std::max(2.0, kMaxDashThickness * body_height);
+  std::optional<PixelBox> widest;
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x) {
+      if (!mask.Dark(x, y)) continue;
+      const PixelBox ink = mask.TakeComponent(x, y);
+      const int width = ink.right - ink.left + 1, thickness = ink.bottom - ink.top + 1;
+      // Ink that runs out of the region is a rule or a line, not a dash.
+      const bool inside = ink.left > mask.left() && ink.right < mask.right();
+      if (!inside || thickness > max_thickness || width < 2 * thickness) continue;
+      if (!widest || width > widest->right - widest->left + 1) widest = ink;
+    }
+  return widest;
+}
+
 }  // namespace
 
 int GreyView::At(int x, int y) const {
@@ -103,22 +128,10 @@ int GreyView::At(int x, int y) const {
 }
 
 std::optional<InkSpan> DashInk(const GreyView& image, const PixelBox& box, double body_height) {
-  if (body_height <= 0) return std::nullopt;
-  InkMask mask(image, box, body_height);
-  if (!mask.measurable()) return std::nullopt;
-  const double max_thickness = std::max(2.0, kMaxDashThickness * body_height);
-  std::optional<InkSpan> widest;
-  for (int y = box.top; y <= box.bottom; ++y)
-    for (int x = box.left; x <= box.right; ++x) {
-      if (!mask.Dark(x, y)) continue;
-      const PixelBox ink = mask.TakeComponent(x, y);
-      const int width = ink.right - ink.left + 1, thickness = ink.bottom - ink.top + 1;
-      // Ink that runs out of the region is a rule or a line, not a dash.
-      const bool inside = ink.left > mask.left() && ink.right < mask.right();
-      if (!inside || thickness > max_thickness || width < 2 * thickness) continue;
-      if (!widest || width > widest->right - widest->left + 1) widest = InkSpan{ink.left, ink.right};
-    }
-  return widest;
+  // Halfway between ink and paper: the width that the eye sees.
+  auto dash = WidestDash(image, box, body_height, 0.5);
+  if (!dash) return std::nullopt;
+  return InkSpan{dash->left, dash->right};
 }
 
 std::string_view DashOfWidth(int width, double body_height) {
@@ -129,7 +142,8 @@ bool HasWideDash(std::string_view word) {
   return word.find(kEnDash) != std::string_view::npos || word.find(kEmDash) != std::string_view::npos;
 }
 
-std::string WithPrintedDashes(const std::vector<OcrSymbol>& symbols, const GreyView& image, double body_height) {
+std::string WithPrintedDashes(const std::vector<OcrSymbol>& symbols, const PixelBox& word_box, const GreyView& image,
+                              double body_height) {
   std::string word;
   for (std::size_t i = 0; i < symbols.size();) {
     if (!IsDash(symbols[i].text)) {
@@ -143,6 +157,17 @@ std::string WithPrintedDashes(const std::vector<OcrSymbol>& symbols, const GreyV
     for (; end < symbols.size() && IsDash(symbols[end].text); ++end) {
       wide |= symbols[end].text != kHyphen;
       inks.push_back(DashInk(image, symbols[end].box, body_height));
+    }
+    // Tesseract may put a dash's box beside it, on the comma of "–," and
+    // even its word's box beside it: the dash is near. Among letters,
+    // whose darkness would hide a thin dash, it is sought closer to the
+    // paper's lightness, then measured on its own.
+    if (wide && std::none_of(inks.begin(), inks.end(), [](const auto& ink) { return ink.has_value(); })) {
+      const int near = static_cast<int>(std::ceil(body_height));
+      const PixelBox around{word_box.left - near, word_box.top, word_box.right + near, word_box.bottom};
+      if (auto dash = WidestDash(image, around, body_height, kSeekDepth)) {
+        inks.front() = DashInk(image, *dash, body_height);
+      }
     }
     // A part too faint to measure (the end of a thin dash) joins the rest.
     const auto measured = std::find_if(inks.begin(), inks.end(), [](const auto& ink) { return ink.has_value(); });

@@ -50,8 +50,11 @@ std::string_view DashOfWidth(int width, double body_height);
 
 // The word that `symbols` spell, each dash read as "–" or "—" being the one
 // that its ink's width shows; a dash read as several symbols ("-—") becomes
-// one. A dash whose ink cannot be measured stays as read.
-std::string WithPrintedDashes(const std::vector<OcrSymbol>& symbols, const GreyView& image, double body_height);
+// one. Where a dash's own box holds no dash, it is sought in and beside
+// the word's box (`word_box`). A dash whose ink cannot be measured stays
+// as read.
+std::string WithPrintedDashes(const std::vector<OcrSymbol>& symbols, const PixelBox& word_box, const GreyView& image,
+                              double body_height);
 
 // Whether the word holds a dash whose kind its width decides.
 bool HasWideDash(std::string_view word);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -144,7 +145,28 @@ TEST(WithPrintedDashesTest, EachDashIsTheOneItsWidthShows) {
       {"NoDash", {{"a", {10, 30, 15, 40}}, {"b", {16, 30, 20, 40}}}, "ab"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WithPrintedDashes(c.symbols, canvas.view(), kBody), c.word) << c.name;
+    PixelBox word = c.symbols.front().box;
+    for (const OcrSymbol& s : c.symbols) {
+      word = {std::min(word.left, s.box.left), std::min(word.top, s.box.top), std::max(word.right, s.box.right),
+              std::max(word.bottom, s.box.bottom)};
+    }
+    EXPECT_EQ(WithPrintedDashes(c.symbols, word, canvas.view(), kBody), c.word) << c.name;
+  }
+}
+
+// Tesseract gave the dash of "–, aber" the comma's box, and the word a
+// box that begins with the comma. A thin dash is light grey beside the
+// black comma.
+TEST(WithPrintedDashesTest, SeeksTheDashBesideItsBox) {
+  for (int dash_grey : {kBlack, 190}) {
+    Canvas canvas(200, 80);
+    // The dash, the comma and two stems of the next letters.
+    canvas.Fill({40, 35, 51, 36}, dash_grey).Fill({55, 38, 56, 42}, kBlack);
+    canvas.Fill({60, 30, 61, 42}, kBlack).Fill({64, 30, 65, 42}, kBlack);
+    const std::vector<OcrSymbol> symbols = {{"—", {55, 38, 56, 42}}, {",", {55, 38, 56, 42}}};
+    for (const PixelBox& word : {PixelBox{40, 30, 65, 42}, PixelBox{55, 30, 65, 42}}) {
+      EXPECT_EQ(WithPrintedDashes(symbols, word, canvas.view(), kBody), "–,") << dash_grey << " " << word.left;
+    }
   }
 }
 
