@@ -20,8 +20,9 @@
 #     @textlint-ja/textlint-rule-preset-ai-writing, time and peak memory;
 #     npm installs textlint into build/bench-textlint when it is not there;
 #   - --force-ocr on a 10-page image-only PDF against tesseract -l deu on
-#     its 10 page images (300 dpi grey, as korvane renders them) one after
-#     another, both with OMP_THREAD_LIMIT=1, and korvane's peak memory;
+#     its 10 page images (200 dpi grey JPEG, which korvane reads at their
+#     own resolution) one after another, both with OMP_THREAD_LIMIT=1, and
+#     korvane's peak memory;
 #   - a PDF report of about 2 000 findings against one of about 200, and
 #     the larger one's peak memory, summed over all its processes.
 #
@@ -97,9 +98,9 @@ make_markdown "$report_large" 38 0
 if [ "${LARGE_REPORT:-}" = 1 ]; then make_markdown "$report_huge" 380 0; fi
 
 # Ten pages of the long PDF as a scan (200 dpi JPEG), laid out by WeasyPrint
-# one image per page, and those pages as korvane renders them for OCR.
+# one image per page.
 if row ocr; then
-  mkdir -p "$scratch/scan" "$scratch/pages"
+  mkdir -p "$scratch/scan"
   pdftoppm -f 1 -l 10 -r 200 -gray -jpeg "$long" "$scratch/scan/p"
   {
     echo '<html><head><style>@page { size: A4; margin: 0 } img { width: 210mm; height: 297mm; display: block }</style></head><body>'
@@ -108,9 +109,8 @@ if row ocr; then
   } >"$scratch/scan.html"
   scanned=$scratch/scan-10-seiten.pdf
   weasyprint "$scratch/scan.html" "$scanned" 2>/dev/null
-  pdftoppm -r 300 -gray -png "$scanned" "$scratch/pages/p"
   cat >"$scratch/tesseract-pages.sh" <<EOF
-for page in "$scratch"/pages/p-*.png; do tesseract "\$page" - -l deu >/dev/null 2>&1; done
+for page in "$scratch"/scan/p-*.jpg; do tesseract "\$page" - -l deu >/dev/null 2>&1; done
 EOF
 fi
 

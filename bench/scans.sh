@@ -9,12 +9,18 @@
 #   rotated  the same, turned by 2 degrees
 #   photo    200 dpi, lit from one corner (down to a fifth of the light at
 #            the far one), low contrast, grain, slight perspective
+#   dark     200 dpi, a phone photo in dim light and out of focus (Gaussian
+#            blur, sigma 3.8 pixels), low contrast, slight perspective
 #
-# Each variant's pages make an image-only PDF (img2pdf). korvane scans the
-# text PDF and every variant, and the table shows, per variant, the findings
-# (rule and page) that the text version has and the variant lacks, and the
-# extra ones, HIGH ones marked; "HIGH kept" is the share of the text
-# version's HIGH findings that the variant has too.
+# Each variant's pages make an image-only PDF (img2pdf); "forced" is the
+# text PDF itself read with --force-ocr. Two more texts, a pupil's account
+# with spaced en dashes ("–") and no em dash, are set in a LaTeX font
+# (pdflatex, Latin Modern) and in DejaVu Serif: OCR must give them no em
+# dash. korvane scans the text PDF and every variant, and the table shows,
+# per variant, the findings (rule and page) that the text version has and
+# the variant lacks, and the extra ones, HIGH ones marked; "HIGH kept" is
+# the share of the text version's HIGH findings that the variant has too,
+# "em dash" the number of em-dash findings.
 #
 #   bench/scans.sh KORVANE [KEEP]
 #     KORVANE  the binary to measure
@@ -23,7 +29,8 @@
 # Goals: a clean scan gives the text version's findings on their pages; no
 # variant gives a HIGH finding that the text version lacks; the chatbot
 # essay keeps at least 90 % of its HIGH findings on every scan and 70 % on
-# the photo. Not part of the tests.
+# the photo; the dark photo is named in the warning of poorly read pages;
+# the texts with en dashes give no em-dash finding. Not part of the tests.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,7 +38,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 korvane=$(realpath "$1")
 keep=${2:+$(realpath -m "$2")}
 
-for tool in pandoc weasyprint pdftoppm convert img2pdf python3; do
+for tool in pandoc pdflatex weasyprint pdftoppm convert img2pdf python3; do
   command -v "$tool" >/dev/null || { echo "scans.sh: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -92,6 +99,40 @@ Es bleibt spannend zu beobachten, wie sich die Schule in den nächsten Jahren we
 Ich hoffe, das hilft! Wenn Sie weitere Fragen haben, lassen Sie es mich einfach wissen.
 EOF
 
+cat >"$scratch/dashes.md" <<'EOF'
+# Unser Ausflug ins Verkehrshaus
+
+Am Freitag fuhr unsere Klasse mit dem Zug nach Luzern – zum ersten Mal ohne unsere Eltern. Wir trafen uns um halb acht am Bahnhof, und Frau Keller zählte uns dreimal, bevor wir einsteigen durften.
+
+Im Verkehrshaus gab es mehr zu sehen, als wir an einem Tag schaffen konnten. Die alten Lokomotiven standen in einer riesigen Halle – manche davon über hundert Jahre alt. Ein Mann in einer blauen Uniform erklärte uns, wie eine Dampflok funktioniert. Er sprach schnell und mit vielen Fachwörtern, aber wir verstanden trotzdem das Wichtigste: Wasser wird heiss, der Dampf drückt, und die Räder drehen sich.
+
+## Der Flugsimulator
+
+Am meisten freute ich mich auf den Flugsimulator. Wir mussten lange anstehen – fast eine halbe Stunde –, aber das Warten lohnte sich. Ich durfte ein kleines Flugzeug über die Alpen steuern und landete am Schluss sogar auf der Piste. Mein Freund Luca stürzte zweimal ab und lachte jedes Mal so laut, dass die Leute hinter uns den Kopf schüttelten.
+
+Nach dem Mittagessen besuchten wir die Ausstellung über die Schifffahrt. Dort hing ein Modell eines Raddampfers, der früher auf dem Vierwaldstättersee fuhr. Frau Keller erzählte, dass ihr Grossvater auf einem solchen Schiff gearbeitet habe – als Heizer, der die Kohle in den Kessel schaufelte.
+
+## Zurück nach Hause
+
+Um vier Uhr mussten wir gehen, obwohl wir gerne geblieben wären. Im Zug waren alle müde, und es wurde ziemlich still. Ich schaute aus dem Fenster und dachte an den Flugsimulator – vielleicht werde ich später einmal Pilot. Zu Hause erzählte ich meinen Eltern alles, und mein Vater versprach, im Sommer noch einmal mit mir hinzufahren.
+EOF
+
+# latex_pdf SOURCE OUT: the Markdown file SOURCE set by pdflatex in Latin
+# Modern, as a thesis template sets it.
+latex_pdf() {
+  local dir
+  dir=$(mktemp -d)
+  {
+    printf '%s\n' '\documentclass[11pt,a4paper]{article}' '\usepackage[T1]{fontenc}' '\usepackage{lmodern}' \
+      '\usepackage[ngerman]{babel}' '\setcounter{secnumdepth}{0}' '\begin{document}'
+    pandoc --from markdown-smart-auto_identifiers --to latex "$1"
+    printf '%s\n' '\end{document}'
+  } >"$dir/text.tex"
+  (cd "$dir" && pdflatex -interaction=batchmode text.tex >/dev/null)
+  mv "$dir/text.pdf" "$2"
+  rm -rf "$dir"
+}
+
 # speckle.py PGM SHARE: sets SHARE of the grey image's pixels, chosen at
 # random (the same ones on every run), to black or white.
 cat >"$scratch/speckle.py" <<'EOF'
@@ -114,20 +155,22 @@ jpeg() {
   convert "$pgm" "$@" -density "$dpi" -units PixelsPerInch -quality 75 "${pgm%.pgm}.jpg"
 }
 
-# photo PGM: the page as a phone photographs it on a desk.
+# photo PGM LEVELS LIGHT GRAIN BLUR: the page as a phone photographs it on
+# a desk: ink and paper at LEVELS, under LIGHT (a radial gradient from the
+# top-left corner), with GRAIN, out of focus by BLUR.
 photo() {
   local pgm=$1 w h
   read -r w h < <(identify -format '%w %h\n' "$pgm")
-  jpeg "$pgm" 200 +level 18%,88% \
-    \( -size $((2 * w))x$((2 * h)) radial-gradient:white-gray20 -crop "${w}x${h}+0+0" +repage \) \
-    -compose multiply -composite -attenuate 0.15 +noise Gaussian -blur 0x0.7 -virtual-pixel edge \
+  jpeg "$pgm" 200 +level "$2" \
+    \( -size $((2 * w))x$((2 * h)) "radial-gradient:$3" -crop "${w}x${h}+0+0" +repage \) \
+    -compose multiply -composite -attenuate "$4" +noise Gaussian -blur "0x$5" -virtual-pixel edge \
     -distort Perspective "0,0 30,20  $w,0 $((w - 10)),40  0,$h 10,$((h - 30))  $w,$h $((w - 40)),$h"
 }
 
 # variant ESSAY NAME: the image-only PDF $scratch/ESSAY-NAME.pdf.
 variant() {
   local essay=$1 name=$2 dir=$scratch/$1-$2 dpi=150 pgm
-  [ "$name" = photo ] && dpi=200
+  case $name in photo | dark) dpi=200 ;; esac
   mkdir -p "$dir"
   pdftoppm -r "$dpi" -gray "$scratch/$essay-text.pdf" "$dir/p"
   for pgm in "$dir"/p-*.pgm; do
@@ -136,15 +179,21 @@ variant() {
       speckle) python3 "$scratch/speckle.py" "$pgm" 0.005 && jpeg "$pgm" "$dpi" ;;
       blur) jpeg "$pgm" "$dpi" -blur 0x1 ;;
       rotated) jpeg "$pgm" "$dpi" -background white -rotate 2 ;;
-      photo) photo "$pgm" ;;
+      photo) photo "$pgm" 18%,88% white-gray20 0.15 0.7 ;;
+      dark) photo "$pgm" 20%,70% gray45-gray40 0.05 3.8 ;;
     esac
   done
   img2pdf "$dir"/p-*.jpg -o "$scratch/$essay-$name.pdf"
 }
 
-variants=(clean speckle blur rotated photo)
-for essay in human chatbot; do
-  "$root/tools/make-samples.sh" pdf "$scratch/$essay.md" "$essay" "$scratch/$essay-text.pdf" 2>/dev/null
+variants=(clean speckle blur rotated photo dark)
+essays=(human chatbot latex dejavu)
+for essay in "${essays[@]}"; do
+  case $essay in
+    latex) latex_pdf "$scratch/dashes.md" "$scratch/$essay-text.pdf" ;;
+    dejavu) "$root/tools/make-samples.sh" pdf "$scratch/dashes.md" "$essay" "$scratch/$essay-text.pdf" 2>/dev/null ;;
+    *) "$root/tools/make-samples.sh" pdf "$scratch/$essay.md" "$essay" "$scratch/$essay-text.pdf" 2>/dev/null ;;
+  esac
   pids=()
   for name in "${variants[@]}"; do
     variant "$essay" "$name" &
@@ -154,10 +203,12 @@ for essay in human chatbot; do
 done
 
 # The plain output of each scan, and the seconds it took.
-for essay in human chatbot; do
-  for name in text "${variants[@]}"; do
+for essay in "${essays[@]}"; do
+  for name in text forced "${variants[@]}"; do
+    args=("$scratch/$essay-$name.pdf")
+    [ "$name" = forced ] && args=(--force-ocr "$scratch/$essay-text.pdf")
     start=$EPOCHREALTIME
-    "$korvane" --log-level error "$scratch/$essay-$name.pdf" >"$scratch/$essay-$name.out" 2>&1 || true
+    "$korvane" --log-level error "${args[@]}" >"$scratch/$essay-$name.out" 2>&1 || true
     echo "$start $EPOCHREALTIME" >"$scratch/$essay-$name.seconds"
   done
 done
@@ -166,11 +217,11 @@ if [ -n "$keep" ]; then
   cp "$scratch"/*.pdf "$scratch"/*.out "$keep/"
 fi
 
-python3 - "$scratch" "${variants[@]}" <<'EOF'
+python3 - "$scratch" "${essays[*]}" forced "${variants[@]}" <<'EOF'
 import re, sys
 from collections import Counter
 
-scratch, variants = sys.argv[1], sys.argv[2:]
+scratch, essays, variants = sys.argv[1], sys.argv[2].split(), sys.argv[3:]
 head = re.compile(r"^#\d+ +(\S+) +(\S+)$")
 
 
@@ -202,11 +253,11 @@ def show(counter):
     return ", ".join(items) or "-"
 
 
-for essay in ("human", "chatbot"):
+for essay in essays:
     text, _ = findings(f"{scratch}/{essay}-text.out")
     high = Counter({k: n for k, n in text.items() if k[2] == "HIGH"})
     print(f"\n{essay} essay: the text version has {sum(text.values())} findings, {sum(high.values())} HIGH")
-    print(f"{'variant':<9} {'findings':>8} {'HIGH':>5} {'HIGH kept':>10} {'extra HIGH':>11} {'seconds':>8}")
+    print(f"{'variant':<9} {'findings':>8} {'HIGH':>5} {'HIGH kept':>10} {'extra HIGH':>11} {'em dash':>8} {'seconds':>8}")
     details = []
     for name in ["text"] + variants:
         got, note = findings(f"{scratch}/{essay}-{name}.out")
@@ -216,7 +267,8 @@ for essay in ("human", "chatbot"):
         extra_high = sum(n for k, n in extra.items() if k[2] == "HIGH")
         start, end = map(float, open(f"{scratch}/{essay}-{name}.seconds").read().split())
         seconds = end - start
-        print(f"{name:<9} {sum(got.values()):>8} {sum(got_high.values()):>5} {kept:>10} {extra_high:>11} {seconds:>8.1f}")
+        em_dashes = sum(n for k, n in got.items() if k[0] == "em-dash")
+        print(f"{name:<9} {sum(got.values()):>8} {sum(got_high.values()):>5} {kept:>10} {extra_high:>11} {em_dashes:>8} {seconds:>8.1f}")
         if name != "text":
             details.append(f"  {name}: lacks {show(lacks)}; extra {show(extra)}" + (f"; output: {note}" if note else ""))
     print("\n".join(details))

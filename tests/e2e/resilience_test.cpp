@@ -119,8 +119,8 @@ std::string SmallImage(const Sandbox& sandbox) {
 }
 
 const std::string kLanguageMissing = "OCR language \"" + kLongLanguage + "\" is not installed (no " + kLongLanguage +
-                                     ".traineddata in " + KORVANE_TESSDATA_DIR + "; the Debian package tesseract-ocr-" +
-                                     kLongLanguage + " brings it)";
+                                     ".traineddata in " + KORVANE_TESSDATA_DIR + "; \"" + kLongLanguage +
+                                     "\" is not a Tesseract language)";
 const std::string kTooComplex =
     "document too large or too deeply nested to convert: pandoc exceeded its memory limit of 1024 MiB";
 

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "internal/platform/extract/ocr_dashes.h"
+#include "internal/platform/extract/ocr_languages.h"
 #include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/extract/pixel_budget.h"
 #include "internal/platform/limits/limits.h"
@@ -67,6 +69,39 @@ struct TessTextDeleter {
 struct IteratorDeleter {
   const TesseractApi* api;
   void operator()(TessResultIterator* it) const { api->iterator_delete(it); }
+};
+
+// The page in 8-bit grey, as the measure of dashes needs it, made on first
+// use: most pages have no dash.
+class GreyPage {
+ public:
+  GreyPage(const LeptonicaApi& leptonica, Pix* page) : leptonica_(leptonica), page_(page) {}
+
+  GreyView view() {
+    if (!made_) Make();
+    if (!grey_) return {};
+    return {.data = leptonica_.get_data(grey_),
+            .wpl = leptonica_.get_wpl(grey_),
+            .width = leptonica_.get_width(grey_),
+            .height = leptonica_.get_height(grey_)};
+  }
+
+ private:
+  void Make() {
+    made_ = true;
+    if (leptonica_.get_depth(page_) == 8 && !leptonica_.get_colormap(page_)) {
+      grey_ = page_;
+      return;
+    }
+    converted_.reset(leptonica_.convert_to_8(page_, 0));
+    grey_ = converted_.get();
+  }
+
+  const LeptonicaApi& leptonica_;
+  Pix* page_;
+  bool made_ = false;
+  Pix* grey_ = nullptr;
+  PixPtr converted_;
 };
 
 // Tesseract's thresholding methods: one threshold for the page, and one
@@ -139,7 +174,8 @@ class Engine {
       tesseract_.clear(text_.get());
       return Fail("Tesseract could not recognise the page");
     }
-    const std::vector<OcrWord> words = Words();
+    GreyPage grey(leptonica_, pix);
+    const std::vector<OcrWord> words = Words(grey, dpi);
     PageReading reading = ReadPage(words);
     reading.unread_ink = UnreadInk(words, leptonica_.get_width(pix));
     tesseract_.clear(text_.get());
@@ -168,7 +204,7 @@ class Engine {
     return area > 0 ? black / area : 0;
   }
 
-  std::vector<OcrWord> Words() const {
+  std::vector<OcrWord> Words(GreyPage& grey, int dpi) const {
     std::unique_ptr<TessResultIterator, IteratorDeleter> it(tesseract_.get_iterator(text_.get()), {&tesseract_});
     std::vector<OcrWord> words;
     if (!it) return words;
@@ -179,7 +215,12 @@ class Engine {
       if (!text) continue;
       int left = 0, top = 0, right = 0, bottom = 0;
       tesseract_.iterator_bounding_box(layout, tesseract::RIL_WORD, &left, &top, &right, &bottom);
-      words.push_back({.text = text.get(),
+      std::string word = text.get();
+      if (HasWideDash(word)) {
+        word = WithPrintedDashes(Symbols(it.get()), {left, top, right - 1, bottom - 1}, grey.view(),
+                                 BodyHeight(it.get(), dpi));
+      }
+      words.push_back({.text = std::move(word),
                        .confidence = tesseract_.iterator_confidence(it.get(), tesseract::RIL_WORD),
                        .starts_line = tesseract_.iterator_is_at_beginning_of(layout, tesseract::RIL_TEXTLINE) != 0,
                        .starts_paragraph = tesseract_.iterator_is_at_beginning_of(layout, tesseract::RIL_PARA) != 0,
@@ -189,6 +230,36 @@ class Engine {
                        .bottom = bottom});
     } while (tesseract_.iterator_next(it.get(), tesseract::RIL_WORD));
     return words;
+  }
+
+  // The symbols of the word at `word`.
+  std::vector<OcrSymbol> Symbols(const TessResultIterator* word) const {
+    std::unique_ptr<TessResultIterator, IteratorDeleter> it(tesseract_.iterator_copy(word), {&tesseract_});
+    std::vector<OcrSymbol> symbols;
+    if (!it) return symbols;
+    const TessPageIterator* layout = tesseract_.iterator_page_iterator(it.get());
+    do {
+      std::unique_ptr<char, TessTextDeleter> text(tesseract_.iterator_text(it.get(), tesseract::RIL_SYMBOL),
+                                                  {&tesseract_});
+      OcrSymbol& symbol = symbols.emplace_back(OcrSymbol{.text = text ? text.get() : "", .box = {}});
+      PixelBox& b = symbol.box;
+      tesseract_.iterator_bounding_box(layout, tesseract::RIL_SYMBOL, &b.left, &b.top, &b.right, &b.bottom);
+      // Tesseract's right and bottom lie just past the symbol.
+      b.right -= 1;
+      b.bottom -= 1;
+    } while (!tesseract_.iterator_is_at_final_element(layout, tesseract::RIL_WORD, tesseract::RIL_SYMBOL) &&
+             tesseract_.iterator_next(it.get(), tesseract::RIL_SYMBOL));
+    return symbols;
+  }
+
+  // The height in pixels of the body of the line that holds the word at
+  // `word`, from Tesseract's estimate of its type size.
+  double BodyHeight(const TessResultIterator* word, int dpi) const {
+    BOOL flags[6];
+    int points = 0, font = 0;
+    tesseract_.iterator_word_font_attributes(word, &flags[0], &flags[1], &flags[2], &flags[3], &flags[4], &flags[5],
+                                             &points, &font);
+    return points * dpi / 72.0;
   }
 
   static void Log(std::string_view message, const PageReading& r) {
@@ -251,12 +322,10 @@ StatusOr<PageReading> RecognisePage(Engine& engine, const PageImages& source, in
   });
 }
 
-// The Debian package that brings a Tesseract language: "chi_sim" comes
-// with tesseract-ocr-chi-sim.
-std::string DebianPackage(std::string_view language) {
-  std::string package = "tesseract-ocr-";
-  for (char c : language) package += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return package;
+// What brings a language that is not installed, if anything does.
+std::string WhereToGet(const std::string& language) {
+  if (auto package = DebianPackage(language)) return "the Debian package " + *package + " brings it";
+  return "\"" + language + "\" is not a Tesseract language";
 }
 
 }  // namespace
@@ -279,7 +348,7 @@ Status CheckLanguage(const std::string& language) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(TessdataDir() + "/" + part + ".traineddata", ec)) {
       return Fail("OCR language \"" + part + "\" is not installed (no " + part + ".traineddata in " + TessdataDir() +
-                  "; the Debian package " + DebianPackage(part) + " brings it)");
+                  "; " + WhereToGet(part) + ")");
     }
     start = end + 1;
   }

@@ -21,6 +21,9 @@ StatusOr<LeptonicaApi> LoadLeptonica(const std::string& soname) {
     KORVANE_DYNLIB_BIND(bind, api.get_wpl, pixGetWpl);
     KORVANE_DYNLIB_BIND(bind, api.get_width, pixGetWidth);
     KORVANE_DYNLIB_BIND(bind, api.get_height, pixGetHeight);
+    KORVANE_DYNLIB_BIND(bind, api.get_depth, pixGetDepth);
+    KORVANE_DYNLIB_BIND(bind, api.get_colormap, pixGetColormap);
+    KORVANE_DYNLIB_BIND(bind, api.convert_to_8, pixConvertTo8);
     KORVANE_DYNLIB_BIND(bind, api.count_pixels, pixCountPixels);
     KORVANE_DYNLIB_BIND(bind, api.clear_in_rect, pixClearInRect);
     KORVANE_DYNLIB_BIND(bind, api.box_create, boxCreate);
@@ -50,10 +53,13 @@ StatusOr<TesseractApi> LoadTesseract(const std::string& soname, const std::strin
     KORVANE_DYNLIB_BIND(bind, api.get_iterator, TessBaseAPIGetIterator);
     KORVANE_DYNLIB_BIND(bind, api.iterator_delete, TessResultIteratorDelete);
     KORVANE_DYNLIB_BIND(bind, api.iterator_next, TessResultIteratorNext);
+    KORVANE_DYNLIB_BIND(bind, api.iterator_copy, TessResultIteratorCopy);
     KORVANE_DYNLIB_BIND(bind, api.iterator_text, TessResultIteratorGetUTF8Text);
     KORVANE_DYNLIB_BIND(bind, api.iterator_confidence, TessResultIteratorConfidence);
     KORVANE_DYNLIB_BIND(bind, api.iterator_page_iterator, TessResultIteratorGetPageIteratorConst);
+    KORVANE_DYNLIB_BIND(bind, api.iterator_word_font_attributes, TessResultIteratorWordFontAttributes);
     KORVANE_DYNLIB_BIND(bind, api.iterator_is_at_beginning_of, TessPageIteratorIsAtBeginningOf);
+    KORVANE_DYNLIB_BIND(bind, api.iterator_is_at_final_element, TessPageIteratorIsAtFinalElement);
     KORVANE_DYNLIB_BIND(bind, api.iterator_bounding_box, TessPageIteratorBoundingBox);
     KORVANE_DYNLIB_BIND(bind, api.get_thresholded_image, TessBaseAPIGetThresholdedImage);
     KORVANE_DYNLIB_BIND(bind, api.delete_text, TessDeleteText);

@@ -24,6 +24,9 @@ struct LeptonicaApi {
   decltype(&::pixGetWpl) get_wpl;
   decltype(&::pixGetWidth) get_width;
   decltype(&::pixGetHeight) get_height;
+  decltype(&::pixGetDepth) get_depth;
+  decltype(&::pixGetColormap) get_colormap;
+  decltype(&::pixConvertTo8) convert_to_8;
   decltype(&::pixCountPixels) count_pixels;
   decltype(&::pixClearInRect) clear_in_rect;
   decltype(&::boxCreate) box_create;
@@ -51,10 +54,13 @@ struct TesseractApi {
   decltype(&::TessBaseAPIGetIterator) get_iterator;
   decltype(&::TessResultIteratorDelete) iterator_delete;
   decltype(&::TessResultIteratorNext) iterator_next;
+  decltype(&::TessResultIteratorCopy) iterator_copy;
   decltype(&::TessResultIteratorGetUTF8Text) iterator_text;
   decltype(&::TessResultIteratorConfidence) iterator_confidence;
   decltype(&::TessResultIteratorGetPageIteratorConst) iterator_page_iterator;
+  decltype(&::TessResultIteratorWordFontAttributes) iterator_word_font_attributes;
   decltype(&::TessPageIteratorIsAtBeginningOf) iterator_is_at_beginning_of;
+  decltype(&::TessPageIteratorIsAtFinalElement) iterator_is_at_final_element;
   decltype(&::TessPageIteratorBoundingBox) iterator_bounding_box;
   decltype(&::TessBaseAPIGetThresholdedImage) get_thresholded_image;
   decltype(&::TessDeleteText) delete_text;

@@ -22,6 +22,17 @@ constexpr float kMinMarkConfidence = 80;
 // OCR read well (speckle's dots included), 0.32 to 0.45 where one threshold
 // for the whole page lost the text of a badly lit photo.
 constexpr double kMaxUnreadInk = 0.1;
+// A page is also poorly read when fewer of the characters read than this
+// share were read with confidence: the text was there, and OCR could not
+// make it out (a dark, blurred photo, whose ink one threshold finds).
+// Measured on bench/scans.sh's pages: 0.76 or more on every page that OCR
+// read well (the speckled scans lowest, every other page 0.96 or more),
+// 0.44 to 0.61 on the pages of the dark, blurred photo.
+constexpr double kMinConfidentShare = 0.7;
+// Pages that read fewer characters are judged by their ink alone: on a
+// blank page or one of a few words, one speck read as a mark is a large
+// share.
+constexpr std::int64_t kMinCharactersForShare = 100;
 // A second reading that holds fewer confident characters than this has not
 // found the page's text. Measured: 256 or more on every page (a short one
 // among them) that the second reading brought back.
@@ -72,7 +83,12 @@ PageReading ReadPage(const std::vector<OcrWord>& words) {
   return reading;
 }
 
-bool PoorlyRead(const PageReading& reading) { return reading.unread_ink > kMaxUnreadInk; }
+bool PoorlyRead(const PageReading& reading) {
+  if (reading.unread_ink > kMaxUnreadInk) return true;
+  return reading.characters >= kMinCharactersForShare &&
+         static_cast<double>(reading.confident_characters) <
+             kMinConfidentShare * static_cast<double>(reading.characters);
+}
 
 PageReading& Better(PageReading& a, PageReading& b) { return b.confident_characters > a.confident_characters ? b : a; }
 

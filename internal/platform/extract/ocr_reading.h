@@ -40,7 +40,8 @@ struct PageReading {
 PageReading ReadPage(const std::vector<OcrWord>& words);
 
 // Whether OCR could read only a small part of the page: too much of its
-// ink lies outside the words read with confidence.
+// ink lies outside the words read with confidence, or too few of the
+// characters it read were read with confidence.
 bool PoorlyRead(const PageReading& reading);
 
 // The better of two readings of a page: the one with more confident

@@ -78,21 +78,29 @@ TEST(ReadPageTest, CountsTheCharactersReadAndThoseKept) {
   EXPECT_EQ(reading.confident_characters, 7);
 }
 
-// The unread ink of pages as bench/scans.sh measured it.
-TEST(PoorlyReadTest, MuchInkOutsideTheWordsReadMakesAPoorPage) {
+// Pages as bench/scans.sh measured them: their unread ink, the characters
+// read and those read with confidence.
+TEST(PoorlyReadTest, MuchUnreadInkOrFewConfidentCharactersMakeAPoorPage) {
   struct Case {
     std::string name;
-    double unread_ink;
+    PageReading reading;
     bool poor;
   };
   const Case cases[] = {
-      {"Blank", 0, false},
-      {"CleanScan", 0.0005, false},
-      {"SpeckledScan", 0.017, false},
-      {"BadlyLitPhotoOneThreshold", 0.32, true},
+      {"Blank", {}, false},
+      {"CleanScan", {.characters = 1781, .confident_characters = 1781, .unread_ink = 0.0005}, false},
+      {"SpeckledScan", {.characters = 2308, .confident_characters = 1825, .unread_ink = 0.017}, false},
+      {"BadlyLitPhotoOneThreshold", {.characters = 1040, .confident_characters = 931, .unread_ink = 0.32}, true},
+      // Little ink unread, since one threshold found it, but most of the
+      // text read without confidence.
+      {"DarkBlurredPhoto", {.characters = 893, .confident_characters = 121, .unread_ink = 0.05}, true},
+      {"DarkBlurredPhotoBetterPage", {.characters = 1975, .confident_characters = 1195, .unread_ink = 0.077}, true},
+      // A few specks on an almost blank page are no poor reading.
+      {"SpecksOnABlankPage", {.characters = 12, .confident_characters = 0, .unread_ink = 0.001}, false},
+      {"ShortPageWithSpeck", {.characters = 40, .confident_characters = 26, .unread_ink = 0}, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PoorlyRead(PageReading{.unread_ink = c.unread_ink}), c.poor) << c.name;
+    EXPECT_EQ(PoorlyRead(c.reading), c.poor) << c.name;
   }
 }
 
@@ -107,6 +115,7 @@ TEST(StillPoorTest, TooMuchInkOrTooFewCharactersAfterTheSecondReading) {
       {"ShortPageBroughtBack", {.confident_characters = 256, .unread_ink = 0}, false},
       {"InkStillUnread", {.confident_characters = 911, .unread_ink = 0.32}, true},
       {"ShadowWithoutText", {.confident_characters = 12, .unread_ink = 0}, true},
+      {"StillReadWithoutConfidence", {.characters = 1701, .confident_characters = 753, .unread_ink = 0.079}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StillPoor(c.better), c.poor) << c.name;

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
 
+#include <optional>
+#include <string>
+
 #include "internal/platform/extract/extract.h"
+#include "internal/platform/extract/ocr_languages.h"
 #include "internal/platform/extract/testing/fixtures.h"
 #include "internal/platform/extract/testing/log_capture.h"
 #include "internal/platform/extract/testing/pdf_writer.h"
@@ -150,17 +154,44 @@ TEST_F(OcrTest, PaddleOcrIsServedByTesseract) {
               Contains("DEBUG no PaddleOCR engine on this system, Tesseract serves the paddleocr backend"));
 }
 
+// A LaTeX page (Latin Modern) with spaced en dashes in its first paragraph
+// and em dashes in its second (testdata/latex_dashes.tex), scanned at 150
+// and 300 dpi: Tesseract reads most of its en dashes as em dashes, and no
+// Debian model of it knows the en dash.
+TEST(OcrDashTest, EachDashIsTheOnePrinted) {
+  for (const char* dpi : {"150", "300"}) {
+    const std::string page = std::string(KORVANE_EXTRACT_TESTDATA) + "/latex_dashes_" + dpi + "dpi.png";
+    auto r = Extract(Context::Background(), page, OcrSettingsFor("deu"));
+    ASSERT_TRUE(r) << r.error().message();
+    const std::size_t second = r->content.find("Der Chef");
+    ASSERT_NE(second, std::string::npos) << dpi << ": " << r->content;
+    const std::string en_dashes = r->content.substr(0, second), em_dashes = r->content.substr(second);
+    EXPECT_THAT(en_dashes, Not(HasSubstr("—"))) << dpi << ": " << r->content;
+    EXPECT_THAT(em_dashes, Not(HasSubstr("–"))) << dpi << ": " << r->content;
+    if (std::string(dpi) == "300") {
+      EXPECT_THAT(en_dashes, HasSubstr("Sommer – so sagte er – war")) << r->content;
+      EXPECT_THAT(em_dashes, HasSubstr("schief — aber")) << r->content;
+    }
+  }
+}
+
 TEST(CheckLanguageTest, Cases) {
   EXPECT_TRUE(CheckLanguage("deu"));
   EXPECT_TRUE(CheckLanguage("deu+eng+fra"));
-  EXPECT_THAT(CheckLanguage("de").error().message(), HasSubstr("OCR language \"de\" is not installed"));
-  // The error names the package to install, as Debian names it (lower
-  // case, "_" as "-": "chi_sim" comes with tesseract-ocr-chi-sim). The
-  // names are made up so that no installed language gets in the way.
-  EXPECT_THAT(CheckLanguage("xqz").error().message(), HasSubstr("the Debian package tesseract-ocr-xqz brings it"));
-  EXPECT_THAT(CheckLanguage("deu+Xqz_Sim").error().message(),
-              AllOf(HasSubstr("OCR language \"Xqz_Sim\" is not installed"),
-                    HasSubstr("the Debian package tesseract-ocr-xqz-sim brings it")));
+  // A code that Tesseract does not know (ISO 639-1 "de" for German) names
+  // no package, since none brings it.
+  for (const char* unknown : {"de", "Deu", "xqz_sim"}) {
+    const std::string error = CheckLanguage(std::string("deu+") + unknown).error().message();
+    EXPECT_THAT(error, AllOf(HasSubstr(std::string("OCR language \"") + unknown + "\" is not installed"),
+                             HasSubstr(std::string("\"") + unknown + "\" is not a Tesseract language"),
+                             Not(HasSubstr("package"))))
+        << unknown;
+  }
+  // A language that Debian has but this system lacks names its package.
+  // Yoruba is far from any language a test machine installs.
+  EXPECT_THAT(CheckLanguage("yor").error().message(),
+              AllOf(HasSubstr("OCR language \"yor\" is not installed"),
+                    HasSubstr("the Debian package tesseract-ocr-yor brings it")));
   // Too long for a file name: as absent as any other, not a crash.
   const std::string long_name(300, 'a');
   EXPECT_THAT(CheckLanguage(long_name).error().message(),
@@ -168,6 +199,27 @@ TEST(CheckLanguageTest, Cases) {
   for (const char* bad : {"", "+deu", "deu+", "../deu", "de u"}) {
     EXPECT_THAT(CheckLanguage(bad).error().message(), HasSubstr("invalid OCR language")) << bad;
   }
+}
+
+TEST(DebianPackageTest, OnlyPackagesThatExist) {
+  struct Case {
+    const char* language;
+    std::optional<std::string> package;
+  };
+  const Case cases[] = {
+      {"deu", "tesseract-ocr-deu"},
+      {"chi_sim", "tesseract-ocr-chi-sim"},
+      {"chi_sim_vert", "tesseract-ocr-chi-sim-vert"},
+      {"srp_latn", "tesseract-ocr-srp-latn"},
+      {"yor", "tesseract-ocr-yor"},
+      {"afr", "tesseract-ocr-afr"},
+      {"de", std::nullopt},
+      {"Deu", std::nullopt},
+      {"ger", std::nullopt},
+      {"chi", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DebianPackage(c.language), c.package) << c.language;
 }
 
 }  // namespace

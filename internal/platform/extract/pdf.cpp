@@ -113,6 +113,12 @@ StatusOr<std::int64_t> PdfDocument::RenderedPixels(int index, int dpi) const {
   return PixelsAt(*size, dpi);
 }
 
+StatusOr<double> PdfDocument::ScanResolution(int index) const {
+  double ppi = 0;
+  if (!doc_->ScanResolution(index, ppi)) return Fail("cannot read page " + std::to_string(index + 1));
+  return ppi;
+}
+
 StatusOr<GreyPage> PdfDocument::RenderGrey(int index, int dpi) const {
   auto pixels = RenderedPixels(index, dpi);
   if (!pixels) return Fail(pixels.error());

@@ -71,6 +71,10 @@ class PdfDocument {
   StatusOr<PageSize> Size(int index) const;
   // The number of pixels of the page rendered at `dpi`.
   StatusOr<std::int64_t> RenderedPixels(int index, int dpi) const;
+  // The resolution in pixels per inch of the page's picture when the page
+  // is a scan (images, the largest over at least half of it, and no
+  // visible text), else 0.
+  StatusOr<double> ScanResolution(int index) const;
   // The page rendered in grey at `dpi`; fails for a page of more pixels
   // than OCR takes. Rendering has no bound of its own in time or memory
   // (PageRenderer gives it one).

@@ -7,26 +7,50 @@
 #include "internal/platform/extract/pdf.h"
 #include "internal/platform/extract/pdf_render.h"
 #include "internal/platform/extract/pdf_text_layer.h"
+#include "internal/platform/slog/slog.h"
 
 namespace korvane::extract {
 namespace {
 
-constexpr int kOcrDpi = 300;
+// One worker's renderer, and the resolution it found for each page: the
+// pixels that a page will have are known before its image is made.
+struct WorkerPages {
+  PageRenderer renderer;
+  std::vector<int> dpi;  // 0: not yet found
+
+  StatusOr<int> Dpi(int index) {
+    int& dpi_of_page = dpi[static_cast<std::size_t>(index)];
+    if (dpi_of_page == 0) {
+      auto found = renderer.Dpi(index);
+      if (!found) return Fail(found.error());
+      dpi_of_page = *found;
+    }
+    return dpi_of_page;
+  }
+};
 
 // Each worker's pages are rendered in a copy of its own; the sizes come
 // from the reading of the text layer, so poppler does not run in this
 // process while OCR's threads fork.
 PageImagesFactory RenderedPages(const PdfFile& file, const std::vector<std::optional<PageSize>>& sizes) {
   return [file, sizes]() -> StatusOr<PageImages> {
-    auto renderer = PageRenderer::Start(file, kOcrDpi);
+    auto renderer = PageRenderer::Start(file);
     if (!renderer) return Fail(renderer.error());
-    auto shared = std::make_shared<PageRenderer>(std::move(*renderer));
-    return PageImages{.pixels = [sizes](int index) -> StatusOr<std::int64_t> {
+    auto pages = std::make_shared<WorkerPages>(WorkerPages{std::move(*renderer), std::vector<int>(sizes.size())});
+    return PageImages{.pixels = [sizes, pages](int index) -> StatusOr<std::int64_t> {
                         const auto& size = sizes[static_cast<std::size_t>(index)];
                         if (!size) return Fail("cannot read page " + std::to_string(index + 1));
-                        return PixelsAt(*size, kOcrDpi);
+                        auto dpi = pages->Dpi(index);
+                        if (!dpi) return Fail(dpi.error());
+                        return PixelsAt(*size, *dpi);
                       },
-                      .image = [shared](int index) { return shared->Render(index); }};
+                      .image = [pages](int index) -> StatusOr<PixPtr> {
+                        auto dpi = pages->Dpi(index);
+                        if (!dpi) return Fail(dpi.error());
+                        slog::Debug("rendering page for OCR", {{"page", static_cast<std::int64_t>(index + 1)},
+                                                               {"dpi", static_cast<std::int64_t>(*dpi)}});
+                        return pages->renderer.Render(index, *dpi);
+                      }};
   };
 }
 

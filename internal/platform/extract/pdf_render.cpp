@@ -1,5 +1,7 @@
 #include "internal/platform/extract/pdf_render.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -43,30 +45,70 @@ StatusOr<PixPtr> Decode(std::string_view in, int dpi) {
   return pix;
 }
 
-}  // namespace
+// What the copy is asked: the kind of answer, the page and, for an image,
+// its resolution.
+enum class Ask : std::uint64_t { kScanResolution, kImage };
 
-StatusOr<PageRenderer> PageRenderer::Start(const PdfFile& file, int dpi) {
-  auto copy =
-      BoundedCopy::Start(limits::kPdfRenderTime, [file, dpi](std::string_view request) -> StatusOr<std::string> {
-        Decoder d(request);
-        const auto index = d.Number();
-        if (!index || *index > static_cast<std::uint64_t>(INT32_MAX)) return Fail("a page that no PDF has");
-        auto doc = file.Open();
-        if (!doc) return Fail(doc.error());
-        auto grey = doc->RenderGrey(static_cast<int>(*index), dpi);
-        if (!grey) return Fail(grey.error());
-        return Encode(*grey);
-      });
-  if (!copy) return Fail(copy.error());
-  return PageRenderer(std::move(*copy), dpi);
+std::string Request(Ask ask, int index, int dpi = 0) {
+  std::string request;
+  PutNumber(request, static_cast<std::uint64_t>(ask));
+  PutNumber(request, static_cast<std::uint64_t>(index));
+  PutNumber(request, static_cast<std::uint64_t>(dpi));
+  return request;
 }
 
-StatusOr<PixPtr> PageRenderer::Render(int index) {
-  std::string request;
-  PutNumber(request, static_cast<std::uint64_t>(index));
-  auto encoded = copy_.Ask(request, "page " + std::to_string(index + 1), "render for OCR");
+StatusOr<std::string> Answer(const PdfFile& file, std::string_view request) {
+  Decoder d(request);
+  const auto ask = d.Number(), index = d.Number(), dpi = d.Number();
+  if (!ask || !index || !dpi || *ask > static_cast<std::uint64_t>(Ask::kImage) ||
+      *index > static_cast<std::uint64_t>(INT32_MAX) || *dpi > kOcrDpi) {
+    return Fail("a page that no PDF has");
+  }
+  auto doc = file.Open();
+  if (!doc) return Fail(doc.error());
+  const int page = static_cast<int>(*index);
+  if (static_cast<Ask>(*ask) == Ask::kScanResolution) {
+    auto ppi = doc->ScanResolution(page);
+    if (!ppi) return Fail(ppi.error());
+    std::string out;
+    PutDouble(out, *ppi);
+    return out;
+  }
+  auto grey = doc->RenderGrey(page, static_cast<int>(*dpi));
+  if (!grey) return Fail(grey.error());
+  return Encode(*grey);
+}
+
+std::string PageName(int index) { return "page " + std::to_string(index + 1); }
+
+}  // namespace
+
+int OcrDpi(double scan_ppi) {
+  // NaN and the infinite fall to kOcrDpi with every other page.
+  if (!(scan_ppi > 0 && scan_ppi < kOcrDpi)) return kOcrDpi;
+  return std::max(kMinScanDpi, static_cast<int>(std::lround(scan_ppi)));
+}
+
+StatusOr<PageRenderer> PageRenderer::Start(const PdfFile& file) {
+  auto copy =
+      BoundedCopy::Start(limits::kPdfRenderTime, [file](std::string_view request) { return Answer(file, request); });
+  if (!copy) return Fail(copy.error());
+  return PageRenderer(std::move(*copy));
+}
+
+StatusOr<int> PageRenderer::Dpi(int index) {
+  auto answer = copy_.Ask(Request(Ask::kScanResolution, index), PageName(index), "read for OCR");
+  if (!answer) return Fail(answer.error());
+  Decoder d(*answer);
+  const auto ppi = d.Double();
+  if (!ppi || !d.done()) return Fail("the PDF reader failed (its answer is cut short)");
+  return OcrDpi(*ppi);
+}
+
+StatusOr<PixPtr> PageRenderer::Render(int index, int dpi) {
+  auto encoded = copy_.Ask(Request(Ask::kImage, index, dpi), PageName(index), "render for OCR");
   if (!encoded) return Fail(encoded.error());
-  return Decode(*encoded, dpi_);
+  return Decode(*encoded, dpi);
 }
 
 }  // namespace korvane::extract

@@ -8,6 +8,14 @@
 
 namespace korvane::extract {
 
+// The resolution at which OCR reads a page: a scan's own, within what OCR
+// wants (fewer pixels read worse, more hold nothing the scan has), and
+// kOcrDpi for every other page. `scan_ppi` is the page's
+// PdfDocument::ScanResolution.
+inline constexpr int kOcrDpi = 300;
+inline constexpr int kMinScanDpi = 150;
+int OcrDpi(double scan_ppi);
+
 // Renders a PDF's pages in grey for OCR, one after another, in a bounded
 // copy of its own (BoundedCopy, limits::kPdfRenderTime for each page): an
 // image of a few kilobytes can hold billions of pixels that poppler would
@@ -15,15 +23,16 @@ namespace korvane::extract {
 // copy being cheapest while this process is small.
 class PageRenderer {
  public:
-  static StatusOr<PageRenderer> Start(const PdfFile& file, int dpi);
-  // The page at 0-based `index`. Fails as PdfDocument::RenderGrey does,
-  // and on a bound, naming the page.
-  StatusOr<PixPtr> Render(int index);
+  static StatusOr<PageRenderer> Start(const PdfFile& file);
+  // The OcrDpi of the page at 0-based `index`, found in the copy.
+  StatusOr<int> Dpi(int index);
+  // The page at 0-based `index` at `dpi`. Fails as PdfDocument::RenderGrey
+  // does, and on a bound, naming the page.
+  StatusOr<PixPtr> Render(int index, int dpi);
 
  private:
-  PageRenderer(BoundedCopy copy, int dpi) : copy_(std::move(copy)), dpi_(dpi) {}
+  explicit PageRenderer(BoundedCopy copy) : copy_(std::move(copy)) {}
   BoundedCopy copy_;
-  int dpi_;
 };
 
 }  // namespace korvane::extract

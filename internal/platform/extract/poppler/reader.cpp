@@ -1,9 +1,12 @@
 // The module that serves poppler_reader::Document with poppler: the text
-// layer through poppler's own text device, page images through poppler-cpp.
+// layer and what a page draws through poppler's own classes, page images
+// through poppler-cpp.
 #include "internal/platform/extract/poppler/reader.h"
 
 #include <Error.h>
+#include <GfxState.h>
 #include <GlobalParams.h>
+#include <OutputDev.h>
 #include <PDFDoc.h>
 #include <Page.h>
 #include <Stream.h>
@@ -17,6 +20,7 @@
 #include <poppler-page.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -80,6 +84,55 @@ void AddRuns(const TextWord& word, const UnicodeMap& utf8, FontTable& fonts, std
   }
 }
 
+// A scan's image covers at least this share of its page.
+constexpr double kMinScanCover = 0.5;
+
+// What a page draws, seen as poppler draws it but without drawing: the
+// image that covers most of it and whether it shows text. No image is
+// decoded.
+class PageContent final : public OutputDev {
+ public:
+  bool upsideDown() override { return true; }
+  bool useDrawChar() override { return false; }
+  bool interpretType3Chars() override { return false; }
+
+  void drawString(GfxState* state, const GooString* s) override {
+    // Render modes 3 and 7 draw nothing: a scan's invisible text layer.
+    if ((state->getRender() & 3) != 3 && s->getLength() > 0) shows_text_ = true;
+  }
+  // Masked images come here too, through OutputDev.
+  void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colors,
+                 bool interpolate, const int* mask_colors, bool inline_image) override {
+    Note(*state, width, height);
+    // Skips the data of an inline image, so that the content goes on.
+    OutputDev::drawImage(state, ref, str, width, height, colors, interpolate, mask_colors, inline_image);
+  }
+  void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert, bool interpolate,
+                     bool inline_image) override {
+    Note(*state, width, height);
+    OutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate, inline_image);
+  }
+
+  bool shows_text() const { return shows_text_; }
+  // In square points: the page is drawn at 72 dpi.
+  double largest_image_area() const { return largest_area_; }
+  double largest_image_ppi() const { return largest_ppi_; }
+
+ private:
+  void Note(const GfxState& state, int width, int height) {
+    // The image's unit square as the page holds it.
+    const double* m = state.getCTM();
+    const double area = std::abs(m[0] * m[3] - m[1] * m[2]);
+    const double across = std::hypot(m[0], m[1]), down = std::hypot(m[2], m[3]);
+    if (area <= largest_area_ || across <= 0 || down <= 0) return;
+    largest_area_ = area;
+    largest_ppi_ = std::max(width / (across / 72), height / (down / 72));
+  }
+
+  bool shows_text_ = false;
+  double largest_area_ = 0, largest_ppi_ = 0;
+};
+
 class PopplerDocument final : public Document {
  public:
   PopplerDocument(std::unique_ptr<PDFDoc> doc, const char* data, std::size_t size, std::string path)
@@ -108,6 +161,18 @@ class PopplerDocument final : public Document {
     const PDFRectangle* box = page->getCropBox();
     width = box->x2 - box->x1;
     height = box->y2 - box->y1;
+    return true;
+  }
+
+  bool ScanResolution(int index, double& ppi) const override {
+    if (GetPage(index) == nullptr) return false;
+    const int number = index + 1;
+    PageContent content;
+    doc_->displayPage(&content, number, 72, 72, 0, false, true, false);
+    const double page_area = doc_->getPageCropWidth(number) * doc_->getPageCropHeight(number);
+    const bool scan =
+        !content.shows_text() && page_area > 0 && content.largest_image_area() >= kMinScanCover * page_area;
+    ppi = scan ? content.largest_image_ppi() : 0;
     return true;
   }
 

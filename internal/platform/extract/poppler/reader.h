@@ -45,6 +45,11 @@ class Document {
   // False when the page cannot be read.
   virtual bool Words(int index, PageText& page) const = 0;
   virtual bool PageSize(int index, double& width, double& height) const = 0;
+  // The resolution in pixels per inch of the image that covers most of the
+  // page when the page is a scan: images, the largest over at least half
+  // of it, and no visible text (an invisible text layer aside); 0 for any
+  // other page. False when the page cannot be read.
+  virtual bool ScanResolution(int index, double& ppi) const = 0;
   // Renders the page at `dpi` and hands it to `take`; false when the page
   // cannot be read or rendered, else what `take` returned.
   virtual bool RenderGrey(int index, int dpi, const std::function<bool(const GreyImage&)>& take) const = 0;
