@@ -250,9 +250,12 @@ class OwnMarkersTest : public KorvaneTest, public ::testing::WithParamInterface<
     } else if (c.name == "pdf") {
       std::ofstream(file, std::ios::binary) << text_pdf({{"<!-- page 9 -->", sentence}, {"<!-- page 0 -->", sentence}});
     } else if (c.name == "scan") {
-      // A page image of the same two lines, made by ImageMagick and img2pdf:
-      //   convert -size 1400x400 xc:white -font DejaVu-Sans -pointsize 40 -fill black
-      //     -annotate +60+120 '<!-- page 9 -->' -annotate +60+250 'Ein Satz mit Strich — hier.' scan.png
+      // A 300 ppi page image of the same two lines, made by ImageMagick and
+      // img2pdf, the marker in a face whose "<!--" OCR reads with confidence:
+      //   convert -size 1400x400 xc:white -fill black -pointsize 40
+      //     -font DejaVu-Sans-Mono -annotate +60+120 '<!-- page 9 -->'
+      //     -font DejaVu-Sans -annotate +60+250 'Ein Satz mit Strich — hier.'
+      //     -density 300 -units PixelsPerInch scan.png
       //   img2pdf scan.png -o marker-scan.pdf
       sandbox_.CopyFixture("marker-scan.pdf", c.file);
     }
