@@ -382,7 +382,7 @@ TEST_F(GeneratePDFTest, LongReportIsTheSameOnOneCoreAndOnFour) {
   for (int run = 0; run < 2; ++run) {
     const cpu_set_t cpus = FirstCpus(allowed, run == 0 ? 1 : 4);
     ASSERT_EQ(sched_setaffinity(0, sizeof cpus, &cpus), 0);
-    const Status s = Generate(findings, "essay.md", out, locale::Get("de"));
+    const Status s = Generate(findings, {}, "essay.md", out, locale::Get("de"));
     sched_setaffinity(0, sizeof allowed, &allowed);
     ASSERT_TRUE(s) << s.error().message();
     EXPECT_THAT(LeftInTmp(), ::testing::IsEmpty());
