@@ -69,10 +69,9 @@ except ImportError as e:
     sys.exit(1)
 
 OUT_OF_MEMORY = 3
-# A part costs about half a second of CPU on its own (its process, its
-# fonts, its PDF) besides some ten milliseconds per finding: below this
-# weight, some 500 findings, a part costs more than a tenth of its work.
-PART_WEIGHT = 800000
+# A part costs about a second on its own (its process, its fonts, its PDF),
+# so a part below this weight, some 250 findings, is not worth it.
+PART_WEIGHT = 400000
 MAX_PARTS = 8
 
 
