@@ -55,12 +55,13 @@ TEST_F(KorvaneTest, ReportNamesThePagesReadPoorly) {
 // Room for a few threads, not for one per scanner: the scanners that cannot
 // start fail, and the report counts them as the terminal's summary does.
 // The report's writer runs under its own smaller address-space limit,
-// where threads of this stack size still start (Pango sorts fonts on one).
+// where threads of this stack size still start (Pango sorts fonts on
+// threads of its own).
 TEST_F(KorvaneTest, ReportCountsTheScannersThatFailed) {
   if (kSanitized) GTEST_SKIP() << "an address-space limit cannot hold under a sanitizer";
   std::filesystem::copy_file(SourceDir() / "samples" / "aufsatz.md", sandbox_.work() / "aufsatz.md");
   const Messages m = locale::Get("en");
-  const Outcome run = sandbox_.KorvaneUnderLimits(512000, 4000000, {"-r", "bericht.pdf", "aufsatz.md"});
+  const Outcome run = sandbox_.KorvaneUnderLimits(256000, 4000000, {"-r", "bericht.pdf", "aufsatz.md"});
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
   // Each failed scanner is logged twice: by the analysis and by the scan.
   std::int64_t logged = 0;
