@@ -12,6 +12,7 @@
 #include "internal/analysis/analyzer.h"
 #include "internal/locale/locale.h"
 #include "internal/platform/errors/errors.h"
+#include "internal/report/report.h"
 #include "internal/scanner/scanner.h"
 
 // What a scan prints on the terminal: banner, findings, summary, and the
@@ -34,10 +35,12 @@ void PrintFindings(analysis::Result& result, bool verbose, const locale::Message
 // a warning line.
 void PrintSummary(const analysis::Result& result, const locale::Messages& messages);
 
-// Writes the PDF report under a spinner, holding log records on `handler`
-// meanwhile. A failure reads "<ErrWrapGeneratingReport>: <cause>".
+// Writes the PDF report, with the scan's `warnings` beside its summary,
+// under a spinner, holding log records on `handler` meanwhile. A failure
+// reads "<ErrWrapGeneratingReport>: <cause>".
 Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding> findings,
-                      std::string_view document_path, const std::string& report_path, const locale::Messages& messages);
+                      const report::Warnings& warnings, std::string_view document_path, const std::string& report_path,
+                      const locale::Messages& messages);
 
 // Blocks 0 to n-1 as `block` makes them, in order, made on `workers`
 // threads (the calling one among them; fewer when no more can start). An

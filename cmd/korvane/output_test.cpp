@@ -393,7 +393,7 @@ class GenerateReportTest : public ::testing::Test {
 TEST_F(GenerateReportTest, SpinnerLineThenHeldRecords) {
   const std::string path = (dir_ / "bericht").string();
   const std::vector<Finding> findings = {Make("em-dash", Confidence::kLow)};
-  const Status s = GenerateReport(*handler_, findings, "essay.pdf", path, locale::Get("de"));
+  const Status s = GenerateReport(*handler_, findings, {}, "essay.pdf", path, locale::Get("de"));
   ASSERT_TRUE(s) << s.error().message();
   EXPECT_EQ(stream_.str(),
             "log: generating PDF report\n"
@@ -407,7 +407,7 @@ TEST_F(GenerateReportTest, SpinnerLineThenHeldRecords) {
 TEST_F(GenerateReportTest, ReportPathIsShownWithItsControlsVisible) {
   const std::string path = (dir_ / "r\x1b[1A.pdf").string();
   const std::vector<Finding> findings = {Make("em-dash", Confidence::kLow)};
-  ASSERT_TRUE(GenerateReport(*handler_, findings, "essay.pdf", path, locale::Get("en")));
+  ASSERT_TRUE(GenerateReport(*handler_, findings, {}, "essay.pdf", path, locale::Get("en")));
   EXPECT_THAT(stream_.str(), HasSubstr(" SUCCESS  Report saved to " + (dir_ / "r\\x1b[1A.pdf").string() + "\n"));
   EXPECT_TRUE(fs::exists(path));
 }
@@ -415,7 +415,7 @@ TEST_F(GenerateReportTest, ReportPathIsShownWithItsControlsVisible) {
 TEST_F(GenerateReportTest, FailureIsWrappedAndFlushed) {
   const std::string path = (dir_ / "missing" / "r.pdf").string();
   const std::vector<Finding> findings = {Make("em-dash", Confidence::kLow)};
-  const Status s = GenerateReport(*handler_, findings, "essay.pdf", path, locale::Get("en"));
+  const Status s = GenerateReport(*handler_, findings, {}, "essay.pdf", path, locale::Get("en"));
   ASSERT_FALSE(s);
   EXPECT_EQ(s.error().message(), "generating report: generating PDF: saving PDF: creating temp file: createtemp " +
                                      (dir_ / "missing" / ".tmp-*").string() + ": no such file or directory");

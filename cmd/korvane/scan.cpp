@@ -148,16 +148,6 @@ StatusOr<document::Document> LoadDocument(const Context& ctx, const config::Conf
   return doc;
 }
 
-// "2, 5, 7"
-std::string PageList(const std::vector<std::uint64_t>& pages) {
-  std::string list;
-  for (std::uint64_t page : pages) {
-    if (!list.empty()) list += ", ";
-    list += std::to_string(page);
-  }
-  return list;
-}
-
 StatusOr<analysis::Result> Analyse(const Context& ctx, std::vector<scanner::ScannerPtr> selection,
                                    scanner::SharedString text, const locale::Messages& m, DeferredHandler& log) {
   auto count = static_cast<std::int64_t>(selection.size());
@@ -229,7 +219,7 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
   term::Print("\n");
   // Pages that OCR could hardly read may hide findings: the document is
   // then not clean, only unread there.
-  if (!poorly_read.empty()) term::PrintWarning(format::Sprintf(m.PoorlyRead, {PageList(poorly_read)}));
+  if (!poorly_read.empty()) term::PrintWarning(format::Sprintf(m.PoorlyRead, {format::NumberList(poorly_read)}));
   // Nor is it clean where a scanner could not look (with findings, the
   // summary says so).
   const bool all_ran = result->FailedScanners == 0;
@@ -247,7 +237,10 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
     term::Print("\n");
     PrintSummary(*result, m);
     if (!cfg.ReportPath.empty()) {
-      if (Status st = GenerateReport(**log, result->Findings, cfg.DocumentPath, cfg.ReportPath, m); !st) return st;
+      const report::Warnings warnings{.PoorlyReadPages = poorly_read, .FailedScanners = result->FailedScanners};
+      if (Status st = GenerateReport(**log, result->Findings, warnings, cfg.DocumentPath, cfg.ReportPath, m); !st) {
+        return st;
+      }
     }
   }
   PassiveUpdateCheck(ctx, checker, m);

@@ -226,6 +226,10 @@ Messages German() {
       .PoorlyRead =
           "Die Texterkennung konnte Seite(n) %s nur zu einem kleinen Teil lesen — dort können Ergebnisse fehlen; bitte "
           "den Scan prüfen.",
+      .ReportPoorlyRead =
+          "Die Texterkennung konnte Seite(n) %s nur zu einem kleinen Teil lesen — dort können Ergebnisse in diesem "
+          "Bericht fehlen; bitte den Scan prüfen.",
+      .ReportFailedScans = "%d Scanner fehlgeschlagen — ihre Ergebnisse fehlen in diesem Bericht.",
       .ResultBoxTitle = "Ergebnis",
       .ResultClean = "Keine Auffälligkeiten gefunden. Das Dokument erscheint unauffällig.",
       .BannerTitle = "Vestrel Korvane — KI-Texterkennung",

@@ -226,6 +226,10 @@ Messages English() {
       .NoScanners = "No scanners enabled — nothing to analyze.",
       .NoText = "No text could be read from the document — nothing was analysed.",
       .PoorlyRead = "OCR could read only a small part of page(s) %s — findings there may be missing; check the scan.",
+      .ReportPoorlyRead =
+          "OCR could read only a small part of page(s) %s — findings there may be missing from this report; check "
+          "the scan.",
+      .ReportFailedScans = "%d scanner(s) failed — their findings are missing from this report.",
       .ResultBoxTitle = "Result",
       .ResultClean = "No issues detected. The document appears clean.",
       .BannerTitle = "Vestrel Korvane — AI Text Detection",

@@ -93,6 +93,10 @@ struct Messages {
   std::string NoScanners;
   std::string NoText;
   std::string PoorlyRead;
+  // The report's first page says the same, and what failed scanners leave
+  // out, to a reader who never saw the terminal.
+  std::string ReportPoorlyRead;
+  std::string ReportFailedScans;
   std::string ResultBoxTitle;
   std::string ResultClean;
   std::string BannerTitle;

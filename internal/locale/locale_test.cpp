@@ -84,6 +84,8 @@ constexpr std::string Messages::*kTextFields[] = {
     &Messages::NoScanners,
     &Messages::NoText,
     &Messages::PoorlyRead,
+    &Messages::ReportPoorlyRead,
+    &Messages::ReportFailedScans,
     &Messages::ResultBoxTitle,
     &Messages::ResultClean,
     &Messages::BannerTitle,

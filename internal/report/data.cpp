@@ -51,7 +51,18 @@ ReportLabels Labels(const locale::Messages& m, std::string_view document_name) {
       .PageCounterOf = m.ReportPageCounterOf,
       .Copyright = m.ReportCopyright,
       .Footer = m.ReportFooter,
+      .Warning = m.SummaryWarning,
   };
+}
+
+// The terminal's warnings as the report states them, in the order the
+// terminal prints them.
+std::vector<std::string> WarningTexts(const locale::Messages& m, const Warnings& w) {
+  std::vector<std::string> texts;
+  if (!w.PoorlyReadPages.empty())
+    texts.push_back(format::Sprintf(m.ReportPoorlyRead, {format::NumberList(w.PoorlyReadPages)}));
+  if (w.FailedScanners > 0) texts.push_back(format::Sprintf(m.ReportFailedScans, {w.FailedScanners}));
+  return texts;
 }
 
 // The catalogue's label of a level, or the level's own text when the
@@ -118,8 +129,9 @@ std::string BaseName(std::string_view path) {
   return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 
-ReportData BuildReportData(std::span<const scanner::Finding> findings, std::string_view document_path,
-                           const locale::Messages& messages, std::chrono::system_clock::time_point now) {
+ReportData BuildReportData(std::span<const scanner::Finding> findings, const Warnings& warnings,
+                           std::string_view document_path, const locale::Messages& messages,
+                           std::chrono::system_clock::time_point now) {
   ReportData data;
   data.DocumentName = BaseName(document_path);
   data.DocumentPath = std::string(document_path);
@@ -127,6 +139,7 @@ ReportData BuildReportData(std::span<const scanner::Finding> findings, std::stri
   data.LogoDataURI = LogoDataURI();
   data.TotalCount = static_cast<std::int64_t>(findings.size());
   data.Labels = Labels(messages, data.DocumentName);
+  data.Warnings = WarningTexts(messages, warnings);
   data.Findings.reserve(findings.size());
   for (const scanner::Finding& f : findings) {
     switch (f.Confidence) {
@@ -156,9 +169,9 @@ ReportData BuildReportData(std::span<const scanner::Finding> findings, std::stri
   return data;
 }
 
-ReportData BuildReportData(std::span<const scanner::Finding> findings, std::string_view document_path,
-                           const locale::Messages& messages) {
-  return BuildReportData(findings, document_path, messages, std::chrono::system_clock::now());
+ReportData BuildReportData(std::span<const scanner::Finding> findings, const Warnings& warnings,
+                           std::string_view document_path, const locale::Messages& messages) {
+  return BuildReportData(findings, warnings, document_path, messages, std::chrono::system_clock::now());
 }
 
 }  // namespace korvane::report

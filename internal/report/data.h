@@ -16,6 +16,13 @@
 // escaping is the template's business.
 namespace korvane::report {
 
+// What the scan could not look at: pages that OCR read poorly (their
+// numbers, in order) and the number of scanners that failed.
+struct Warnings {
+  std::vector<std::uint64_t> PoorlyReadPages;
+  std::int64_t FailedScanners = 0;
+};
+
 // One finding, one table row and one card.
 struct FindingData {
   std::int64_t Index = 0;  // position in the list, from 1
@@ -54,6 +61,7 @@ struct ReportLabels {
   std::string PageCounterOf;
   std::string Copyright;
   std::string Footer;
+  std::string Warning;  // before each warning
 };
 
 struct ReportData {
@@ -65,16 +73,20 @@ struct ReportData {
   std::int64_t HighCount = 0;
   std::int64_t MediumCount = 0;
   std::int64_t LowCount = 0;
+  // The warnings' texts, shown with the summary.
+  std::vector<std::string> Warnings;
   // A data URL of the embedded logo; trusted, so inserted as it is.
   std::string LogoDataURI;
   ReportLabels Labels;
 };
 
-// The report data for these findings, in their order, built at `now`.
-ReportData BuildReportData(std::span<const scanner::Finding> findings, std::string_view document_path,
-                           const locale::Messages& messages, std::chrono::system_clock::time_point now);
-ReportData BuildReportData(std::span<const scanner::Finding> findings, std::string_view document_path,
-                           const locale::Messages& messages);
+// The report data for these findings, in their order, and the scan's
+// warnings, built at `now`.
+ReportData BuildReportData(std::span<const scanner::Finding> findings, const Warnings& warnings,
+                           std::string_view document_path, const locale::Messages& messages,
+                           std::chrono::system_clock::time_point now);
+ReportData BuildReportData(std::span<const scanner::Finding> findings, const Warnings& warnings,
+                           std::string_view document_path, const locale::Messages& messages);
 
 // "high" for 2, "medium" for 1, "low" for anything else.
 std::string_view ConfidenceClass(scanner::Confidence confidence);

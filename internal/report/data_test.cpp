@@ -43,7 +43,7 @@ TEST_F(BuildReportDataTest, CountsAndRowsInOrder) {
                                          Make("emoji", Confidence::kHigh, 0, "Intro"),
                                          Make("smart-quotes", Confidence::kMedium),
                                          Make("odd", static_cast<Confidence>(7)), Make("ellipsis", Confidence::kLow)};
-  const ReportData data = BuildReportData(findings, "/tmp/Abgaben/essay.pdf", m, now_);
+  const ReportData data = BuildReportData(findings, {}, "/tmp/Abgaben/essay.pdf", m, now_);
 
   EXPECT_EQ(data.DocumentName, "essay.pdf");
   EXPECT_EQ(data.DocumentPath, "/tmp/Abgaben/essay.pdf");
@@ -77,7 +77,7 @@ TEST_F(BuildReportDataTest, CountsAndRowsInOrder) {
 }
 
 TEST_F(BuildReportDataTest, GermanLabels) {
-  const ReportData data = BuildReportData(std::vector{Make("emoji", Confidence::kLow)}, "C:\\Abgaben\\aufsatz.docx",
+  const ReportData data = BuildReportData(std::vector{Make("emoji", Confidence::kLow)}, {}, "C:\\Abgaben\\aufsatz.docx",
                                           locale::Get("de"), now_);
   EXPECT_EQ(data.DocumentName, "aufsatz.docx");
   EXPECT_EQ(data.Labels.Title, "Vestrel Korvane Bericht — aufsatz.docx");
@@ -85,16 +85,48 @@ TEST_F(BuildReportDataTest, GermanLabels) {
   EXPECT_EQ(data.Findings[0].Confidence, "tiefe Wahrscheinlichkeit");
 }
 
+// The terminal's warnings reach the report in the order the terminal
+// prints them; a scan without them gives none.
+TEST_F(BuildReportDataTest, WarningsInBothLanguages) {
+  struct Case {
+    Warnings warnings;
+    std::string language;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {{}, "en", {}},
+      {{.PoorlyReadPages = {}, .FailedScanners = 0}, "de", {}},
+      {{.PoorlyReadPages = {2, 5}, .FailedScanners = 0},
+       "en",
+       {"OCR could read only a small part of page(s) 2, 5 — findings there may be missing from this report; check the "
+        "scan."}},
+      {{.PoorlyReadPages = {}, .FailedScanners = 17},
+       "en",
+       {"17 scanner(s) failed — their findings are missing from this report."}},
+      {{.PoorlyReadPages = {3}, .FailedScanners = 2},
+       "de",
+       {"Die Texterkennung konnte Seite(n) 3 nur zu einem kleinen Teil lesen — dort können Ergebnisse in diesem "
+        "Bericht fehlen; bitte den Scan prüfen.",
+        "2 Scanner fehlgeschlagen — ihre Ergebnisse fehlen in diesem Bericht."}},
+  };
+  for (const Case& c : cases) {
+    const locale::Messages m = locale::Get(c.language);
+    const ReportData data = BuildReportData(std::vector{Make("x", Confidence::kLow)}, c.warnings, "a", m, now_);
+    EXPECT_EQ(data.Warnings, c.texts) << c.language;
+    EXPECT_EQ(data.Labels.Warning, m.SummaryWarning);
+  }
+}
+
 TEST_F(BuildReportDataTest, EmptyCatalogueLabelFallsBackToLevelText) {
   locale::Messages m = locale::Get("en");
   m.SummaryMedium.clear();
-  const ReportData data = BuildReportData(std::vector{Make("x", Confidence::kMedium)}, "a", m, now_);
+  const ReportData data = BuildReportData(std::vector{Make("x", Confidence::kMedium)}, {}, "a", m, now_);
   EXPECT_EQ(data.Findings[0].Confidence, "medium");
   EXPECT_EQ(data.Findings[0].ConfidenceClass, "medium");
 }
 
 TEST_F(BuildReportDataTest, LogoIsAPngDataURL) {
-  const ReportData data = BuildReportData(std::vector{Make("x", Confidence::kLow)}, "a", locale::Get("en"), now_);
+  const ReportData data = BuildReportData(std::vector{Make("x", Confidence::kLow)}, {}, "a", locale::Get("en"), now_);
   // "iVBORw0KGgo" is the Base64 form of the PNG signature.
   EXPECT_THAT(data.LogoDataURI, StartsWith("data:image/png;base64,iVBORw0KGgo"));
   EXPECT_EQ((data.LogoDataURI.size() - 22) % 4, 0u);

@@ -37,6 +37,7 @@ mustache::data LabelValues(const ReportLabels& l) {
       {"PageCounterOf", &l.PageCounterOf},
       {"Copyright", &l.Copyright},
       {"Footer", &l.Footer},
+      {"Warning", &l.Warning},
   };
   for (const auto& [name, value] : fields) d.set(name, *value);
   return d;
@@ -70,6 +71,9 @@ mustache::data PageValues(const ReportData& r) {
   d.set("HighCount", std::to_string(r.HighCount));
   d.set("MediumCount", std::to_string(r.MediumCount));
   d.set("LowCount", std::to_string(r.LowCount));
+  mustache::data warnings{mustache::data::type::list};
+  for (const std::string& w : r.Warnings) warnings.push_back(w);
+  d.set("Warnings", warnings);
   d.set("LogoDataURI", r.LogoDataURI);
   d.set("Labels", LabelValues(r.Labels));
   return d;

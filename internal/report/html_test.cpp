@@ -99,6 +99,28 @@ TEST(RenderHTMLTest, EscapesByContext) {
   EXPECT_THAT(*html, HasSubstr("<img src=\"data:image/png;base64,AAAA\" alt=\"Vestrel\">"));
 }
 
+// Each warning stands with the summary, before the overview, with its
+// label; none, no warning element.
+TEST(RenderHTMLTest, WarningsWithTheSummary) {
+  ReportData d = Data();
+  d.Labels.Warning = "Warning:";
+  d.Labels.Overview = "Overview";
+  const StatusOr<std::string> none = RenderHTML(d);
+  ASSERT_TRUE(none) << none.error().message();
+  EXPECT_THAT(*none, Not(HasSubstr("class=\"warning\"")));
+
+  d.Warnings = {"pages <2> & 5", "3 failed"};
+  const StatusOr<std::string> html = RenderHTML(d);
+  ASSERT_TRUE(html) << html.error().message();
+  const std::size_t first = html->find("<p class=\"warning\"><b>Warning:</b> pages &lt;2&gt; &amp; 5</p>");
+  const std::size_t second = html->find("<p class=\"warning\"><b>Warning:</b> 3 failed</p>");
+  ASSERT_NE(first, std::string::npos) << *html;
+  ASSERT_NE(second, std::string::npos) << *html;
+  EXPECT_LT(html->find("class=\"counts\""), first);
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, html->find("<h2>Overview</h2>"));
+}
+
 TEST(RenderHTMLTest, FetchesNothing) {
   const StatusOr<std::string> html = RenderHTML(Data());
   ASSERT_TRUE(html) << html.error().message();

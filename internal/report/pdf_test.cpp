@@ -20,7 +20,8 @@
 
 #include "internal/locale/locale.h"
 #include "internal/platform/process/process.h"
-#include "internal/report/report.h"
+#include "internal/platform/unicode/unicode.h"
+#include "internal/report/html.h"
 
 namespace korvane::report {
 namespace {
@@ -28,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 // Stands in for the PDF writer: echoes its input as the "PDF".
 const PDFWriter kEcho{"echo", {"cat"}, milliseconds(10000)};
@@ -287,10 +289,46 @@ std::vector<int> PartStarts(const std::string& html, int part_weight) {
   return starts;
 }
 
-// The layout in parts reaches into WeasyPrint; it must hold on the version
-// installed, or long reports would take one core only without a word.
-TEST_F(GeneratePDFTest, WeasyprintInstalledLaysOutInParts) {
+// The driver run by the system's Python as WeasyPrint() runs it, after
+// `prelude` (Python code run first, in the same interpreter).
+std::vector<std::string> DriverWith(const std::string& prelude) {
+  std::vector<std::string> argv = Weasyprint().argv;
+  argv.back() = prelude + "\n" + argv.back();
+  return argv;
+}
+
+// The layout in parts reaches into WeasyPrint, so the driver lays out in
+// parts only on the version it was written for: the installed one (or long
+// reports would take one core without a word), and no other.
+TEST_F(GeneratePDFTest, LaysOutInPartsOnTheInstalledWeasyprintOnly) {
   EXPECT_THAT(PartStarts(LongDocument(), 10000), ::testing::SizeIs(::testing::Gt(1u)));
+  struct Case {
+    std::string version;
+    bool in_parts;
+  };
+  StatusOr<process::Outcome> installed =
+      process::Run({"/usr/bin/python3", "-I", "-c", "import weasyprint; print(weasyprint.__version__)"}, "",
+                   {.time = std::chrono::seconds(60)});
+  ASSERT_TRUE(installed && installed->exit_code == 0);
+  const std::string version(unicode::TrimSpace(installed->out));
+  const std::string major = version.substr(0, version.find('.'));
+  const Case cases[] = {
+      {version, true},
+      {major + ".99", true},
+      {std::to_string(std::stoi(major) + 1) + ".0", false},
+      {std::to_string(std::stoi(major) - 1) + "." + major, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = DriverWith("import weasyprint; weasyprint.__version__ = '" + c.version + "'");
+    argv.insert(argv.end(), {"--plan", "10000"});
+    StatusOr<process::Outcome> plan = process::Run(argv, LongDocument(), {.time = std::chrono::seconds(60)});
+    ASSERT_TRUE(plan && plan->exit_code == 0) << c.version << ": " << (plan ? plan->err : plan.error().message());
+    if (c.in_parts) {
+      EXPECT_THAT(plan->out, StartsWith("[(0, ")) << c.version;
+    } else {
+      EXPECT_EQ(plan->out, "whole: WeasyPrint " + c.version + " is not " + major + ".x\n") << c.version;
+    }
+  }
 }
 
 // A long document laid out in parts reads as one: every paragraph once and
@@ -356,16 +394,16 @@ cpu_set_t FirstCpus(const cpu_set_t& allowed, int n) {
   return set;
 }
 
-// A report of thousands of findings, which WeasyPrint lays out in parts,
-// has the same pages on one core as on four: the parts depend on the
-// findings alone. Nothing is left in the temporary directory.
-TEST_F(GeneratePDFTest, LongReportIsTheSameOnOneCoreAndOnFour) {
+// A report laid out in parts has the same pages on one core as on four:
+// the parts depend on the findings alone. Nothing is left in the temporary
+// directory.
+TEST_F(GeneratePDFTest, ReportInPartsIsTheSameOnOneCoreAndOnFour) {
   std::vector<scanner::Finding> findings;
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 300; ++i) {
     scanner::Finding f;
     f.RuleID = f.ScannerID = scanner::SharedString(std::string(i % 2 ? "em-dash" : "chatbot-phrases"));
     f.DescriptionKey = scanner::SharedString("no-such-key");
-    f.Confidence = static_cast<scanner::Confidence>(i * 3 / 2000);
+    f.Confidence = static_cast<scanner::Confidence>(i * 3 / 300);
     // Cards and rows of different heights, so that pages hold more or
     // fewer of them.
     f.Description = "Befund " + std::to_string(i + 1);
@@ -375,6 +413,14 @@ TEST_F(GeneratePDFTest, LongReportIsTheSameOnOneCoreAndOnFour) {
     f.Heading = scanner::SharedString(i % 5 ? "Kapitel " + std::to_string(i / 100) : "");
     findings.push_back(f);
   }
+  // Built at one time, so that the first page is the same too.
+  const ReportData data =
+      BuildReportData(findings, {}, "essay.md", locale::Get("de"), std::chrono::system_clock::from_time_t(1797411959));
+  const StatusOr<std::string> html = RenderHTML(data);
+  ASSERT_TRUE(html) << html.error().message();
+  constexpr int kPartWeight = 60000;
+  ASSERT_THAT(PartStarts(*html, kPartWeight), ::testing::SizeIs(::testing::Gt(2u)));
+
   const fs::path out = dir_ / "r.pdf";
   cpu_set_t allowed;
   ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
@@ -382,15 +428,13 @@ TEST_F(GeneratePDFTest, LongReportIsTheSameOnOneCoreAndOnFour) {
   for (int run = 0; run < 2; ++run) {
     const cpu_set_t cpus = FirstCpus(allowed, run == 0 ? 1 : 4);
     ASSERT_EQ(sched_setaffinity(0, sizeof cpus, &cpus), 0);
-    const Status s = Generate(findings, "essay.md", out, locale::Get("de"));
+    const Status s = GeneratePDF(*html, out, WeasyprintInParts(kPartWeight));
     sched_setaffinity(0, sizeof allowed, &allowed);
     ASSERT_TRUE(s) << s.error().message();
     EXPECT_THAT(LeftInTmp(), ::testing::IsEmpty());
-    // The first page holds the time of generation.
     pages[run] = Seen::Of(Read(out)).pages;
-    if (!pages[run].empty()) pages[run].erase(pages[run].begin());
   }
-  ASSERT_GT(pages[0].size(), 100u);
+  ASSERT_GT(pages[0].size(), 20u);
   EXPECT_EQ(pages[0].size(), pages[1].size());
   EXPECT_TRUE(pages[0] == pages[1]);
 }

@@ -1,18 +1,17 @@
 #include "internal/report/report.h"
 
 #include "internal/platform/slog/slog.h"
-#include "internal/report/data.h"
 #include "internal/report/html.h"
 #include "internal/report/pdf.h"
 
 namespace korvane::report {
 
-Status Generate(std::span<const scanner::Finding> findings, std::string_view document_path,
+Status Generate(std::span<const scanner::Finding> findings, const Warnings& warnings, std::string_view document_path,
                 const std::string& output_path, const locale::Messages& messages) {
   if (findings.empty()) return Fail(messages.ReportNoFindings);
 
   slog::Debug("building report data", {{"findings", findings.size()}});
-  const ReportData data = BuildReportData(findings, document_path, messages);
+  const ReportData data = BuildReportData(findings, warnings, document_path, messages);
 
   slog::Debug("rendering HTML template");
   StatusOr<std::string> html = RenderHTML(data);

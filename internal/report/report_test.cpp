@@ -7,13 +7,19 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <ostream>
 
-#include "internal/platform/process/process.h"
+#include "internal/platform/format/format.h"
+#include "internal/report/testing/report_text.h"
 
 namespace korvane::report {
 namespace {
 
 namespace fs = std::filesystem;
+using korvane::report::testing::Flowed;
+using korvane::report::testing::PageCount;
+using korvane::report::testing::PageText;
+using korvane::report::testing::Region;
 using scanner::Confidence;
 using scanner::Finding;
 using ::testing::HasSubstr;
@@ -57,24 +63,6 @@ class ReportTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  static std::string Run(std::vector<std::string> argv) {
-    StatusOr<process::Outcome> r = process::Run(argv, "", {.time = std::chrono::seconds(60)});
-    EXPECT_TRUE(r && r->exit_code == 0) << argv[0];
-    return r ? r->out : "";
-  }
-  static int Pages(const fs::path& pdf) {
-    const std::string info = Run({"pdfinfo", pdf});
-    const std::size_t at = info.find("Pages:");
-    return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
-  }
-  static std::string PageText(const fs::path& pdf, int page, bool layout = false) {
-    const std::string n = std::to_string(page);
-    std::vector<std::string> argv = {"pdftotext", "-enc", "UTF-8", "-f", n, "-l", n};
-    if (layout) argv.push_back("-layout");
-    argv.insert(argv.end(), {pdf.string(), "-"});
-    return Run(argv);
-  }
-
   fs::path dir_;
 };
 
@@ -82,7 +70,7 @@ TEST_F(ReportTest, NoFindingsWritesNothing) {
   const fs::path out = dir_ / "r.pdf";
   for (const char* lang : {"en", "de"}) {
     const locale::Messages m = locale::Get(lang);
-    const Status s = Generate({}, "essay.pdf", out, m);
+    const Status s = Generate({}, {}, "essay.pdf", out, m);
     ASSERT_FALSE(s);
     EXPECT_EQ(s.error().message(), m.ReportNoFindings);
     EXPECT_FALSE(fs::exists(out));
@@ -91,7 +79,7 @@ TEST_F(ReportTest, NoFindingsWritesNothing) {
 
 TEST_F(ReportTest, FailuresAreWrapped) {
   const fs::path out = dir_ / "missing" / "r.pdf";
-  const Status s = Generate(Findings(), "essay.pdf", out, locale::Get("en"));
+  const Status s = Generate(Findings(), {}, "essay.pdf", out, locale::Get("en"));
   ASSERT_FALSE(s);
   EXPECT_EQ(s.error().message(), "generating PDF: saving PDF: creating temp file: createtemp " +
                                      (dir_ / "missing" / ".tmp-*").string() + ": no such file or directory");
@@ -102,6 +90,7 @@ struct Language {
   std::vector<std::string> headings;
   std::string page_of;  // "Page %d of "
   std::string low_label;
+  friend void PrintTo(const Language& l, std::ostream* os) { *os << l.code; }
 };
 
 class RenderedReportTest : public ReportTest, public ::testing::WithParamInterface<Language> {};
@@ -111,40 +100,49 @@ TEST_P(RenderedReportTest, ShowsEverythingOnEveryPage) {
   const locale::Messages m = locale::Get(lang.code);
   const std::vector<Finding> findings = Findings();
   const fs::path out = dir_ / "Bericht";  // no extension
-  const Status s = Generate(findings, "C:\\Abgaben\\essay.pdf", out, m);
+  const Warnings warnings{.PoorlyReadPages = {2, 4}, .FailedScanners = 17};
+  const Status s = Generate(findings, warnings, "C:\\Abgaben\\essay.pdf", out, m);
   ASSERT_TRUE(s) << s.error().message();
 
-  const int pages = Pages(out);
+  const int pages = PageCount(out);
   ASSERT_GE(pages, 2);
   std::string all;
   for (int p = 1; p <= pages; ++p) {
-    const std::string text = PageText(out, p);
-    all += text;
-    EXPECT_THAT(text, HasSubstr(lang.page_of + std::to_string(p) + m.ReportPageCounterOf + std::to_string(pages)))
+    const std::string text = Flowed(PageText(out, p));
+    all += text + " ";
+    EXPECT_THAT(text,
+                HasSubstr(Flowed(lang.page_of + std::to_string(p) + m.ReportPageCounterOf + std::to_string(pages))))
         << "page " << p;
     EXPECT_THAT(text, HasSubstr(m.ReportCopyright)) << "page " << p;
-    if (p == 1) {
-      // The heading's own text is on page 1, the running title is not.
-      EXPECT_THAT(text, Not(HasSubstr("Vestrel Korvane\n"))) << text;
-    } else {
-      EXPECT_THAT(text, HasSubstr("Vestrel Korvane\n")) << "page " << p;
-    }
+    // The running title stands in the top margin of every page but the
+    // first.
+    EXPECT_EQ(Flowed(PageText(out, p, Region::kTopMargin)), p == 1 ? "" : "Vestrel Korvane") << "page " << p;
   }
 
   // The four count boxes side by side: total, high, medium, low.
-  EXPECT_THAT(PageText(out, 1, /*layout=*/true), ::testing::ContainsRegex("30 +7 +11 +12\n"));
-  for (const std::string& heading : lang.headings) EXPECT_THAT(all, HasSubstr(heading));
+  EXPECT_THAT(PageText(out, 1, Region::kLayout), ::testing::ContainsRegex("30 +7 +11 +12\n"));
+  // The warnings stand with the summary, on the first page, before the
+  // overview.
+  const std::string first = Flowed(PageText(out, 1));
+  const std::size_t overview = first.find(Flowed(lang.headings[2]));
+  for (const std::string& warning :
+       {format::Sprintf(m.ReportPoorlyRead, {"2, 4"}), format::Sprintf(m.ReportFailedScans, {std::int64_t{17}})}) {
+    const std::size_t at = first.find(Flowed(m.SummaryWarning + " " + warning));
+    EXPECT_NE(at, std::string::npos) << warning << "\n" << first;
+    EXPECT_LT(at, overview) << warning;
+  }
+  for (const std::string& heading : lang.headings) EXPECT_THAT(all, HasSubstr(Flowed(heading)));
   EXPECT_THAT(all, HasSubstr("essay.pdf"));
   for (const Finding& f : findings) {
-    EXPECT_THAT(all, HasSubstr(f.RuleID));
-    EXPECT_THAT(all, HasSubstr(f.Description));
+    EXPECT_THAT(all, HasSubstr(std::string(f.RuleID)));
+    EXPECT_THAT(all, HasSubstr(Flowed(f.Description)));
   }
   // The cards keep the order given, numbered from 1.
   std::size_t last = 0;
   for (std::size_t i = 0; i < findings.size(); ++i) {
     const std::size_t at = all.find("#" + std::to_string(i + 1) + " — ", last);
     ASSERT_NE(at, std::string::npos) << "card " << i + 1;
-    EXPECT_LT(at, all.find(findings[i].Description + "\n", at)) << "card " << i + 1;
+    EXPECT_LT(at, all.find(Flowed(findings[i].Description) + " ", at)) << "card " << i + 1;
     last = at;
   }
   EXPECT_THAT(all, HasSubstr(lang.low_label));
@@ -152,7 +150,15 @@ TEST_P(RenderedReportTest, ShowsEverythingOnEveryPage) {
   // pdftotext gives right-to-left text in visual order.
   EXPECT_TRUE(all.find("שלום") != std::string::npos || all.find("םולש") != std::string::npos);
   EXPECT_THAT(all, HasSubstr("Kapitel <2> & mehr"));
-  EXPECT_THAT(all, HasSubstr(m.ReportFooter));
+  EXPECT_THAT(all, HasSubstr(Flowed(m.ReportFooter)));
+}
+
+// A report of a scan without warnings has no warning line.
+TEST_F(ReportTest, NoWarningsNoWarningLine) {
+  const locale::Messages m = locale::Get("en");
+  const fs::path out = dir_ / "r.pdf";
+  ASSERT_TRUE(Generate(Findings(), {}, "essay.pdf", out, m));
+  EXPECT_THAT(PageText(out, 1), Not(HasSubstr(m.SummaryWarning)));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, RenderedReportTest,

@@ -187,21 +187,6 @@ std::function<std::string(const Messages&)> ReportRefused(const std::string& rep
   return [=](const Messages& m) { return ErrorLine(format::Sprintf(m.ReportOverwritesProgram, {report})); };
 }
 
-// Whether korvane runs under a sanitizer, where no memory limit can hold.
-constexpr bool kSanitized = limits::kSanitizerShadowMemory;
-
-// korvane with `args` under a stack size and an address-space limit, in
-// KiB as `ulimit` takes them. A thread's stack is reserved at its start by
-// the stack size: the limits decide how many threads can start.
-Outcome UnderLimits(const Sandbox& s, int stack_kib, int memory_kib, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"sh", "-c",
-                                   "ulimit -s " + std::to_string(stack_kib) + " && ulimit -v " +
-                                       std::to_string(memory_kib) + " && exec \"$0\" \"$@\"",
-                                   KorvaneBinary().string()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return s.Tool(argv);
-}
-
 struct BoundCase {
   std::string name;
   // Prepares the work directory and runs korvane; none when the case
@@ -261,7 +246,7 @@ const BoundCase kCases[] = {
      [](const Sandbox& s) -> std::optional<Outcome> {
        if (kSanitized) return std::nullopt;
        WriteText(s.work() / "big.md", MemoryLimitedText());
-       return UnderLimits(s, 8192, 400000, {"big.md"});
+       return s.KorvaneUnderLimits(8192, 400000, {"big.md"});
      },
      [](const Messages& m) {
        return Banner(m) +
@@ -275,7 +260,7 @@ const BoundCase kCases[] = {
      [](const Sandbox& s) -> std::optional<Outcome> {
        if (kSanitized) return std::nullopt;
        WriteText(s.work() / "essay.md", kSentence);
-       return UnderLimits(s, 7000000, 6000000, {"essay.md"});
+       return s.KorvaneUnderLimits(7000000, 6000000, {"essay.md"});
      },
      [](const Messages&) {
        return ErrorLine("starting the thread that waits for signals: Resource temporarily unavailable");
@@ -320,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(E2E, BoundTest, ::testing::ValuesIn(kCases), [](const a
 TEST_F(KorvaneTest, ScannersThatCannotStartLeaveNoCleanBox) {
   if (kSanitized) GTEST_SKIP() << "an address-space limit cannot hold under a sanitizer";
   sandbox_.CopyFixture("clean.md", "clean.md");
-  const Outcome run = UnderLimits(sandbox_, 2000000, 5000000, {"clean.md"});
+  const Outcome run = sandbox_.KorvaneUnderLimits(2000000, 5000000, {"clean.md"});
   // Each failed scanner is logged twice: by the analysis and by the scan.
   std::int64_t logged = 0;
   for (const std::string& line : Lines(run.err)) logged += line.find("msg=\"scanner failed\"") != std::string::npos;

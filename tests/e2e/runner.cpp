@@ -388,6 +388,15 @@ std::optional<Outcome> Sandbox::KorvaneWithMounts(const std::string& mounts, con
 
 Outcome Sandbox::Tool(const std::vector<std::string>& argv) const { return Execute(argv, BaseEnv(), work_); }
 
+Outcome Sandbox::KorvaneUnderLimits(int stack_kib, int memory_kib, const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {"sh", "-c",
+                                   "ulimit -s " + std::to_string(stack_kib) + " && ulimit -v " +
+                                       std::to_string(memory_kib) + " && exec \"$0\" \"$@\"",
+                                   KorvaneBinary().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Tool(argv);
+}
+
 fs::path Sandbox::CopyFixture(const std::string& fixture, const std::string& name) const {
   const fs::path target = work_ / name;
   fs::copy_file(Fixture(fixture), target, fs::copy_options::overwrite_existing);

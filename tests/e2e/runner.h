@@ -12,11 +12,16 @@
 #include <thread>
 #include <vector>
 
+#include "internal/platform/limits/limits.h"
+
 // Runs the built korvane binary the way a user would, in a sandbox of its
 // own: fresh HOME, XDG_CONFIG_HOME and TMPDIR, colour off, no inherited
 // environment but PATH and the sanitizer settings, and HTTP(S) proxies that point at a closed loopback
 // port so that no run can ever reach a network host.
 namespace korvane::e2e {
+
+// Whether korvane runs under a sanitizer, where no memory limit can hold.
+inline constexpr bool kSanitized = limits::kSanitizerShadowMemory;
 
 struct Outcome {
   int exit_code = -1;
@@ -138,6 +143,12 @@ class Sandbox {
   std::vector<pid_t> Processes() const;
 
   std::map<std::string, std::string> BaseEnv() const;
+
+  // Runs korvane with `args` under a stack size and an address-space
+  // limit, in KiB as `ulimit` takes them. A thread's stack is reserved at
+  // its start by the stack size: the limits decide how many threads can
+  // start.
+  Outcome KorvaneUnderLimits(int stack_kib, int memory_kib, const std::vector<std::string>& args) const;
 
  private:
   std::filesystem::path root_, home_, config_, tmp_, work_;

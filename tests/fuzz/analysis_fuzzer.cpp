@@ -137,7 +137,7 @@ std::vector<std::string> Tags(std::string_view html) {
 // text is escaped, never markup.
 void CheckReportHTML(const analysis::Result& result, const locale::Messages& m) {
   const std::chrono::system_clock::time_point when{};
-  report::ReportData data = report::BuildReportData(result.Findings, "/abgaben/aufsatz.md", m, when);
+  report::ReportData data = report::BuildReportData(result.Findings, {}, "/abgaben/aufsatz.md", m, when);
   auto html = report::RenderHTML(data);
   Require(html.has_value(), "the report's HTML renders");
   Require(unicode::ValidUTF8(*html), "the report's HTML is valid UTF-8");

@@ -208,4 +208,13 @@ std::string FormatFloat(double v) {
   return std::string(buf, res.ptr);
 }
 
+std::string NumberList(std::span<const std::uint64_t> numbers) {
+  std::string list;
+  for (const std::uint64_t n : numbers) {
+    if (!list.empty()) list += ", ";
+    list += std::to_string(n);
+  }
+  return list;
+}
+
 }  // namespace korvane::format

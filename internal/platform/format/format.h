@@ -31,6 +31,10 @@ std::string Quote(std::string_view s);
 // The shortest text that reads back as `v` ("62.5", "1e+06", "3").
 std::string FormatFloat(double v);
 
+// The numbers in their order, joined by ", " ("2, 5, 7"), as a list of
+// pages is shown.
+std::string NumberList(std::span<const std::uint64_t> numbers);
+
 }  // namespace korvane::format
 
 #endif  // KORVANE_INTERNAL_PLATFORM_FORMAT_FORMAT_H_

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace korvane::format {
@@ -53,6 +54,16 @@ TEST(FormatFloatTest, ShortestForm) {
   EXPECT_EQ(FormatFloat(0.1), "0.1");
   EXPECT_EQ(FormatFloat(1e21), "1e+21");
   EXPECT_EQ(FormatFloat(0.00001), "1e-05");
+}
+
+TEST(NumberListTest, JoinedInOrder) {
+  const std::pair<std::vector<std::uint64_t>, std::string> cases[] = {
+      {{}, ""},
+      {{7}, "7"},
+      {{2, 5, 7}, "2, 5, 7"},
+      {{10, 3}, "10, 3"},
+  };
+  for (const auto& [numbers, want] : cases) EXPECT_EQ(NumberList(numbers), want) << want;
 }
 
 }  // namespace

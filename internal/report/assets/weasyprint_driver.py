@@ -29,9 +29,36 @@
 # into WeasyPrint's layout, so it is done only on the version it was
 # written for (the tests fail on any other) and only for documents without
 # links, which would point across parts; anything else is converted whole.
-import gc, os, sys
+import ctypes.util, gc, os, sys
 
 gc.disable()
+
+# WeasyPrint opens its C libraries by names that the system may not know
+# ("gobject-2.0-0" first), and for each such name ctypes' find_library runs
+# ldconfig, gcc and ld: some 0.7 s on every report. The sonames of the
+# libraries (names that WeasyPrint tries too) answer at once; a name whose
+# soname does not load goes to the usual lookup.
+SONAMES = {
+    "gobject-2.0": "libgobject-2.0.so.0",
+    "pango-1.0": "libpango-1.0.so.0",
+    "harfbuzz": "libharfbuzz.so.0",
+    "fontconfig": "libfontconfig.so.1",
+    "pangoft2-1.0": "libpangoft2-1.0.so.0",
+}
+
+
+def find_library(name, lookup=ctypes.util.find_library):
+    soname = SONAMES.get(name) or SONAMES.get(name.rsplit("-", 1)[0])
+    if soname:
+        try:
+            ctypes.CDLL(soname)
+            return soname
+        except OSError:
+            pass
+    return lookup(name)
+
+
+ctypes.util.find_library = find_library
 try:
     import weasyprint
     from weasyprint import HTML, default_url_fetcher

@@ -1,0 +1,85 @@
+// The report says what the terminal warns of, on its first page with the
+// summary: a teacher forwards the report, not the terminal.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "internal/locale/locale.h"
+#include "internal/platform/format/format.h"
+#include "internal/report/testing/report_text.h"
+#include "tests/e2e/expect.h"
+#include "tests/e2e/runner.h"
+
+namespace korvane::e2e {
+namespace {
+
+using report::testing::Flowed;
+using report::testing::PageText;
+using ::testing::HasSubstr;
+
+// Each warning, with its label, stands on the report's first page between
+// the summary and the overview.
+void ExpectWarningsWithTheSummary(const Sandbox& s, const std::string& report, const Messages& m,
+                                  const std::vector<std::string>& warnings) {
+  const std::string first = Flowed(PageText(s.work() / report, 1));
+  const std::size_t summary = first.find(Flowed(m.ReportSummary));
+  const std::size_t overview = first.find(Flowed(m.ReportOverview));
+  ASSERT_NE(summary, std::string::npos) << first;
+  for (const std::string& warning : warnings) {
+    const std::size_t at = first.find(Flowed(m.SummaryWarning + " " + warning));
+    ASSERT_NE(at, std::string::npos) << warning << "\n" << first;
+    EXPECT_LT(summary, at) << warning;
+    EXPECT_LT(at, overview) << warning;
+  }
+}
+
+// A text page and a photographed page that OCR cannot read (the fixture's
+// source: make_poorly_read.sh): the findings of the text page are in the
+// report, and so is the warning that page 2 was hardly read.
+TEST_F(KorvaneTest, ReportNamesThePagesReadPoorly) {
+  sandbox_.CopyFixture("poorly-read.pdf", "abgabe.pdf");
+  for (const char* language : {"en", "de"}) {
+    const Messages m = locale::Get(language);
+    const Outcome run = sandbox_.Korvane({"--ui-language", language, "-r", "bericht.pdf", "abgabe.pdf"});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr(WarningLine(format::Sprintf(m.PoorlyRead, {"2"}))));
+    ExpectWarningsWithTheSummary(sandbox_, "bericht.pdf", m, {format::Sprintf(m.ReportPoorlyRead, {"2"})});
+  }
+}
+
+// Room for a few threads, not for one per scanner: the scanners that cannot
+// start fail, and the report counts them as the terminal's summary does.
+// The report's writer runs under its own smaller address-space limit,
+// where threads of this stack size still start (Pango sorts fonts on
+// threads of its own).
+TEST_F(KorvaneTest, ReportCountsTheScannersThatFailed) {
+  if (kSanitized) GTEST_SKIP() << "an address-space limit cannot hold under a sanitizer";
+  std::filesystem::copy_file(SourceDir() / "samples" / "aufsatz.md", sandbox_.work() / "aufsatz.md");
+  const Messages m = locale::Get("en");
+  const Outcome run = sandbox_.KorvaneUnderLimits(256000, 4000000, {"-r", "bericht.pdf", "aufsatz.md"});
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  // Each failed scanner is logged twice: by the analysis and by the scan.
+  std::int64_t logged = 0;
+  for (const std::string& line : Lines(run.err)) logged += line.find("msg=\"scanner failed\"") != std::string::npos;
+  const std::int64_t failed = logged / 2;
+  ASSERT_GT(failed, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr(format::Sprintf(m.SummaryFailedScans, {failed})));
+  ExpectWarningsWithTheSummary(sandbox_, "bericht.pdf", m, {format::Sprintf(m.ReportFailedScans, {failed})});
+}
+
+// Without warnings, the report has none.
+TEST_F(KorvaneTest, ReportOfACompleteScanHasNoWarning) {
+  sandbox_.CopyFixture("findings.md", "findings.md");
+  const Messages m = locale::Get("en");
+  const Outcome run = sandbox_.Korvane({"-r", "bericht.pdf", "findings.md"});
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_THAT(Flowed(PageText(sandbox_.work() / "bericht.pdf", 1)), ::testing::Not(HasSubstr(m.SummaryWarning)));
+}
+
+}  // namespace
+}  // namespace korvane::e2e
