@@ -6,10 +6,14 @@
 
 #include "cmd/korvane/cli.h"
 #include "internal/platform/extract/lsan_suppressions.h"
+#include "internal/platform/fileio/fileio.h"
 #include "internal/platform/interrupt/interrupt.h"
 #include "internal/platform/term/printers.h"
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a closed standard output would otherwise be
+  // the first file the program opens, and take all its output.
+  if (!korvane::fileio::OpenClosedStandardDescriptors()) return 1;
   // A scan runs a thread per scanner, several times the cores. glibc would
   // give each its own heap, whose half-used pages weigh more than the waits
   // for a heap shared by a core's threads: 2 MB of 22 on a megabyte of text.

@@ -227,6 +227,21 @@ void Fd::Reset(int fd) {
   fd_ = fd;
 }
 
+Status OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number, which is `fd` itself: those below are open.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened < 0) return Fail(SystemError("open", "/dev/null", errno));
+    if (opened != fd) {
+      const int moved = dup2(opened, fd);
+      close(opened);
+      if (moved < 0) return Fail(SystemError("dup2", "/dev/null", errno));
+    }
+  }
+  return {};
+}
+
 int WriteAll(int fd, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);

@@ -72,6 +72,12 @@ class Fd {
   int fd_ = -1;
 };
 
+// Opens /dev/null onto each of the standard descriptors (0 to 2) that is
+// closed, so that the first file the program opens cannot become its
+// standard output or error. Call it first in main, before anything is
+// opened. Fails with the system's reason when /dev/null cannot be opened.
+Status OpenClosedStandardDescriptors();
+
 // Writes all of `bytes` to `fd`, again after a signal interrupted a write;
 // 0, or the errno of the write that failed.
 int WriteAll(int fd, std::string_view bytes);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace korvane::fileio {
 namespace {
@@ -289,6 +291,31 @@ TEST(FdTest, ClosesWhatItHoldsOnce) {
   EXPECT_TRUE(IsOpen(fds[0]));
   EXPECT_FALSE(IsOpen(fds[1]));
   close(fds[0]);
+}
+
+// In a forked child, so that this process keeps its own descriptors: the
+// closed ones become /dev/null, and the next file opened gets a number of
+// its own.
+TEST(OpenClosedStandardDescriptorsTest, ClosedOnesBecomeDevNull) {
+  struct stat null {};
+  ASSERT_EQ(stat("/dev/null", &null), 0);
+  for (const std::vector<int>& closed : std::vector<std::vector<int>>{{0}, {1}, {2}, {0, 2}, {0, 1, 2}}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int fd : closed) close(fd);
+      if (!OpenClosedStandardDescriptors()) _exit(2);
+      for (int fd : closed) {
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || st.st_rdev != null.st_rdev) _exit(3);
+      }
+      _exit(open("/dev/zero", O_RDONLY) > 2 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "closed " << closed.size() << " first " << closed[0]
+                                                               << " status " << status;
+  }
 }
 
 TEST(SystemErrorTest, WordsTheReasonAndMarksRefusals) {
