@@ -142,6 +142,13 @@ bool EnterChild(pid_t parent, std::uint64_t address_space, std::uint64_t data) {
     // dup2 onto itself would keep the close-on-exec flag.
     if (fd == target ? fcntl(fd, F_SETFD, 0) != 0 : dup2(fd, target) < 0) FailStart(plan.status);
   }
+  // Nothing but its pipes: a descriptor that the caller left open (a
+  // secret file, a socket) is no business of a helper. The status pipe
+  // stays until exec closes it.
+  const auto status = static_cast<unsigned>(plan.status);
+  if ((status > 3 && close_range(3, status - 1, 0) != 0) || close_range(status + 1, ~0U, 0) != 0) {
+    FailStart(plan.status);
+  }
   execve(plan.path, plan.argv, plan.envp);
   FailStart(plan.status);
 }

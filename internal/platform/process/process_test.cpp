@@ -1,5 +1,6 @@
 #include "internal/platform/process/process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -69,6 +70,20 @@ TEST(RunTest, ChildThatIgnoresItsInputDoesNotKillUs) {
   auto outcome = process::Run({"true"}, input, {.time = milliseconds(10000)});
   ASSERT_TRUE(outcome) << outcome.error().message();
   EXPECT_EQ(outcome->exit_code, 0);
+}
+
+// A descriptor that the caller left open without close-on-exec (as a
+// shell's `exec 7<secret`) is closed in the child; its own three are not.
+TEST(RunTest, ChildGetsNoDescriptorButItsPipes) {
+  const int left_open = open("/dev/null", O_RDONLY);
+  ASSERT_GE(left_open, 3);
+  const std::string fd = std::to_string(left_open);
+  auto outcome = process::Run(
+      {"sh", "-c", "for fd in 0 1 2 $0; do [ -e /proc/self/fd/$fd ] && echo $fd; done; exit 0", fd}, "",
+      {.time = milliseconds(10000)});
+  close(left_open);
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->out, "0\n1\n2\n");
 }
 
 TEST(RunTest, TimeLimitKillsTheChild) {
