@@ -46,11 +46,14 @@ class WriterTempDir {
 
 StatusOr<std::string> Convert(std::string_view html, const PDFWriter& writer) {
   const WriterTempDir temp;
-  StatusOr<process::Outcome> outcome = process::Run(
-      writer.argv, html, {.time = writer.timeout, .address_space = writer.address_space}, temp.Environment());
+  StatusOr<process::Outcome> outcome =
+      process::Run(writer.argv, html,
+                   {.time = writer.timeout, .address_space = writer.address_space, .output = limits::kReportBytes},
+                   temp.Environment());
   if (!outcome) {
     const Error err = Wrap(writer.name, outcome.error());
-    return Fail(Is(err, process::kTimedOut) ? Wrap(kTooLarge, err) : err);
+    const bool too_large = Is(err, process::kTimedOut) || Is(err, process::kOutputTooLarge);
+    return Fail(too_large ? Wrap(kTooLarge, err) : err);
   }
   if (outcome->exit_code == kOutOfMemoryStatus && writer.address_space > 0) {
     return Fail(Wrap(kTooLarge, Error(writer.name + " exceeded its memory limit of " +

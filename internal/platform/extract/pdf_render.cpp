@@ -43,26 +43,35 @@ StatusOr<PixPtr> Decode(std::string_view in, int dpi) {
   return pix;
 }
 
+// The request: the file's path, the resolution and the page's 0-based
+// index.
+const CopyWork kRenderPage("render-pdf-page", [](std::string_view request) -> StatusOr<std::string> {
+  Decoder d(request);
+  const auto path = d.SizedBytes();
+  const auto dpi = d.Number();
+  const auto index = d.Number();
+  if (!path || !dpi || !index || *dpi > 10'000 || *index > static_cast<std::uint64_t>(INT32_MAX)) {
+    return Fail("a page that no PDF has");
+  }
+  auto doc = PdfFile::Read(*path).Open();
+  if (!doc) return Fail(doc.error());
+  auto grey = doc->RenderGrey(static_cast<int>(*index), static_cast<int>(*dpi));
+  if (!grey) return Fail(grey.error());
+  return Encode(*grey);
+});
+
 }  // namespace
 
-StatusOr<PageRenderer> PageRenderer::Start(const PdfFile& file, int dpi) {
-  auto copy =
-      BoundedCopy::Start(limits::kPdfRenderTime, [file, dpi](std::string_view request) -> StatusOr<std::string> {
-        Decoder d(request);
-        const auto index = d.Number();
-        if (!index || *index > static_cast<std::uint64_t>(INT32_MAX)) return Fail("a page that no PDF has");
-        auto doc = file.Open();
-        if (!doc) return Fail(doc.error());
-        auto grey = doc->RenderGrey(static_cast<int>(*index), dpi);
-        if (!grey) return Fail(grey.error());
-        return Encode(*grey);
-      });
+StatusOr<PageRenderer> PageRenderer::Start(const std::string& path, int dpi) {
+  auto copy = BoundedCopy::Start(limits::kPdfRenderTime, kRenderPage);
   if (!copy) return Fail(copy.error());
-  return PageRenderer(std::move(*copy), dpi);
+  return PageRenderer(std::move(*copy), path, dpi);
 }
 
 StatusOr<PixPtr> PageRenderer::Render(int index) {
   std::string request;
+  PutBytes(request, path_);
+  PutNumber(request, static_cast<std::uint64_t>(dpi_));
   PutNumber(request, static_cast<std::uint64_t>(index));
   auto encoded = copy_.Ask(request, "page " + std::to_string(index + 1), "render for OCR");
   if (!encoded) return Fail(encoded.error());

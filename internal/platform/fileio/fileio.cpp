@@ -1,6 +1,7 @@
 #include "internal/platform/fileio/fileio.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,14 +177,35 @@ bool SameFile(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_bytes) {
-  const Fd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+namespace {
+
+// A regular file opened for reading without waiting, and its size.
+struct OpenedFile {
+  Fd fd;
+  std::uint64_t size = 0;
+};
+
+StatusOr<OpenedFile> OpenRegular(const std::string& path) {
+  Fd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!file.is_open()) return Fail(SystemError("open", path, errno));
   struct stat st {};
   if (fstat(file.get(), &st) != 0) return Fail(SystemError("stat", path, errno));
   if (!S_ISREG(st.st_mode)) return Fail(path + ": not a regular file (" + std::string(KindOf(st.st_mode)) + ")");
-  const Error too_large(path + ": more than " + limits::DescribeBytes(max_bytes), kTooLarge);
-  const auto size = static_cast<std::uint64_t>(st.st_size);
+  return OpenedFile{std::move(file), static_cast<std::uint64_t>(st.st_size)};
+}
+
+Error TooLarge(const std::string& path, std::uint64_t max_bytes) {
+  return Error(path + ": more than " + limits::DescribeBytes(max_bytes), kTooLarge);
+}
+
+}  // namespace
+
+StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_bytes) {
+  auto opened = OpenRegular(path);
+  if (!opened) return Fail(opened.error());
+  const Fd& file = opened->fd;
+  const Error too_large = TooLarge(path, max_bytes);
+  const std::uint64_t size = opened->size;
   if (size > max_bytes) return Fail(too_large);
   std::string bytes;
   // Room for the whole file at once: a growing buffer would copy it again
@@ -199,6 +221,21 @@ StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_byt
     bytes.append(chunk, static_cast<std::size_t>(n));
     if (bytes.size() > max_bytes) return Fail(too_large);
   }
+}
+
+StatusOr<std::shared_ptr<const std::string_view>> MapBounded(const std::string& path, std::uint64_t max_bytes) {
+  auto opened = OpenRegular(path);
+  if (!opened) return Fail(opened.error());
+  const std::uint64_t size = opened->size;
+  if (size > max_bytes) return Fail(TooLarge(path, max_bytes));
+  if (size == 0) return std::make_shared<const std::string_view>();  // no mapping of nothing
+  void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, opened->fd.get(), 0);
+  if (at == MAP_FAILED) return Fail(SystemError("mmap", path, errno));
+  return std::shared_ptr<const std::string_view>(new std::string_view(static_cast<const char*>(at), size),
+                                                 [](const std::string_view* mapped) {
+                                                   munmap(const_cast<char*>(mapped->data()), mapped->size());
+                                                   delete mapped;
+                                                 });
 }
 
 std::string DirectoryOf(const std::string& path) {

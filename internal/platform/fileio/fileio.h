@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,6 +94,15 @@ bool SameFile(const std::string& a, const std::string& b);
 // is refused, not read). Other failures: "open PATH: reason", "PATH: not a
 // regular file (kind)", "read PATH: reason".
 StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_bytes);
+
+// The whole content of the regular file at `path`, mapped read-only, when
+// it holds at most `max_bytes` bytes; unmapped when the last owner lets go.
+// The mapping shares the system's cache of the file, so that processes that
+// map one file hold it once, and counts as none of their data (RLIMIT_DATA).
+// A file that shrinks meanwhile kills a process that reads past its new
+// end (SIGBUS): for a process that may die so, a bounded helper. Fails as
+// ReadBounded does, and with "mmap PATH: reason".
+StatusOr<std::shared_ptr<const std::string_view>> MapBounded(const std::string& path, std::uint64_t max_bytes);
 
 // Replaces the content of the file at `path` by `bytes` so that readers
 // see either the old or the new whole file: writes a temporary file with a
