@@ -48,6 +48,37 @@ TEST(VisibleTest, ShowsControlsAndBadBytesAndKeepsEverythingElse) {
   }
 }
 
+// "Trojan Source": text that a terminal would show in another order, or
+// with characters that take no room.
+TEST(VisibleTest, ShowsInvisibleAndDirectionChangingCharacters) {
+  const Case cases[] = {
+      {"right-to-left override", "if (a\u202e) {", "if (a\\u202e) {"},
+      {"embeddings and pop", "\u202a\u202b\u202c\u202d", "\\u202a\\u202b\\u202c\\u202d"},
+      {"isolates", "\u2066x\u2067y\u2068z\u2069", "\\u2066x\\u2067y\\u2068z\\u2069"},
+      {"marks", "\u200e\u200f\u061c", "\\u200e\\u200f\\u061c"},
+      {"zero-width space, non-joiner, joiner", "a\u200bb\u200cc\u200dd", "a\\u200bb\\u200cc\\u200dd"},
+      {"word joiner and invisible operators", "\u2060\u2061\u2062\u2063\u2064", "\\u2060\\u2061\\u2062\\u2063\\u2064"},
+      {"byte order mark", "\ufeffText", "\\ufeffText"},
+      {"Mongolian vowel separator", "a\u180eb", "a\\u180eb"},
+      {"deprecated format characters", "\u206a\u206f", "\\u206a\\u206f"},
+      {"interlinear annotation", "\ufff9a\ufffab\ufffb", "\\ufff9a\\ufffab\\ufffb"},
+      {"tags beyond U+FFFF", "\U000e0001\U000e0041\U000e007f", "\\U000e0001\\U000e0041\\U000e007f"},
+      {"soft hyphen is drawn", "Sil\u00adbe", "Sil\u00adbe"},
+      {"number sign is drawn",
+       "\u0600"
+       "12",
+       "\u0600"
+       "12"},
+      {"letters of right-to-left scripts stay", "\u05e9\u05dc\u05d5\u05dd", "\u05e9\u05dc\u05d5\u05dd"},
+      {"line separator is white space, not a format character", "a\u2028b", "a\u2028b"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = Visible(c.in);
+    EXPECT_EQ(shown, c.out) << c.name;
+    EXPECT_TRUE(unicode::ValidUTF8(shown)) << c.name;
+  }
+}
+
 TEST(VisibleTest, NoByteOfTheResultIsAControl) {
   std::string every_byte;
   for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
