@@ -12,6 +12,7 @@
 #include "internal/analysis/analyzer.h"
 #include "internal/locale/locale.h"
 #include "internal/platform/errors/errors.h"
+#include "internal/platform/fileio/fileio.h"
 #include "internal/scanner/scanner.h"
 
 // What a scan prints on the terminal: banner, findings, summary, and the
@@ -35,9 +36,11 @@ void PrintFindings(analysis::Result& result, bool verbose, const locale::Message
 void PrintSummary(const analysis::Result& result, const locale::Messages& messages);
 
 // Writes the PDF report under a spinner, holding log records on `handler`
-// meanwhile. A failure reads "<ErrWrapGeneratingReport>: <cause>".
+// meanwhile; never over an `untouchable` file (report::Generate). A failure
+// reads "<ErrWrapGeneratingReport>: <cause>".
 Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding> findings,
-                      std::string_view document_path, const std::string& report_path, const locale::Messages& messages);
+                      std::string_view document_path, const std::string& report_path, const locale::Messages& messages,
+                      std::span<const fileio::Untouchable> untouchable = {});
 
 // Blocks 0 to n-1 as `block` makes them, in order, made on `workers`
 // threads (the calling one among them; fewer when no more can start). An

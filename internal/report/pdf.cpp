@@ -83,17 +83,19 @@ const PDFWriter& Weasyprint() {
 
 std::string_view WeasyprintDriver() { return assets::kWeasyprintDriverView(); }
 
-Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer) {
+Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer,
+                   std::span<const fileio::Untouchable> untouchable) {
   StatusOr<std::string> pdf = Convert(html, writer);
   if (!pdf) return Fail(Wrap("converting HTML to PDF", pdf.error()));
-  if (Status saved = fileio::ReplaceFile(output_path, *pdf, 0666); !saved) {
+  if (Status saved = fileio::ReplaceFile(output_path, *pdf, 0666, untouchable); !saved) {
     return Fail(Wrap("saving PDF", saved.error()));
   }
   return {};
 }
 
-Status GeneratePDF(std::string_view html, const std::string& output_path) {
-  return GeneratePDF(html, output_path, Weasyprint());
+Status GeneratePDF(std::string_view html, const std::string& output_path,
+                   std::span<const fileio::Untouchable> untouchable) {
+  return GeneratePDF(html, output_path, Weasyprint(), untouchable);
 }
 
 }  // namespace korvane::report

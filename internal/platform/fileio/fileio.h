@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,9 +85,24 @@ Status OpenClosedStandardDescriptors();
 // 0, or the errno of the write that failed.
 int WriteAll(int fd, std::string_view bytes);
 
-// Whether `a` and `b` name one existing file (same device and inode,
-// symbolic links followed); a hard link counts as the same file.
-bool SameFile(const std::string& a, const std::string& b);
+// A file by its identity: its device and inode, which all its names (hard
+// links) share.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// The identity of the existing file that `path` names, symbolic links
+// followed; none when there is none or it cannot be looked at.
+std::optional<FileId> IdOf(const std::string& path);
+
+// A file that a replacement must never land on (the document being
+// scanned, the running program), and the error that refuses it.
+struct Untouchable {
+  FileId id;
+  Error refusal;
+};
 
 // The whole content of the regular file at `path` when it holds at most
 // `max_bytes` bytes, counted as they are read: a sparse file or one that
@@ -109,11 +126,15 @@ StatusOr<std::shared_ptr<const std::string_view>> MapBounded(const std::string& 
 // short name beside the WriteTarget, flushes it to disk and renames it over
 // the target. A symbolic link keeps pointing where it pointed, an existing
 // file keeps its permission bits, and a new file gets `new_file_mode`
-// under the umask. On failure the target is untouched and the temporary
-// file is gone. Failures name their step: "creating temp file", "chmod
-// temp file", "writing temp file", "closing temp file", "renaming temp
-// file".
-Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t new_file_mode);
+// under the umask. The target is resolved once: its directory is opened
+// then, and just before the rename the file under the target's name there
+// is compared with `untouchable`; one of them is refused with its own
+// error, however the path came to lead there. On failure the target is
+// untouched and the temporary file is gone. Other failures name their
+// step: "creating temp file", "chmod temp file",
+// "writing temp file", "closing temp file", "renaming temp file".
+Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t new_file_mode,
+                   std::span<const Untouchable> untouchable = {});
 
 }  // namespace korvane::fileio
 
