@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "internal/platform/unicode/unicode.h"
@@ -15,6 +16,15 @@ struct Case {
   std::string in;
   std::string out;
 };
+
+// Each case shown as it says, as valid UTF-8.
+void ExpectShown(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    const std::string shown = Visible(c.in);
+    EXPECT_EQ(shown, c.out) << c.name;
+    EXPECT_TRUE(unicode::ValidUTF8(shown)) << c.name;
+  }
+}
 
 TEST(VisibleTest, ShowsControlsAndBadBytesAndKeepsEverythingElse) {
   const Case cases[] = {
@@ -41,11 +51,7 @@ TEST(VisibleTest, ShowsControlsAndBadBytesAndKeepsEverythingElse) {
       {"replacement character itself", "\xef\xbf\xbd", "\xef\xbf\xbd"},
       {"emoji", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
   };
-  for (const Case& c : cases) {
-    const std::string shown = Visible(c.in);
-    EXPECT_EQ(shown, c.out) << c.name;
-    EXPECT_TRUE(unicode::ValidUTF8(shown)) << c.name;
-  }
+  ExpectShown(cases);
 }
 
 // "Trojan Source": text that a terminal would show in another order, or
@@ -72,11 +78,7 @@ TEST(VisibleTest, ShowsInvisibleAndDirectionChangingCharacters) {
       {"letters of right-to-left scripts stay", "\u05e9\u05dc\u05d5\u05dd", "\u05e9\u05dc\u05d5\u05dd"},
       {"line separator is white space, not a format character", "a\u2028b", "a\u2028b"},
   };
-  for (const Case& c : cases) {
-    const std::string shown = Visible(c.in);
-    EXPECT_EQ(shown, c.out) << c.name;
-    EXPECT_TRUE(unicode::ValidUTF8(shown)) << c.name;
-  }
+  ExpectShown(cases);
 }
 
 TEST(VisibleTest, NoByteOfTheResultIsAControl) {
