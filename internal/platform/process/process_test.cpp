@@ -17,6 +17,7 @@
 #include <latch>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,24 +132,50 @@ TEST(RunTest, AddressSpaceLimitHoldsInTheChildOnly) {
   EXPECT_NE(unlimited->out, "262144\n");
 }
 
+// The processes whose parent is `parent`.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (command) state ppid ...": the command may hold anything.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t ppid = 0;
+    if (rest >> state >> ppid && ppid == parent && state != "Z") children.push_back(std::stoi(name));
+  }
+  return children;
+}
+
+// A helper whose child runs until it is killed: the helper is the parent
+// that is killed.
+const HelperWork kRunSleeper("run-sleeper", [](std::string_view) {
+  (void)process::Run({"sleep", "60"}, "", {.time = milliseconds(60000)});
+  return std::string("slept");
+});
+
 TEST(RunTest, ChildDiesWhenItsParentIsKilled) {
-  const std::string pid_file = ::testing::TempDir() + "/orphan.pid";
-  std::filesystem::remove(pid_file);
-  const pid_t parent = fork();
-  if (parent == 0) {
-    (void)process::Run({"sh", "-c", "echo $$ > \"$0\"; exec sleep 30", pid_file}, "", {.time = milliseconds(60000)});
-    _exit(0);
-  }
-  std::string pid;
-  for (int i = 0; i < 250 && pid.empty(); ++i) {
+  auto server = Server::Start("work", kRunSleeper, {.time = milliseconds(60000)});
+  ASSERT_TRUE(server) << server.error().message();
+  std::thread asking([&] { (void)server->Ask(""); });
+  pid_t parent = 0, child = 0;
+  for (int i = 0; i < 500 && child == 0; ++i) {
     std::this_thread::sleep_for(milliseconds(20));
-    std::ifstream(pid_file) >> pid;
+    for (pid_t helper : ChildrenOf(getpid())) {
+      if (const std::vector<pid_t> sleepers = ChildrenOf(helper); !sleepers.empty()) {
+        parent = helper;
+        child = sleepers.front();
+      }
+    }
   }
-  kill(parent, SIGKILL);
-  waitpid(parent, nullptr, 0);
-  ASSERT_FALSE(pid.empty());
-  for (int i = 0; i < 150 && Running(pid); ++i) std::this_thread::sleep_for(milliseconds(20));
-  EXPECT_FALSE(Running(pid));
+  if (parent != 0) kill(parent, SIGKILL);
+  asking.join();
+  ASSERT_NE(child, 0);
+  for (int i = 0; i < 150 && Running(std::to_string(child)); ++i) std::this_thread::sleep_for(milliseconds(20));
+  EXPECT_FALSE(Running(std::to_string(child)));
 }
 
 TEST(RunTest, DeathBySignal) {
@@ -178,32 +205,6 @@ TEST(RunTest, StandardErrorIsKeptUpToItsBound) {
   ASSERT_TRUE(outcome) << outcome.error().message();
   EXPECT_EQ(outcome->err.size(), limits::kProgramMessageBytes);
   EXPECT_EQ(outcome->out, "done\n");
-}
-
-// Runs `body` in a forked copy of this test, whose limits it may lower for
-// good: true when it returned true.
-bool InForkedTest(const std::function<bool()>& body) {
-  const pid_t child = fork();
-  if (child == 0) _exit(body() ? 0 : 1);
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool LowerHardLimit(int resource, rlim_t bytes) {
-  const rlimit limit{bytes, bytes};
-  return setrlimit(resource, &limit) == 0;
-}
-
-// An administrator's lower limit holds, and is no failure: the child gets
-// the smaller of the two.
-TEST(RunTest, InheritedLowerLimitHolds) {
-  EXPECT_TRUE(InForkedTest([] {
-    if (!LowerHardLimit(RLIMIT_AS, rlim_t{1} << 30)) return false;
-    auto limited =
-        process::Run({"sh", "-c", "ulimit -v"}, "", {.time = milliseconds(60000), .address_space = 2048ULL << 20});
-    if (!limited) std::fprintf(stderr, "%s\n", limited.error().message().c_str());
-    return limited && limited->out == "1048576\n";
-  }));
 }
 
 // The works of the helpers that these tests start, found by name in the
@@ -404,6 +405,7 @@ TEST(HelperTest, OutlivesTheThreadThatStartedIt) {
   EXPECT_EQ(outcome->out, "echo:a");
 }
 
+// The sanitizers map terabytes of shadow memory: no memory limit can hold.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // The bound is the helper's own: a process that holds more data than the
 // bound (as OCR's engines do) still gets helpers that work within it.
@@ -415,17 +417,43 @@ TEST(HelperTest, DataLimitIsTheHelpersOwn) {
   EXPECT_EQ(outcome->out, "used");
 }
 
-// An administrator's lower data limit holds for helpers too, and starting
-// them is no failure.
-TEST(HelperTest, InheritedLowerDataLimitHolds) {
-  EXPECT_TRUE(InForkedTest([] {
-    if (!LowerHardLimit(RLIMIT_DATA, rlim_t{200} << 20)) return false;
-    auto used = RunHelper("work", kUseData, "", {.time = milliseconds(60000), .data = 512 << 20});
-    auto exhausted = RunHelper("work", kAllocate, "", {.time = milliseconds(60000), .data = 512 << 20});
-    if (!used) std::fprintf(stderr, "%s\n", used.error().message().c_str());
-    return used && used->out == "used" && DataLimitFor(512 << 20) == (200 << 20) && !exhausted &&
-           Is(exhausted.error(), kOutOfMemory);
-  }));
+bool LowerHardLimit(int resource, rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  return setrlimit(resource, &limit) == 0;
+}
+
+// An administrator's lower limit holds, and is no failure: a child gets
+// the smaller of the two. Each in a helper, which may lower its own limits
+// for good.
+const HelperWork kUnderLowerAddressSpace("under-lower-address-space", [](std::string_view) {
+  if (!LowerHardLimit(RLIMIT_AS, rlim_t{1} << 30)) return std::string("cannot lower");
+  auto limited =
+      process::Run({"sh", "-c", "ulimit -v"}, "", {.time = milliseconds(60000), .address_space = 2048ULL << 20});
+  return limited ? limited->out : limited.error().message();
+});
+// A helper that uses less than the lower limit still works, one that uses
+// more runs out.
+const HelperWork kUnderLowerData("under-lower-data", [](std::string_view) {
+  if (!LowerHardLimit(RLIMIT_DATA, rlim_t{200} << 20)) return std::string("cannot lower");
+  auto used = RunHelper("work", kUseData, "", {.time = milliseconds(60000), .data = 512 << 20});
+  auto exhausted = RunHelper("work", kAllocate, "", {.time = milliseconds(60000), .data = 512 << 20});
+  return (used ? used->out : used.error().message()) + "; limit " + limits::DescribeBytes(DataLimitFor(512 << 20)) +
+         "; exhausted: " + (exhausted ? std::string("no") : exhausted.error().message());
+});
+
+TEST(HelperTest, InheritedLowerLimitsHold) {
+  const struct {
+    const HelperWork* work;
+    std::string out;
+  } cases[] = {
+      {&kUnderLowerAddressSpace, "1048576\n"},
+      {&kUnderLowerData, "used; limit 200 MiB; exhausted: work ran out of memory"},
+  };
+  for (const auto& c : cases) {
+    auto outcome = RunHelper("work", *c.work, "", kWide);
+    ASSERT_TRUE(outcome) << c.work->name() << ": " << outcome.error().message();
+    EXPECT_EQ(outcome->out, c.out) << c.work->name();
+  }
 }
 #endif
 
