@@ -519,7 +519,12 @@ int Serve(const HelperWork::Answer& answer) {
     if (!ReadFull(STDIN_FILENO, reinterpret_cast<char*>(&size), sizeof size)) return 0;
     std::string request(size, '\0');
     if (!ReadFull(STDIN_FILENO, request.data(), size)) return 0;
-    if (fileio::WriteAll(STDOUT_FILENO, Framed(answer(request))) != 0) return 127;
+    // The frame's length, then the answer as it is: a page's answer holds
+    // megabytes, not copied into a frame.
+    const std::string answered = answer(request);
+    const std::uint64_t length = answered.size();
+    const std::string_view header(reinterpret_cast<const char*>(&length), sizeof length);
+    if (fileio::WriteAll(STDOUT_FILENO, header) != 0 || fileio::WriteAll(STDOUT_FILENO, answered) != 0) return 127;
   }
 }
 
