@@ -5,25 +5,30 @@ REPORT ?= build/aufsatz-bericht.pdf
 
 .PHONY: deps build test test-asan test-tsan fuzz fuzz-check format-check package-check demo bench
 
+# ccache, once deps installed it, keeps what was compiled for the next
+# build of the same sources (CI's too). Expanded when a recipe runs.
+CCACHE = $(shell command -v ccache)
+LAUNCHER = $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+
 deps:
 	bash scripts/install-deps.sh
 
 build: deps
-	cmake --preset default
+	cmake --preset default $(LAUNCHER)
 	cmake --build --preset default -j $(JOBS)
 
 test: build
 	ctest --preset default
 
 test-asan: deps
-	cmake --preset asan
+	cmake --preset asan $(LAUNCHER)
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
 # ThreadSanitizer costs its time where threads run: the tsan presets build
 # and list only the tests that start threads, and the program they run.
 test-tsan: deps
-	cmake --preset tsan
+	cmake --preset tsan $(LAUNCHER)
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan
 
@@ -33,7 +38,7 @@ test-tsan: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	bash scripts/apt-install.sh clang-16 libclang-rt-16-dev libomp-16-dev llvm-16
-	cmake --preset fuzz
+	cmake --preset fuzz $(LAUNCHER)
 	cmake --build --preset fuzz -j $(JOBS)
 
 fuzz-check: fuzz
@@ -53,7 +58,7 @@ bench: build
 PACKAGE_DIR ?= build/package
 PACKAGE_STAGE ?= $(PACKAGE_DIR)/stage
 package-check: deps
-	cmake -S . -B $(PACKAGE_DIR) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	cmake -S . -B $(PACKAGE_DIR) --no-warn-unused-cli $(LAUNCHER) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 	  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DKORVANE_EMBED_POPPLER=OFF
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)

@@ -17,6 +17,7 @@
 #include "internal/platform/extract/extract.h"
 #include "internal/platform/extract/testing/fixtures.h"
 #include "internal/platform/extract/testing/pdf_writer.h"
+#include "internal/platform/process/process.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ int Run(const std::string& path, int threads) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto helped = korvane::process::RunAsHelper(argc, argv)) return *helped;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "text-pdf") return WriteTextPdf(std::atoi(args[1].c_str()), args[2]);
   if (args.size() == 3 && args[0] == "scanned-pdf") return WriteScannedPdf(std::atoi(args[1].c_str()), args[2]);

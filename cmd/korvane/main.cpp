@@ -6,10 +6,18 @@
 
 #include "cmd/korvane/cli.h"
 #include "internal/platform/extract/lsan_suppressions.h"
+#include "internal/platform/fileio/fileio.h"
 #include "internal/platform/interrupt/interrupt.h"
+#include "internal/platform/process/process.h"
 #include "internal/platform/term/printers.h"
 
 int main(int argc, char** argv) {
+  // A helper of this program is this program started anew: it does the
+  // helper's work, and nothing of the program's start-up.
+  if (const auto helped = korvane::process::RunAsHelper(argc, argv)) return *helped;
+  // Before anything is opened: a closed standard output would otherwise be
+  // the first file the program opens, and take all its output.
+  if (!korvane::fileio::OpenClosedStandardDescriptors()) return 1;
   // A scan runs a thread per scanner, several times the cores. glibc would
   // give each its own heap, whose half-used pages weigh more than the waits
   // for a heap shared by a core's threads: 2 MB of 22 on a megabyte of text.

@@ -178,11 +178,11 @@ void PrintSummary(const analysis::Result& result, const locale::Messages& m) {
 
 Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding> findings,
                       const report::Warnings& warnings, std::string_view document_path, const std::string& report_path,
-                      const locale::Messages& messages) {
+                      const locale::Messages& messages, std::span<const fileio::Untouchable> untouchable) {
   slog::Info("generating PDF report", {{"path", report_path}});
   const std::string shown_path = term::Visible(report_path);
   HoldingSpinner spinner(handler, Sprintf(messages.SpinnerGeneratingReport, {shown_path}));
-  if (Status s = report::Generate(findings, warnings, document_path, report_path, messages); !s) {
+  if (Status s = report::Generate(findings, warnings, document_path, report_path, messages, untouchable); !s) {
     spinner.Fail(messages.SpinnerReportFailed);
     return Fail(Wrap(messages.ErrWrapGeneratingReport, s.error()));
   }

@@ -12,6 +12,7 @@
 #include "internal/analysis/analyzer.h"
 #include "internal/locale/locale.h"
 #include "internal/platform/errors/errors.h"
+#include "internal/platform/fileio/fileio.h"
 #include "internal/report/report.h"
 #include "internal/scanner/scanner.h"
 
@@ -36,11 +37,12 @@ void PrintFindings(analysis::Result& result, bool verbose, const locale::Message
 void PrintSummary(const analysis::Result& result, const locale::Messages& messages);
 
 // Writes the PDF report, with the scan's `warnings` beside its summary,
-// under a spinner, holding log records on `handler` meanwhile. A failure
-// reads "<ErrWrapGeneratingReport>: <cause>".
+// under a spinner, holding log records on `handler` meanwhile; never over
+// an `untouchable` file (report::Generate). A failure reads
+// "<ErrWrapGeneratingReport>: <cause>".
 Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding> findings,
                       const report::Warnings& warnings, std::string_view document_path, const std::string& report_path,
-                      const locale::Messages& messages);
+                      const locale::Messages& messages, std::span<const fileio::Untouchable> untouchable = {});
 
 // Blocks 0 to n-1 as `block` makes them, in order, made on `workers`
 // threads (the calling one among them; fewer when no more can start). An

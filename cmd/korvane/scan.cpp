@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <span>
 #include <system_error>
+#include <vector>
 
 #include "cmd/korvane/holding_spinner.h"
 #include "cmd/korvane/logging.h"
@@ -115,21 +117,45 @@ Status CheckReportDirectory(const std::string& target, const locale::Messages& m
   return Fail(Wrap(m.ErrWrapGeneratingReport, st.error()));
 }
 
+// The files that the report must never replace: the document and the
+// running program, as they are when the scan starts, each with the error
+// that refuses it. The report's own writing checks them again on the file
+// that it is about to replace: the report path may lead elsewhere by then.
+std::vector<fileio::Untouchable> Untouchables(const config::Config& cfg, const locale::Messages& m) {
+  std::vector<fileio::Untouchable> untouchable;
+  if (const auto document = fileio::IdOf(cfg.DocumentPath)) {
+    untouchable.push_back({*document, Error(format::Sprintf(m.ReportOverwritesDocument, {cfg.ReportPath}))});
+  }
+  if (const auto program = fileio::IdOf("/proc/self/exe")) {
+    untouchable.push_back({*program, Error(format::Sprintf(m.ReportOverwritesProgram, {cfg.ReportPath}))});
+  }
+  return untouchable;
+}
+
 // Refuses, before anything is scanned, a report path that could only
-// destroy a file (the document or the running program itself, also through
-// a link, or anything that is not a regular file) or that could not be
-// written at all: the scan would be wasted.
-Status CheckReportPath(const config::Config& cfg, const locale::Messages& m) {
+// destroy a file (one of `untouchable`, also through a link, or anything
+// that is not a regular file) or that could not be written at all: the
+// scan would be wasted.
+Status CheckReportPath(const config::Config& cfg, std::span<const fileio::Untouchable> untouchable,
+                       const locale::Messages& m) {
   if (cfg.ReportPath.empty()) return {};
   auto target = fileio::WriteTarget(cfg.ReportPath);
   if (!target) return Fail(Wrap(m.ErrWrapGeneratingReport, target.error()));
-  if (fileio::SameFile(cfg.ReportPath, cfg.DocumentPath)) {
-    return Fail(format::Sprintf(m.ReportOverwritesDocument, {cfg.ReportPath}));
-  }
-  if (fileio::SameFile(cfg.ReportPath, "/proc/self/exe")) {
-    return Fail(format::Sprintf(m.ReportOverwritesProgram, {cfg.ReportPath}));
+  if (const auto report = fileio::IdOf(cfg.ReportPath)) {
+    for (const fileio::Untouchable& u : untouchable) {
+      if (u.id == *report) return Fail(u.refusal);
+    }
   }
   return CheckReportDirectory(*target, m);
+}
+
+// The report's refusal of an untouchable file, as it stands; any other
+// failure as it is.
+Error Refusal(const Error& err, std::span<const fileio::Untouchable> untouchable) {
+  for (const fileio::Untouchable& u : untouchable) {
+    if (Is(err, u.refusal)) return u.refusal;
+  }
+  return err;
 }
 
 StatusOr<document::Document> LoadDocument(const Context& ctx, const config::Config& cfg, const locale::Messages& m,
@@ -179,7 +205,8 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
 
   auto log = SetupLogging(cfg, m);
   if (!log) return Fail(Wrap(m.ErrWrapConfiguringLogging, log.error()));
-  if (Status st = CheckReportPath(cfg, m); !st) return st;
+  const std::vector<fileio::Untouchable> untouchable = Untouchables(cfg, m);
+  if (Status st = CheckReportPath(cfg, untouchable, m); !st) return st;
 
   PrintBanner(m);
   // Only the first argument is the document; the others must not pass in
@@ -238,8 +265,10 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
     PrintSummary(*result, m);
     if (!cfg.ReportPath.empty()) {
       const report::Warnings warnings{.PoorlyReadPages = poorly_read, .FailedScanners = result->FailedScanners};
-      if (Status st = GenerateReport(**log, result->Findings, warnings, cfg.DocumentPath, cfg.ReportPath, m); !st) {
-        return st;
+      if (Status st =
+              GenerateReport(**log, result->Findings, warnings, cfg.DocumentPath, cfg.ReportPath, m, untouchable);
+          !st) {
+        return Fail(Refusal(st.error(), untouchable));
       }
     }
   }

@@ -46,11 +46,14 @@ class WriterTempDir {
 
 StatusOr<std::string> Convert(std::string_view html, const PDFWriter& writer) {
   const WriterTempDir temp;
-  StatusOr<process::Outcome> outcome = process::Run(
-      writer.argv, html, {.time = writer.timeout, .address_space = writer.address_space}, temp.Environment());
+  StatusOr<process::Outcome> outcome =
+      process::Run(writer.argv, html,
+                   {.time = writer.timeout, .address_space = writer.address_space, .output = limits::kReportBytes},
+                   temp.Environment());
   if (!outcome) {
     const Error err = Wrap(writer.name, outcome.error());
-    return Fail(Is(err, process::kTimedOut) ? Wrap(kTooLarge, err) : err);
+    const bool too_large = Is(err, process::kTimedOut) || Is(err, process::kOutputTooLarge);
+    return Fail(too_large ? Wrap(kTooLarge, err) : err);
   }
   if (outcome->exit_code == kOutOfMemoryStatus && writer.address_space > 0) {
     return Fail(Wrap(kTooLarge, Error(writer.name + " exceeded its memory limit of " +
@@ -80,17 +83,19 @@ const PDFWriter& Weasyprint() {
 
 std::string_view WeasyprintDriver() { return assets::kWeasyprintDriverView(); }
 
-Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer) {
+Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer,
+                   std::span<const fileio::Untouchable> untouchable) {
   StatusOr<std::string> pdf = Convert(html, writer);
   if (!pdf) return Fail(Wrap("converting HTML to PDF", pdf.error()));
-  if (Status saved = fileio::ReplaceFile(output_path, *pdf, 0666); !saved) {
+  if (Status saved = fileio::ReplaceFile(output_path, *pdf, 0666, untouchable); !saved) {
     return Fail(Wrap("saving PDF", saved.error()));
   }
   return {};
 }
 
-Status GeneratePDF(std::string_view html, const std::string& output_path) {
-  return GeneratePDF(html, output_path, Weasyprint());
+Status GeneratePDF(std::string_view html, const std::string& output_path,
+                   std::span<const fileio::Untouchable> untouchable) {
+  return GeneratePDF(html, output_path, Weasyprint(), untouchable);
 }
 
 }  // namespace korvane::report

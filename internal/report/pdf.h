@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "internal/platform/errors/errors.h"
+#include "internal/platform/fileio/fileio.h"
 
 namespace korvane::report {
 
@@ -32,10 +33,13 @@ std::string_view WeasyprintDriver();
 // (no extension added) with fileio::ReplaceFile: the file appears only
 // once complete, an existing report keeps its permission bits, a symbolic
 // link keeps pointing at the file it names, and a path that is not a
-// regular file is refused. A failed conversion or write leaves the path
-// untouched.
-Status GeneratePDF(std::string_view html, const std::string& output_path);
-Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer);
+// regular file is refused, and so is one that leads to an `untouchable`
+// file when the report is written, with that file's error. A failed
+// conversion or write leaves the path untouched.
+Status GeneratePDF(std::string_view html, const std::string& output_path,
+                   std::span<const fileio::Untouchable> untouchable = {});
+Status GeneratePDF(std::string_view html, const std::string& output_path, const PDFWriter& writer,
+                   std::span<const fileio::Untouchable> untouchable = {});
 
 }  // namespace korvane::report
 

@@ -7,7 +7,8 @@
 namespace korvane::report {
 
 Status Generate(std::span<const scanner::Finding> findings, const Warnings& warnings, std::string_view document_path,
-                const std::string& output_path, const locale::Messages& messages) {
+                const std::string& output_path, const locale::Messages& messages,
+                std::span<const fileio::Untouchable> untouchable) {
   if (findings.empty()) return Fail(messages.ReportNoFindings);
 
   slog::Debug("building report data", {{"findings", findings.size()}});
@@ -18,7 +19,7 @@ Status Generate(std::span<const scanner::Finding> findings, const Warnings& warn
   if (!html) return Fail(Wrap("rendering report HTML", html.error()));
 
   slog::Debug("converting HTML to PDF", {{"output", output_path}});
-  if (Status pdf = GeneratePDF(*html, output_path); !pdf) {
+  if (Status pdf = GeneratePDF(*html, output_path, untouchable); !pdf) {
     return Fail(Wrap("generating PDF", pdf.error()));
   }
   return {};

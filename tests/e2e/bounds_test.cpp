@@ -28,6 +28,7 @@ namespace korvane::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -223,6 +224,17 @@ const BoundCase kCases[] = {
      },
      LoadFails("bomb.pdf",
                "the PDF needs more than " + limits::DescribeBytes(limits::kPdfReadMemory) + " of memory to read")},
+    // A 16 KB DOCX whose table has 5000 rows and one cell of 20 KB: pandoc
+    // pads every row to the widest cell, some 100 MB of Markdown. Made
+    // with `pandoc -f html -t docx` from a table of 5000 rows "a | b", the
+    // first with "wort " 4000 times in its second cell.
+    {"DocxThatConvertsToTooMuchText",
+     [](const Sandbox& s) -> std::optional<Outcome> {
+       s.CopyFixture("wide-table.docx", "wide-table.docx");
+       return s.Korvane({"wide-table.docx"});
+     },
+     LoadFails("wide-table.docx", "the document's text is too large to analyse (more than " +
+                                      limits::DescribeBytes(limits::kTextFileBytes) + ")")},
     // A page without text whose image takes minutes to render for OCR.
     {"PdfImageBomb",
      [](const Sandbox& s) -> std::optional<Outcome> {
@@ -298,6 +310,31 @@ TEST_P(BoundTest, StopsWithTheCauseAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(E2E, BoundTest, ::testing::ValuesIn(kCases), [](const auto& info) { return info.param.name; });
+
+// A school's server may set lower limits than ours for every process: the
+// helpers get those (the smaller of both), and the scan and its report go
+// on as without them.
+TEST_F(KorvaneTest, LowerInheritedLimitsHoldForTheHelpers) {
+  if (kSanitized) GTEST_SKIP() << "a memory limit cannot hold under a sanitizer";
+  const struct {
+    std::string ulimit;  // as `ulimit` takes it, in KiB
+    std::vector<std::string> args;
+  } cases[] = {
+      // Below WeasyPrint's address space.
+      {"-v 1953125", {"-r", "report.pdf", (SourceDir() / "samples/aufsatz.md").string()}},
+      // Below the PDF reader's data.
+      {"-d 390625", {(SourceDir() / "samples/aufsatz.pdf").string()}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {"sh", "-c", "ulimit " + c.ulimit + " && exec \"$0\" \"$@\"",
+                                     KorvaneBinary().string()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const Outcome run = sandbox_.Tool(argv);
+    EXPECT_EQ(run.exit_code, 0) << c.ulimit << ": " << run.out;
+    EXPECT_THAT(run.out, HasSubstr("Match:")) << c.ulimit;
+  }
+  EXPECT_TRUE(ReadFile(sandbox_.work() / "report.pdf").starts_with("%PDF-"));
+}
 
 // Room for the signal thread and a scanner or two, not for all of them: the
 // scanners that could not start fail, and a text without findings is then

@@ -35,13 +35,17 @@ using Args = std::vector<std::string>;
 
 void WriteFile(const fs::path& path, std::string_view content) { std::ofstream(path, std::ios::binary) << content; }
 
-// What could steer a terminal: invalid UTF-8, or any control character but
-// the line feed (C0, DEL and C1). Empty when there is none.
+// What could steer a terminal: invalid UTF-8, any control character but
+// the line feed (C0, DEL and C1), or a character that changes the direction
+// of the text or takes no room. Empty when there is none.
 std::string TerminalControls(std::string_view out) {
   if (!unicode::ValidUTF8(out)) return "invalid UTF-8";
   for (std::size_t i = 0; i < out.size();) {
     const unicode::Decoded d = unicode::DecodeRune(out, i);
-    if ((d.rune < 0x20 && d.rune != '\n') || (d.rune >= 0x7f && d.rune <= 0x9f)) {
+    const bool control = (d.rune < 0x20 && d.rune != '\n') || (d.rune >= 0x7f && d.rune <= 0x9f);
+    const bool invisible = (d.rune >= 0x200b && d.rune <= 0x200f) || (d.rune >= 0x202a && d.rune <= 0x202e) ||
+                           (d.rune >= 0x2060 && d.rune <= 0x2069) || d.rune == 0xfeff;
+    if (control || invisible) {
       return "U+" + std::to_string(static_cast<std::uint32_t>(d.rune)) + " at byte " + std::to_string(i);
     }
     i += static_cast<std::size_t>(d.size);
@@ -87,6 +91,23 @@ const OneEmDash kSteering{
     "## Bericht \\x1b[2K\\x1b[1A Der Text \\x1b]0;pwned\\x07 hat \\u009b2K einen Strich — hier."};
 
 const std::string kEnglish = "--language=eng";
+
+// Text that a terminal doing bidi would show in another order: an override
+// to the right and isolates, in a heading and in the text.
+const OneEmDash kReordering{"## Bericht \u202e\u2066X\u2069\n\nDer \u200fText \u202ehat einen Strich — hier.\n",
+                            "Bericht \\u202e\\u2066X\\u2069",
+                            "## Bericht \\u202e\\u2066X\\u2069 Der \\u200fText \\u202ehat einen Strich — hier."};
+
+// A byte order mark and a zero-width space: their findings show them.
+constexpr char kZeroWidth[] = "\ufeffEin\u200bSatz.\n";
+std::string ZeroWidthOutput(const Messages& m) {
+  constexpr char kContext[] = "\\ufeffEin\\u200bSatz.";
+  const std::vector<ShownFinding> f = {Shown(2, "bom", {}, "", "\\ufeff", kContext),
+                                       Shown(2, "zero-width-space", {}, "", "\\u200b", kContext)};
+  return Banner(m) +
+         LoadAndAnalysis(m, static_cast<std::int64_t>(std::string_view(kZeroWidth).size()), "text/markdown", 2) + "\n" +
+         FindingsSection(m, f, false) + "\n" + SummaryBox(m, f);
+}
 
 struct HostileCase {
   std::string name;
@@ -274,6 +295,19 @@ const HostileCase kCases[] = {
      },
      0, [](const Messages& m) { return kSteering.Output(m, "report\\x1b[1A\\u009b.pdf"); },
      [](const fs::path& work) { EXPECT_TRUE(IsPdf(work / "report\x1b[1A\xc2\x9b.pdf")); }},
+    {"DirectionChangingCharactersInTextHeadingAndFileNames",
+     [](const Sandbox& s) -> std::optional<Args> {
+       WriteFile(s.work() / "essay\u202egnp.md", kReordering.text);
+       return Args{kEnglish, "essay\u202egnp.md", "-r", "report\u2067.pdf"};
+     },
+     0, [](const Messages& m) { return kReordering.Output(m, "report\\u2067.pdf"); },
+     [](const fs::path& work) { EXPECT_TRUE(IsPdf(work / "report\u2067.pdf")); }},
+    {"ZeroWidthCharacters",
+     [](const Sandbox& s) -> std::optional<Args> {
+       WriteFile(s.work() / "zero.md", kZeroWidth);
+       return Args{kEnglish, "zero.md"};
+     },
+     0, ZeroWidthOutput},
     {"ControlCharactersAndBadBytesInAMissingDocumentsName",
      [](const Sandbox&) { return Args{"gone\x1b[2K\x07\xc2\x85\xff.md"}; }, 1,
      [](const Messages& m) {

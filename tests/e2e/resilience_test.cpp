@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "internal/locale/locale.h"
+#include "internal/platform/format/format.h"
 #include "tests/e2e/bombs.h"
 #include "tests/e2e/expect.h"
 #include "tests/e2e/runner.h"
@@ -302,6 +303,25 @@ INSTANTIATE_TEST_SUITE_P(E2E, InterruptTest,
                                            InterruptCase{"SigintDuringReport", SIGINT, Stage::kReport},
                                            InterruptCase{"SigtermDuringReport", SIGTERM, Stage::kReport}),
                          [](const auto& info) { return info.param.name; });
+
+// The report path is checked before the scan; while the report is being
+// made, it is swapped for a link to the document. The document stays what
+// it is: the report is refused as it would have been from the start.
+TEST_F(HostileTest, ReportPathSwappedForTheDocumentDuringTheRun) {
+  std::vector<std::string> argv = {KorvaneBinary().string()};
+  for (const std::string& a : ArgsFor(Stage::kReport)) argv.push_back(a);
+  const std::string essay = ReadFile(sandbox_.work() / "many.md");
+  BackgroundRun run(argv, sandbox_.BaseEnv(), sandbox_.work());
+  ASSERT_TRUE(Eventually([&] { return InStage(run.pid(), Stage::kReport); }, milliseconds(120'000)));
+  fs::create_symlink("many.md", sandbox_.work() / "report.pdf");
+  const BackgroundRun::Ended ended = run.Wait();
+  const Messages m = locale::Get("en");
+  EXPECT_TRUE(WIFEXITED(ended.wait_status) && WEXITSTATUS(ended.wait_status) == 1) << ended.wait_status;
+  EXPECT_THAT(ended.out, EndsWith(ErrorLine(m.SpinnerReportFailed) +
+                                  ErrorLine(format::Sprintf(m.ReportOverwritesDocument, {"report.pdf"}))));
+  EXPECT_EQ(ReadFile(sandbox_.work() / "many.md"), essay);
+  EXPECT_EQ(fs::read_symlink(sandbox_.work() / "report.pdf"), "many.md");
+}
 
 // Killed outright, korvane cannot clean up, but its helper still ends.
 TEST_F(HostileTest, HelperDiesWithAKilledKorvane) {

@@ -22,9 +22,15 @@ StatusOr<Extracted> ExtractWithPandoc(const std::string& path, const std::string
   const std::string heap = "-M" + std::to_string(limits::kPandocHeap / limits::kMiB) + "m";
   const std::vector<std::string> argv = {"pandoc",      "+RTS", heap,           "-RTS",        "--sandbox", "-f",
                                          pandoc_format, "-t",   "gfm-raw_html", "--wrap=none", "--",        path};
-  auto outcome = process::Run(argv, "", {.time = limits::kPandocTime});
+  // Its text is bounded as a text file's is: a small file can make pandoc
+  // write gigabytes (one large table cell repeated in every row).
+  auto outcome = process::Run(argv, "", {.time = limits::kPandocTime, .output = limits::kTextFileBytes});
   if (!outcome) {
     if (Is(outcome.error(), process::kTimedOut)) return Fail(Wrap(kTooComplex, outcome.error()));
+    if (Is(outcome.error(), process::kOutputTooLarge)) {
+      return Fail("the document's text is too large to analyse (more than " +
+                  limits::DescribeBytes(limits::kTextFileBytes) + ")");
+    }
     return Fail(outcome.error());
   }
   if (outcome->exit_code == kHeapExhaustedStatus) {

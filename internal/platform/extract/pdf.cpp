@@ -42,9 +42,7 @@ bool IsBoldFont(std::string name) {
 PdfFile PdfFile::Read(const std::string& path, std::uint64_t max_bytes_in_memory) {
   PdfFile file;
   file.path_ = path;
-  if (auto bytes = fileio::ReadBounded(path, max_bytes_in_memory)) {
-    file.bytes_ = std::make_shared<const std::string>(std::move(*bytes));
-  }
+  if (auto bytes = fileio::MapBounded(path, max_bytes_in_memory)) file.bytes_ = std::move(*bytes);
   return file;
 }
 
@@ -64,7 +62,7 @@ StatusOr<PdfDocument> PdfFile::Open() const {
   return PdfDocument(bytes_, std::move(doc));
 }
 
-PdfDocument::PdfDocument(std::shared_ptr<const std::string> bytes, std::unique_ptr<poppler_reader::Document> doc)
+PdfDocument::PdfDocument(std::shared_ptr<const std::string_view> bytes, std::unique_ptr<poppler_reader::Document> doc)
     : bytes_(std::move(bytes)), doc_(std::move(doc)) {}
 PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
 PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;

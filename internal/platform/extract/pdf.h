@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "internal/platform/errors/errors.h"
 #include "internal/platform/extract/pdf_layout.h"
@@ -32,10 +33,11 @@ struct GreyPage {
   std::string pixels;
 };
 
-// A PDF file to open with poppler, read into memory once when it is not
+// A PDF file to open with poppler, mapped into memory once when it is not
 // too large: poppler reads a file a few hundred bytes at a time, a system
 // call each, and every thread that works on the file parses it anew. The
-// bytes are shared, read-only, by every document opened from it.
+// bytes are shared, read-only, by every document opened from it, and by
+// every helper that maps the file (fileio::MapBounded).
 class PdfFile {
  public:
   // Never fails: a file that cannot be read, or one of more than
@@ -54,7 +56,7 @@ class PdfFile {
 
  private:
   std::string path_;
-  std::shared_ptr<const std::string> bytes_;  // null: poppler reads the file itself
+  std::shared_ptr<const std::string_view> bytes_;  // null: poppler reads the file itself
 };
 
 // A PDF opened with poppler. One object serves one thread; open the file
@@ -82,8 +84,8 @@ class PdfDocument {
 
  private:
   friend class PdfFile;
-  PdfDocument(std::shared_ptr<const std::string> bytes, std::unique_ptr<poppler_reader::Document> doc);
-  std::shared_ptr<const std::string> bytes_;  // outlives `doc_`, which reads them
+  PdfDocument(std::shared_ptr<const std::string_view> bytes, std::unique_ptr<poppler_reader::Document> doc);
+  std::shared_ptr<const std::string_view> bytes_;  // outlives `doc_`, which reads them
   std::unique_ptr<poppler_reader::Document> doc_;
 };
 

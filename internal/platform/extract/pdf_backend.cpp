@@ -29,12 +29,12 @@ struct WorkerPages {
   }
 };
 
-// Each worker's pages are rendered in a copy of its own; the sizes come
-// from the reading of the text layer, so poppler does not run in this
-// process while OCR's threads fork.
-PageImagesFactory RenderedPages(const PdfFile& file, const std::vector<std::optional<PageSize>>& sizes) {
-  return [file, sizes]() -> StatusOr<PageImages> {
-    auto renderer = PageRenderer::Start(file);
+// Each worker's pages are rendered in a helper of its own; the sizes come
+// from the reading of the text layer, so poppler never runs in this
+// process.
+PageImagesFactory RenderedPages(const std::string& path, const std::vector<std::optional<PageSize>>& sizes) {
+  return [path, sizes]() -> StatusOr<PageImages> {
+    auto renderer = PageRenderer::Start(path);
     if (!renderer) return Fail(renderer.error());
     auto pages = std::make_shared<WorkerPages>(WorkerPages{std::move(*renderer), std::vector<int>(sizes.size())});
     return PageImages{.pixels = [sizes, pages](int index) -> StatusOr<std::int64_t> {
@@ -57,8 +57,7 @@ PageImagesFactory RenderedPages(const PdfFile& file, const std::vector<std::opti
 }  // namespace
 
 StatusOr<Extracted> ExtractPdf(const std::string& path, const BackendOptions& options) {
-  const PdfFile file = PdfFile::Read(path);
-  auto layer = ReadTextLayer(file, !options.force_ocr);
+  auto layer = ReadTextLayer(path, !options.force_ocr);
   if (!layer) return Fail(layer.error());
   const int count = layer->page_count;
   std::vector<std::string> texts = std::move(layer->texts);
@@ -70,7 +69,7 @@ StatusOr<Extracted> ExtractPdf(const std::string& path, const BackendOptions& op
   for (int i = 0; i < count; ++i)
     if (options.force_ocr || !layer->has_words[static_cast<std::size_t>(i)]) scanned.push_back(i);
   if (!scanned.empty()) {
-    auto recognised = RecognisePages(scanned, RenderedPages(file, layer->sizes), options.ocr);
+    auto recognised = RecognisePages(scanned, RenderedPages(path, layer->sizes), options.ocr);
     if (!recognised) return Fail(recognised.error());
     for (std::size_t k = 0; k < scanned.size(); ++k) {
       const auto page = static_cast<std::size_t>(scanned[k]);

@@ -22,29 +22,35 @@ std::string Encoded(const StatusOr<std::string>& made) {
   return made ? kMade + *made : kUnworkable + made.error().message();
 }
 
+// The memory a helper gets: our bound, or the lower limit this process
+// inherited.
+std::uint64_t CopyMemory() { return process::DataLimitFor(limits::kPdfReadMemory); }
+
 process::Limits CopyLimits(std::chrono::seconds time) {
-  if (limits::kSanitizerShadowMemory) return {.time = time};
-  return {.time = time, .data = limits::kPdfReadMemory};
+  // An answer never holds more than the helper could make.
+  if (limits::kSanitizerShadowMemory) return {.time = time, .output = limits::kPdfReadMemory};
+  return {.time = time, .data = limits::kPdfReadMemory, .output = limits::kPdfReadMemory};
 }
 
-// The bytes that the copy made, or what went wrong, named for the work.
-StatusOr<std::string> Answer(StatusOr<process::Forked> forked, std::string_view subject, std::string_view verb,
+// The bytes that the helper made, or what went wrong, named for the work.
+StatusOr<std::string> Answer(StatusOr<process::HelperOutcome> helped, std::string_view subject, std::string_view verb,
                              std::chrono::seconds time) {
-  const std::string too_large = std::string(subject) + " needs more than " +
-                                limits::DescribeBytes(limits::kPdfReadMemory) + " of memory to " + std::string(verb);
-  if (!forked && Is(forked.error(), process::kTimedOut)) {
+  const std::string too_large = std::string(subject) + " needs more than " + limits::DescribeBytes(CopyMemory()) +
+                                " of memory to " + std::string(verb);
+  if (!helped && Is(helped.error(), process::kTimedOut)) {
     return Fail(std::string(subject) + " takes longer than " + std::to_string(time.count()) + " s to " +
                 std::string(verb));
   }
-  if (!forked && Is(forked.error(), process::kOutOfMemory)) return Fail(too_large);
-  if (!forked) return Fail(forked.error());
+  if (!helped && Is(helped.error(), process::kOutOfMemory)) return Fail(too_large);
+  if (!helped) return Fail(helped.error());
   // poppler's own allocator aborts when memory runs out.
-  if (forked->signal == SIGABRT && forked->err.find("Out of memory") != std::string::npos) return Fail(too_large);
-  if (forked->signal != 0) return Fail("the PDF reader failed (signal " + std::to_string(forked->signal) + ")");
-  if (forked->exit_code != 0)
-    return Fail("the PDF reader failed (exit code " + std::to_string(forked->exit_code) + ")");
+  if (helped->signal == SIGABRT && helped->err.find("Out of memory") != std::string::npos) return Fail(too_large);
+  if (helped->signal != 0) return Fail("the PDF reader failed (signal " + std::to_string(helped->signal) + ")");
+  if (helped->exit_code != 0) {
+    return Fail("the PDF reader failed (exit code " + std::to_string(helped->exit_code) + ")");
+  }
   // A page's answer holds megabytes: it is taken in place, not copied.
-  std::string& out = forked->out;
+  std::string& out = helped->out;
   if (out.empty()) return Fail("the PDF reader failed (no answer)");
   const bool unworkable = out[0] == kUnworkable;
   out.erase(0, 1);
@@ -54,23 +60,20 @@ StatusOr<std::string> Answer(StatusOr<process::Forked> forked, std::string_view 
 
 }  // namespace
 
+CopyWork::CopyWork(std::string name, std::function<StatusOr<std::string>(std::string_view request)> work)
+    : helper_(
+          std::move(name), [work = std::move(work)](std::string_view request) { return Encoded(work(request)); },
+          // Loaded before the helper loses its write access: the module may
+          // need a temporary file.
+          [] { (void)PdfFile::LoadReader(); }) {}
+
 StatusOr<std::string> InBoundedCopy(std::string_view subject, std::string_view verb, std::chrono::seconds time,
-                                    const std::function<StatusOr<std::string>()>& work) {
-  // Opened here, once for the process: the copy must not open it itself,
-  // which may need a temporary file and the clean-up's lock.
-  if (Status loaded = PdfFile::LoadReader(); !loaded) return Fail(loaded.error());
-  auto forked = process::RunForked(
-      "reading the PDF", [&] { return fileio::WriteAll(STDOUT_FILENO, Encoded(work())) == 0 ? 0 : 1; },
-      CopyLimits(time));
-  return Answer(std::move(forked), subject, verb, time);
+                                    const CopyWork& work, std::string_view request) {
+  return Answer(process::RunHelper("reading the PDF", work.helper_, request, CopyLimits(time)), subject, verb, time);
 }
 
-StatusOr<BoundedCopy> BoundedCopy::Start(std::chrono::seconds time,
-                                         std::function<StatusOr<std::string>(std::string_view request)> work) {
-  if (Status loaded = PdfFile::LoadReader(); !loaded) return Fail(loaded.error());
-  auto server = process::Server::Start(
-      "reading the PDF", [work = std::move(work)](std::string_view request) { return Encoded(work(request)); },
-      CopyLimits(time));
+StatusOr<BoundedCopy> BoundedCopy::Start(std::chrono::seconds time, const CopyWork& work) {
+  auto server = process::Server::Start("reading the PDF", work.helper_, CopyLimits(time));
   if (!server) return Fail(server.error());
   return BoundedCopy(std::move(*server), time);
 }
@@ -86,6 +89,11 @@ void PutNumber(std::string& out, std::uint64_t n) {
 }
 
 void PutDouble(std::string& out, double d) { PutNumber(out, std::bit_cast<std::uint64_t>(d)); }
+
+void PutBytes(std::string& out, std::string_view bytes) {
+  PutNumber(out, bytes.size());
+  out += bytes;
+}
 
 std::optional<std::uint64_t> Decoder::Number() {
   std::uint64_t n = 0;
@@ -106,6 +114,12 @@ std::optional<std::string> Decoder::Bytes(std::uint64_t size) {
   std::string bytes(in_.substr(0, size));
   in_.remove_prefix(size);
   return bytes;
+}
+
+std::optional<std::string> Decoder::SizedBytes() {
+  const auto size = Number();
+  if (!size) return std::nullopt;
+  return Bytes(*size);
 }
 
 }  // namespace korvane::extract

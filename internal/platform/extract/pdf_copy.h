@@ -14,29 +14,41 @@
 
 // poppler works through whatever a file asks of it: a content stream of a
 // few hundred kilobytes can inflate to gigabytes of operators, an image of
-// a few kilobytes to billions of pixels. So poppler works in a forked copy
-// of the program, bounded in time and memory, and only its result crosses
-// back.
+// a few kilobytes to billions of pixels. So poppler works in a helper, the
+// program started anew (process::HelperWork), bounded in time and memory,
+// and only its result crosses back.
 namespace korvane::extract {
 
-// Runs `work` in a copy bounded by `time` and limits::kPdfReadMemory, and
+// Work on a PDF that a bounded helper does: it makes the bytes for a
+// request, or fails with the reason that the file cannot be worked on,
+// which becomes the error. The helper has the PDF reader loaded. Define
+// each at namespace scope, under a name of its own (process::HelperWork).
+class CopyWork {
+ public:
+  CopyWork(std::string name, std::function<StatusOr<std::string>(std::string_view request)> work);
+
+ private:
+  friend StatusOr<std::string> InBoundedCopy(std::string_view, std::string_view, std::chrono::seconds, const CopyWork&,
+                                             std::string_view);
+  friend class BoundedCopy;
+  process::HelperWork helper_;
+};
+
+// Does `work` for `request` in a helper bounded by `time` and
+// limits::kPdfReadMemory (or the lower limit this process inherited), and
 // gives the bytes it made. `subject` and `verb` name the work in the
 // errors: "<subject> takes longer than 60 s to <verb>", "<subject> needs
 // more than 512 MiB of memory to <verb>" (for example "the PDF", "read").
-// `work` fails with the reason that the file cannot be worked on, which
-// becomes the error. The copy holds only the calling thread: `work` must
-// not log or write to the terminal.
 StatusOr<std::string> InBoundedCopy(std::string_view subject, std::string_view verb, std::chrono::seconds time,
-                                    const std::function<StatusOr<std::string>()>& work);
+                                    const CopyWork& work, std::string_view request);
 
-// Work that repeats (page after page) in one copy, made once: each request
-// is bounded by `time`, the copy by limits::kPdfReadMemory, and `work`
-// makes the bytes for a request as InBoundedCopy's does. After a failure
-// the copy is gone, and so is every later answer.
+// Work that repeats (page after page) in one helper, started once: each
+// request is bounded by `time`, the helper by limits::kPdfReadMemory, and
+// `work` makes the bytes for a request as for InBoundedCopy. After a
+// failure the helper is gone, and so is every later answer.
 class BoundedCopy {
  public:
-  static StatusOr<BoundedCopy> Start(std::chrono::seconds time,
-                                     std::function<StatusOr<std::string>(std::string_view request)> work);
+  static StatusOr<BoundedCopy> Start(std::chrono::seconds time, const CopyWork& work);
   // `subject` and `verb` name the request in the errors, as above.
   StatusOr<std::string> Ask(std::string_view request, std::string_view subject, std::string_view verb);
 
@@ -46,10 +58,12 @@ class BoundedCopy {
   std::chrono::seconds time_;
 };
 
-// The result crosses the pipe as numbers (8 bytes, this machine's order)
-// and bytes.
+// Requests and results cross the pipes as numbers (8 bytes, this
+// machine's order) and bytes.
 void PutNumber(std::string& out, std::uint64_t n);
 void PutDouble(std::string& out, double d);
+// A number, then as many bytes.
+void PutBytes(std::string& out, std::string_view bytes);
 
 class Decoder {
  public:
@@ -57,6 +71,8 @@ class Decoder {
   std::optional<std::uint64_t> Number();
   std::optional<double> Double();
   std::optional<std::string> Bytes(std::uint64_t size);
+  // What PutBytes wrote.
+  std::optional<std::string> SizedBytes();
   bool done() const { return in_.empty(); }
 
  private:

@@ -45,26 +45,19 @@ StatusOr<PixPtr> Decode(std::string_view in, int dpi) {
   return pix;
 }
 
-// What the copy is asked: the kind of answer, the page and, for an image,
-// its resolution.
+// What the helper is asked: the file's path, the kind of answer, the page's
+// 0-based index and, for an image, its resolution.
 enum class Ask : std::uint64_t { kScanResolution, kImage };
 
-std::string Request(Ask ask, int index, int dpi = 0) {
-  std::string request;
-  PutNumber(request, static_cast<std::uint64_t>(ask));
-  PutNumber(request, static_cast<std::uint64_t>(index));
-  PutNumber(request, static_cast<std::uint64_t>(dpi));
-  return request;
-}
-
-StatusOr<std::string> Answer(const PdfFile& file, std::string_view request) {
+const CopyWork kRenderPage("render-pdf-page", [](std::string_view request) -> StatusOr<std::string> {
   Decoder d(request);
+  const auto path = d.SizedBytes();
   const auto ask = d.Number(), index = d.Number(), dpi = d.Number();
-  if (!ask || !index || !dpi || *ask > static_cast<std::uint64_t>(Ask::kImage) ||
+  if (!path || !ask || !index || !dpi || *ask > static_cast<std::uint64_t>(Ask::kImage) ||
       *index > static_cast<std::uint64_t>(INT32_MAX) || *dpi > kOcrDpi) {
     return Fail("a page that no PDF has");
   }
-  auto doc = file.Open();
+  auto doc = PdfFile::Read(*path).Open();
   if (!doc) return Fail(doc.error());
   const int page = static_cast<int>(*index);
   if (static_cast<Ask>(*ask) == Ask::kScanResolution) {
@@ -77,7 +70,7 @@ StatusOr<std::string> Answer(const PdfFile& file, std::string_view request) {
   auto grey = doc->RenderGrey(page, static_cast<int>(*dpi));
   if (!grey) return Fail(grey.error());
   return Encode(*grey);
-}
+});
 
 std::string PageName(int index) { return "page " + std::to_string(index + 1); }
 
@@ -89,15 +82,23 @@ int OcrDpi(double scan_ppi) {
   return std::max(kMinScanDpi, static_cast<int>(std::lround(scan_ppi)));
 }
 
-StatusOr<PageRenderer> PageRenderer::Start(const PdfFile& file) {
-  auto copy =
-      BoundedCopy::Start(limits::kPdfRenderTime, [file](std::string_view request) { return Answer(file, request); });
+StatusOr<PageRenderer> PageRenderer::Start(const std::string& path) {
+  auto copy = BoundedCopy::Start(limits::kPdfRenderTime, kRenderPage);
   if (!copy) return Fail(copy.error());
-  return PageRenderer(std::move(*copy));
+  return PageRenderer(std::move(*copy), path);
+}
+
+std::string PageRenderer::Request(int ask, int index, int dpi) const {
+  std::string request;
+  PutBytes(request, path_);
+  PutNumber(request, static_cast<std::uint64_t>(ask));
+  PutNumber(request, static_cast<std::uint64_t>(index));
+  PutNumber(request, static_cast<std::uint64_t>(dpi));
+  return request;
 }
 
 StatusOr<int> PageRenderer::Dpi(int index) {
-  auto answer = copy_.Ask(Request(Ask::kScanResolution, index), PageName(index), "read for OCR");
+  auto answer = copy_.Ask(Request(static_cast<int>(Ask::kScanResolution), index, 0), PageName(index), "read for OCR");
   if (!answer) return Fail(answer.error());
   Decoder d(*answer);
   const auto ppi = d.Double();
@@ -106,7 +107,7 @@ StatusOr<int> PageRenderer::Dpi(int index) {
 }
 
 StatusOr<PixPtr> PageRenderer::Render(int index, int dpi) {
-  auto encoded = copy_.Ask(Request(Ask::kImage, index, dpi), PageName(index), "render for OCR");
+  auto encoded = copy_.Ask(Request(static_cast<int>(Ask::kImage), index, dpi), PageName(index), "render for OCR");
   if (!encoded) return Fail(encoded.error());
   return Decode(*encoded, dpi);
 }

@@ -1,6 +1,8 @@
 #ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_RENDER_H_
 #define KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_RENDER_H_
 
+#include <string>
+
 #include "internal/platform/errors/errors.h"
 #include "internal/platform/extract/pdf.h"
 #include "internal/platform/extract/pdf_copy.h"
@@ -16,23 +18,26 @@ inline constexpr int kOcrDpi = 300;
 inline constexpr int kMinScanDpi = 150;
 int OcrDpi(double scan_ppi);
 
-// Renders a PDF's pages in grey for OCR, one after another, in a bounded
-// copy of its own (BoundedCopy, limits::kPdfRenderTime for each page): an
-// image of a few kilobytes can hold billions of pixels that poppler would
-// decode for minutes. Start one for each OCR worker before its engine, the
-// copy being cheapest while this process is small.
+// Renders the pages of the PDF at a path in grey for OCR, one after
+// another, in a bounded helper of its own (BoundedCopy,
+// limits::kPdfRenderTime for each page): an image of a few kilobytes can
+// hold billions of pixels that poppler would decode for minutes. Start one
+// for each OCR worker.
 class PageRenderer {
  public:
-  static StatusOr<PageRenderer> Start(const PdfFile& file);
-  // The OcrDpi of the page at 0-based `index`, found in the copy.
+  static StatusOr<PageRenderer> Start(const std::string& path);
+  // The OcrDpi of the page at 0-based `index`, found in the helper.
   StatusOr<int> Dpi(int index);
   // The page at 0-based `index` at `dpi`. Fails as PdfDocument::RenderGrey
   // does, and on a bound, naming the page.
   StatusOr<PixPtr> Render(int index, int dpi);
 
  private:
-  explicit PageRenderer(BoundedCopy copy) : copy_(std::move(copy)) {}
+  PageRenderer(BoundedCopy copy, std::string path) : copy_(std::move(copy)), path_(std::move(path)) {}
+  std::string Request(int ask, int index, int dpi) const;
+
   BoundedCopy copy_;
+  std::string path_;
 };
 
 }  // namespace korvane::extract

@@ -91,7 +91,7 @@ std::optional<TextLayer> Decode(std::string_view in) {
   return layer;
 }
 
-// The work of the copy.
+// The work of the helper.
 StatusOr<TextLayer> Read(const PdfFile& file, bool words) {
   auto doc = file.Open();
   if (!doc) return Fail(doc.error());
@@ -109,14 +109,24 @@ StatusOr<TextLayer> Read(const PdfFile& file, bool words) {
   return layer;
 }
 
+// The request: the file's path, and whether to read the words.
+const CopyWork kReadTextLayer("read-pdf-text-layer", [](std::string_view request) -> StatusOr<std::string> {
+  Decoder d(request);
+  const auto path = d.SizedBytes();
+  const auto words = d.Number();
+  if (!path || !words) return Fail("a request that no PDF reader takes");
+  auto layer = Read(PdfFile::Read(*path), *words != 0);
+  if (!layer) return Fail(layer.error());
+  return Encode(*layer);
+});
+
 }  // namespace
 
-StatusOr<TextLayer> ReadTextLayer(const PdfFile& file, bool words) {
-  auto encoded = InBoundedCopy("the PDF", "read", limits::kPdfReadTime, [&]() -> StatusOr<std::string> {
-    auto layer = Read(file, words);
-    if (!layer) return Fail(layer.error());
-    return Encode(*layer);
-  });
+StatusOr<TextLayer> ReadTextLayer(const std::string& path, bool words) {
+  std::string request;
+  PutBytes(request, path);
+  PutNumber(request, words ? 1 : 0);
+  auto encoded = InBoundedCopy("the PDF", "read", limits::kPdfReadTime, kReadTextLayer, request);
   if (!encoded) return Fail(encoded.error());
   auto layer = Decode(*encoded);
   if (!layer) return Fail("the PDF reader failed (its answer is cut short)");

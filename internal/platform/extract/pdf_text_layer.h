@@ -22,10 +22,10 @@ struct TextLayer {
 };
 
 // Reads the page count, the pages' sizes and, when `words`, the text layer
-// of every page, in a bounded copy (InBoundedCopy, limits::kPdfReadTime).
-// Fails on a file that is not a readable PDF, one that needs a password,
-// and one that exceeds a bound, naming it.
-StatusOr<TextLayer> ReadTextLayer(const PdfFile& file, bool words);
+// of every page of the PDF at `path`, in a bounded helper (InBoundedCopy,
+// limits::kPdfReadTime). Fails on a file that is not a readable PDF, one
+// that needs a password, and one that exceeds a bound, naming it.
+StatusOr<TextLayer> ReadTextLayer(const std::string& path, bool words);
 
 }  // namespace korvane::extract
 

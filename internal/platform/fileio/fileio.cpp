@@ -1,6 +1,7 @@
 #include "internal/platform/fileio/fileio.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,70 +83,89 @@ std::string TempName() {
   return name;
 }
 
-// The temporary file, closed and removed on every way out unless it was
-// renamed into place.
+Error CreateFailed(const std::string& dir, int err) {
+  return Wrap("creating temp file",
+              SystemError("createtemp", (fs::path(dir) / (std::string(kTempPrefix) + "*")).string(), err));
+}
+
+// The temporary file in the directory `dir` (opened once, so that every
+// step works in the same directory whatever its path comes to name),
+// closed and removed on every way out unless it was renamed into place.
+// `shown` names the directory in errors and for the interrupt clean-up.
 class TempFile {
  public:
+  TempFile(const Fd& dir, std::string shown) : dir_(dir), shown_(std::move(shown)) {}
   ~TempFile() {
     fd_.Reset();
-    if (path_.empty()) return;
+    if (name_.empty()) return;
     interrupt::Guard guard;
-    unlink(path_.c_str());
-    guard.RemovePath(path_);
+    unlinkat(dir_.get(), name_.c_str(), 0);
+    guard.RemovePath(path());
   }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
 
-  Status Create(const fs::path& dir, mode_t mode) {
+  Status Create(mode_t mode) {
     int err = 0;
     for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
-      const std::string candidate = (dir / TempName()).string();
+      const std::string candidate = TempName();
       // Made and recorded at once, so that an interrupt removes it.
       interrupt::Guard guard;
-      fd_.Reset(open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+      fd_.Reset(openat(dir_.get(), candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
       if (fd_.is_open()) {
-        path_ = candidate;
-        guard.AddPath(path_);
+        name_ = candidate;
+        guard.AddPath(path());
         return {};
       }
       err = errno;
       if (err != EEXIST) break;
     }
-    return Fail(
-        Wrap("creating temp file", SystemError("createtemp", (dir / (std::string(kTempPrefix) + "*")).string(), err)));
+    return Fail(CreateFailed(shown_, err));
   }
 
   Status Write(std::string_view bytes) {
     if (const int err = WriteAll(fd_.get(), bytes); err != 0) {
-      return Fail(Wrap("writing temp file", SystemError("write", path_, err)));
+      return Fail(Wrap("writing temp file", SystemError("write", path(), err)));
     }
     // On disk before it takes the target's name: a crash leaves the old
     // file or the new one, never an empty one.
-    if (fsync(fd_.get()) != 0) return Fail(Wrap("writing temp file", SystemError("sync", path_, errno)));
+    if (fsync(fd_.get()) != 0) return Fail(Wrap("writing temp file", SystemError("sync", path(), errno)));
     return {};
   }
 
   Status Close() {
-    if (close(fd_.Release()) != 0) return Fail(Wrap("closing temp file", SystemError("close", path_, errno)));
+    if (close(fd_.Release()) != 0) return Fail(Wrap("closing temp file", SystemError("close", path(), errno)));
     return {};
   }
 
-  // An interrupt finds either the temporary file, which it removes, or the
-  // whole new file in place.
-  Status RenameTo(const std::string& target) {
-    interrupt::Guard guard;
-    if (rename(path_.c_str(), target.c_str()) != 0) {
-      return Fail(Wrap("renaming temp file", SystemError("rename", path_ + " " + target, errno)));
+  // Renames it to `name` in its directory, unless the file of that name is
+  // one of `untouchable`. An interrupt finds either the temporary file,
+  // which it removes, or the whole new file in place.
+  Status RenameTo(const std::string& name, std::span<const Untouchable> untouchable) {
+    struct stat st {};
+    if (fstatat(dir_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      for (const Untouchable& u : untouchable) {
+        if (FileId{st.st_dev, st.st_ino} == u.id) return Fail(u.refusal);
+      }
     }
-    guard.RemovePath(path_);
-    path_.clear();
+    interrupt::Guard guard;
+    if (renameat(dir_.get(), name_.c_str(), dir_.get(), name.c_str()) != 0) {
+      const std::string target = (fs::path(shown_) / name).string();
+      return Fail(Wrap("renaming temp file", SystemError("rename", path() + " " + target, errno)));
+    }
+    guard.RemovePath(path());
+    name_.clear();
     return {};
   }
 
   int fd() const { return fd_.get(); }
-  const std::string& path() const { return path_; }
+  std::string path() const { return (fs::path(shown_) / name_).string(); }
 
  private:
+  const Fd& dir_;
+  std::string shown_;
   Fd fd_;
-  std::string path_;
+  std::string name_;
 };
 
 }  // namespace
@@ -170,20 +190,41 @@ StatusOr<std::string> WriteTarget(const std::string& path) {
   return std::move(target->path);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+std::optional<FileId> IdOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
 }
 
-StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_bytes) {
-  const Fd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+namespace {
+
+// A regular file opened for reading without waiting, and its size.
+struct OpenedFile {
+  Fd fd;
+  std::uint64_t size = 0;
+};
+
+StatusOr<OpenedFile> OpenRegular(const std::string& path) {
+  Fd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!file.is_open()) return Fail(SystemError("open", path, errno));
   struct stat st {};
   if (fstat(file.get(), &st) != 0) return Fail(SystemError("stat", path, errno));
   if (!S_ISREG(st.st_mode)) return Fail(path + ": not a regular file (" + std::string(KindOf(st.st_mode)) + ")");
-  const Error too_large(path + ": more than " + limits::DescribeBytes(max_bytes), kTooLarge);
-  const auto size = static_cast<std::uint64_t>(st.st_size);
+  return OpenedFile{std::move(file), static_cast<std::uint64_t>(st.st_size)};
+}
+
+Error TooLarge(const std::string& path, std::uint64_t max_bytes) {
+  return Error(path + ": more than " + limits::DescribeBytes(max_bytes), kTooLarge);
+}
+
+}  // namespace
+
+StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_bytes) {
+  auto opened = OpenRegular(path);
+  if (!opened) return Fail(opened.error());
+  const Fd& file = opened->fd;
+  const Error too_large = TooLarge(path, max_bytes);
+  const std::uint64_t size = opened->size;
   if (size > max_bytes) return Fail(too_large);
   std::string bytes;
   // Room for the whole file at once: a growing buffer would copy it again
@@ -199,6 +240,21 @@ StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_byt
     bytes.append(chunk, static_cast<std::size_t>(n));
     if (bytes.size() > max_bytes) return Fail(too_large);
   }
+}
+
+StatusOr<std::shared_ptr<const std::string_view>> MapBounded(const std::string& path, std::uint64_t max_bytes) {
+  auto opened = OpenRegular(path);
+  if (!opened) return Fail(opened.error());
+  const std::uint64_t size = opened->size;
+  if (size > max_bytes) return Fail(TooLarge(path, max_bytes));
+  if (size == 0) return std::make_shared<const std::string_view>();  // no mapping of nothing
+  void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, opened->fd.get(), 0);
+  if (at == MAP_FAILED) return Fail(SystemError("mmap", path, errno));
+  return std::shared_ptr<const std::string_view>(new std::string_view(static_cast<const char*>(at), size),
+                                                 [](const std::string_view* mapped) {
+                                                   munmap(const_cast<char*>(mapped->data()), mapped->size());
+                                                   delete mapped;
+                                                 });
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -227,6 +283,21 @@ void Fd::Reset(int fd) {
   fd_ = fd;
 }
 
+Status OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number, which is `fd` itself: those below are open.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened < 0) return Fail(SystemError("open", "/dev/null", errno));
+    if (opened != fd) {
+      const int moved = dup2(opened, fd);
+      close(opened);
+      if (moved < 0) return Fail(SystemError("dup2", "/dev/null", errno));
+    }
+  }
+  return {};
+}
+
 int WriteAll(int fd, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -237,21 +308,23 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t new_file_mode) {
+Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t new_file_mode,
+                   std::span<const Untouchable> untouchable) {
   auto target = Resolve(path);
   if (!target) return Fail(target.error());
-  TempFile temp;
+  const std::string dir_path = DirectoryOf(target->path);
+  const Fd dir(open(dir_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.is_open()) return Fail(CreateFailed(dir_path, errno));
+  TempFile temp(dir, dir_path);
   // An existing file's bits are set after creation, since the umask
   // would otherwise take some of them away.
-  if (Status made = temp.Create(DirectoryOf(target->path), target->mode ? 0600 : new_file_mode); !made) {
-    return made;
-  }
+  if (Status made = temp.Create(target->mode ? 0600 : new_file_mode); !made) return made;
   if (target->mode && fchmod(temp.fd(), *target->mode & 0777) != 0) {
     return Fail(Wrap("chmod temp file", SystemError("chmod", temp.path(), errno)));
   }
   if (Status written = temp.Write(bytes); !written) return written;
   if (Status closed = temp.Close(); !closed) return closed;
-  return temp.RenameTo(target->path);
+  return temp.RenameTo(fs::path(target->path).filename().string(), untouchable);
 }
 
 }  // namespace korvane::fileio

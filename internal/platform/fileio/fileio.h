@@ -4,6 +4,9 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,13 +75,34 @@ class Fd {
   int fd_ = -1;
 };
 
+// Opens /dev/null onto each of the standard descriptors (0 to 2) that is
+// closed, so that the first file the program opens cannot become its
+// standard output or error. Call it first in main, before anything is
+// opened. Fails with the system's reason when /dev/null cannot be opened.
+Status OpenClosedStandardDescriptors();
+
 // Writes all of `bytes` to `fd`, again after a signal interrupted a write;
 // 0, or the errno of the write that failed.
 int WriteAll(int fd, std::string_view bytes);
 
-// Whether `a` and `b` name one existing file (same device and inode,
-// symbolic links followed); a hard link counts as the same file.
-bool SameFile(const std::string& a, const std::string& b);
+// A file by its identity: its device and inode, which all its names (hard
+// links) share.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// The identity of the existing file that `path` names, symbolic links
+// followed; none when there is none or it cannot be looked at.
+std::optional<FileId> IdOf(const std::string& path);
+
+// A file that a replacement must never land on (the document being
+// scanned, the running program), and the error that refuses it.
+struct Untouchable {
+  FileId id;
+  Error refusal;
+};
 
 // The whole content of the regular file at `path` when it holds at most
 // `max_bytes` bytes, counted as they are read: a sparse file or one that
@@ -88,16 +112,29 @@ bool SameFile(const std::string& a, const std::string& b);
 // regular file (kind)", "read PATH: reason".
 StatusOr<std::string> ReadBounded(const std::string& path, std::uint64_t max_bytes);
 
+// The whole content of the regular file at `path`, mapped read-only, when
+// it holds at most `max_bytes` bytes; unmapped when the last owner lets go.
+// The mapping shares the system's cache of the file, so that processes that
+// map one file hold it once, and counts as none of their data (RLIMIT_DATA).
+// A file that shrinks meanwhile kills a process that reads past its new
+// end (SIGBUS): for a process that may die so, a bounded helper. Fails as
+// ReadBounded does, and with "mmap PATH: reason".
+StatusOr<std::shared_ptr<const std::string_view>> MapBounded(const std::string& path, std::uint64_t max_bytes);
+
 // Replaces the content of the file at `path` by `bytes` so that readers
 // see either the old or the new whole file: writes a temporary file with a
 // short name beside the WriteTarget, flushes it to disk and renames it over
 // the target. A symbolic link keeps pointing where it pointed, an existing
 // file keeps its permission bits, and a new file gets `new_file_mode`
-// under the umask. On failure the target is untouched and the temporary
-// file is gone. Failures name their step: "creating temp file", "chmod
-// temp file", "writing temp file", "closing temp file", "renaming temp
-// file".
-Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t new_file_mode);
+// under the umask. The target is resolved once: its directory is opened
+// then, and just before the rename the file under the target's name there
+// is compared with `untouchable`; one of them is refused with its own
+// error, however the path came to lead there. On failure the target is
+// untouched and the temporary file is gone. Other failures name their
+// step: "creating temp file", "chmod temp file",
+// "writing temp file", "closing temp file", "renaming temp file".
+Status ReplaceFile(const std::string& path, std::string_view bytes, mode_t new_file_mode,
+                   std::span<const Untouchable> untouchable = {});
 
 }  // namespace korvane::fileio
 

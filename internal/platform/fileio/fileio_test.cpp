@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace korvane::fileio {
 namespace {
@@ -291,6 +293,31 @@ TEST(FdTest, ClosesWhatItHoldsOnce) {
   close(fds[0]);
 }
 
+// In a forked child, so that this process keeps its own descriptors: the
+// closed ones become /dev/null, and the next file opened gets a number of
+// its own.
+TEST(OpenClosedStandardDescriptorsTest, ClosedOnesBecomeDevNull) {
+  struct stat null {};
+  ASSERT_EQ(stat("/dev/null", &null), 0);
+  for (const std::vector<int>& closed : std::vector<std::vector<int>>{{0}, {1}, {2}, {0, 2}, {0, 1, 2}}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int fd : closed) close(fd);
+      if (!OpenClosedStandardDescriptors()) _exit(2);
+      for (int fd : closed) {
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || st.st_rdev != null.st_rdev) _exit(3);
+      }
+      _exit(open("/dev/zero", O_RDONLY) > 2 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "closed " << closed.size() << " first " << closed[0] << " status " << status;
+  }
+}
+
 TEST(SystemErrorTest, WordsTheReasonAndMarksRefusals) {
   const Error denied = SystemError("open", "/x/.tmp-1", EACCES);
   EXPECT_EQ(denied.message(), "open /x/.tmp-1: permission denied");
@@ -352,22 +379,60 @@ TEST_F(FileioTest, DirectoryWithoutWritePermission) {
 }
 
 // ---------------------------------------------------------------------------
-// SameFile.
+// IdOf, and files that a replacement never lands on.
 
-TEST_F(FileioTest, SameFileFollowsLinks) {
+TEST_F(FileioTest, IdOfFollowsLinks) {
   WriteFile(dir_ / "essay.pdf", "student's work");
   WriteFile(dir_ / "other.pdf", "student's work");
   fs::create_hard_link(dir_ / "essay.pdf", dir_ / "hard.pdf");
   fs::create_symlink("essay.pdf", dir_ / "soft.pdf");
   fs::create_directory(dir_ / "sub");
-  const std::string essay = (dir_ / "essay.pdf").string();
-  EXPECT_TRUE(SameFile(essay, essay));
-  EXPECT_TRUE(SameFile(essay, (dir_ / "sub" / ".." / "essay.pdf").string()));
-  EXPECT_TRUE(SameFile(essay, (dir_ / "hard.pdf").string()));
-  EXPECT_TRUE(SameFile((dir_ / "soft.pdf").string(), essay));
-  EXPECT_FALSE(SameFile(essay, (dir_ / "other.pdf").string()));
-  EXPECT_FALSE(SameFile(essay, (dir_ / "missing.pdf").string()));
-  EXPECT_FALSE(SameFile((dir_ / "missing.pdf").string(), (dir_ / "missing.pdf").string()));
+  const std::optional<FileId> essay = IdOf((dir_ / "essay.pdf").string());
+  ASSERT_TRUE(essay);
+  EXPECT_EQ(IdOf((dir_ / "sub" / ".." / "essay.pdf").string()), essay);
+  EXPECT_EQ(IdOf((dir_ / "hard.pdf").string()), essay);
+  EXPECT_EQ(IdOf((dir_ / "soft.pdf").string()), essay);
+  EXPECT_NE(IdOf((dir_ / "other.pdf").string()), essay);
+  EXPECT_FALSE(IdOf((dir_ / "missing.pdf").string()));
+}
+
+// The document, reached by the report's path however it came to lead
+// there (a link made after the report path was checked): refused with the
+// caller's error, and nothing changes.
+TEST_F(FileioTest, UntouchableFileIsNeverReplaced) {
+  const struct {
+    std::string name;
+    std::function<void(const fs::path& dir)> lead;  // makes "report.pdf" lead to the essay
+  } cases[] = {
+      {"the file itself", [](const fs::path& dir) { fs::rename(dir / "essay.pdf", dir / "report.pdf"); }},
+      {"a link", [](const fs::path& dir) { fs::create_symlink("essay.pdf", dir / "report.pdf"); }},
+      {"a link to a link",
+       [](const fs::path& dir) {
+         fs::create_symlink("essay.pdf", dir / "middle.pdf");
+         fs::create_symlink("middle.pdf", dir / "report.pdf");
+       }},
+      {"a hard link", [](const fs::path& dir) { fs::create_hard_link(dir / "essay.pdf", dir / "report.pdf"); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    WriteFile(dir_ / "essay.pdf", "student's work");
+    const Error refusal("that is the document");
+    const Untouchable untouchable[] = {{*IdOf((dir_ / "essay.pdf").string()), refusal}};
+    c.lead(dir_);
+    const fs::path essay = fs::exists(dir_ / "essay.pdf") ? dir_ / "essay.pdf" : dir_ / "report.pdf";
+    const Status s = ReplaceFile((dir_ / "report.pdf").string(), "the report", 0644, untouchable);
+    ASSERT_FALSE(s) << c.name;
+    EXPECT_TRUE(Is(s.error(), refusal)) << c.name << ": " << s.error().message();
+    EXPECT_EQ(ReadFile(essay), "student's work") << c.name;
+    EXPECT_TRUE(fs::exists(dir_ / "report.pdf")) << c.name;
+    for (const std::string& name : Entries()) EXPECT_FALSE(name.starts_with(".tmp-")) << c.name;
+  }
+  // Any other file is replaced as before.
+  WriteFile(dir_ / "other.pdf", "last week's report");
+  const Untouchable untouchable[] = {{*IdOf((dir_ / "report.pdf").string()), Error("that is the document")}};
+  ASSERT_TRUE(ReplaceFile((dir_ / "other.pdf").string(), "the report", 0644, untouchable));
+  EXPECT_EQ(ReadFile(dir_ / "other.pdf"), "the report");
 }
 
 // ---------------------------------------------------------------------------

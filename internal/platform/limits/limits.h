@@ -25,15 +25,21 @@ inline constexpr std::uint64_t kTextFileBytes = 32 * kMiB;
 // threads that parse it; a larger one is left to poppler to read from disk.
 inline constexpr std::uint64_t kPdfBytesInMemory = 256 * kMiB;
 
-// poppler reading a PDF's pages and text layer, in a copy of the program
-// of its own: a content stream that inflates to gigabytes of text
-// operators would otherwise take minutes and all memory. A 1200-page
-// thesis reads in about 3 s with less than 100 MiB; poppler holds one
-// page's words at a time per worker. The memory (heap and private writable
-// memory) is what the copy takes beyond what it inherits.
+// What a helper program writes to standard error is kept up to this much
+// (its error message names the cause well before), and its standard output
+// is read up to this much unless its caller sets a bound of its own.
+inline constexpr std::uint64_t kProgramMessageBytes = 64 * 1024;
+
+// poppler reading a PDF's pages and text layer, in a helper of its own
+// (the program started anew): a content stream that inflates to gigabytes
+// of text operators would otherwise take minutes and all memory. A
+// 1200-page thesis reads in about 3 s with less than 100 MiB; poppler holds
+// one page's words at a time per worker. The memory is the helper's heap
+// and private writable memory; the file, mapped read-only, is not counted.
+// A lower data limit that the program inherited holds instead.
 inline constexpr std::chrono::seconds kPdfReadTime{60};
 inline constexpr std::uint64_t kPdfReadMemory = 512 * kMiB;
-// poppler rendering one page for OCR, in a copy of its own with the same
+// poppler rendering one page for OCR, in a helper of its own with the same
 // memory: an image of a few kilobytes can hold billions of pixels to
 // decode. A scanned A4 page renders in well under a second, the largest
 // page that OCR takes (kMaxImagePixels) in a few.
@@ -54,6 +60,8 @@ inline constexpr std::chrono::seconds kLibreOfficeTime{180};
 // limit allows.
 inline constexpr std::chrono::minutes kWeasyPrintTime{5};
 inline constexpr std::uint64_t kWeasyPrintAddressSpace = 3072 * kMiB;
+// The report itself: a 550-page report has some 4 MiB.
+inline constexpr std::uint64_t kReportBytes = 256 * kMiB;
 
 // OCR. At most this many pages of one document (PDF pages without a text
 // layer, TIFF frames) are recognised, checked before the first: a page

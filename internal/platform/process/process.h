@@ -11,34 +11,47 @@
 #include <vector>
 
 #include "internal/platform/errors/errors.h"
+#include "internal/platform/limits/limits.h"
 
 // Child processes run from an argument vector, never through a shell.
 namespace korvane::process {
 
 struct Outcome {
   int exit_code = 0;
-  std::string out;  // everything the child wrote to standard output
-  std::string err;  // and to standard error
+  std::string out;  // what the child wrote to standard output
+  std::string err;  // and the first limits::kProgramMessageBytes of its standard error
 };
 
 struct Limits {
   std::chrono::milliseconds time{0};  // a child that runs longer is killed
-  // The child's address space (RLIMIT_AS) in bytes; 0 for no limit.
+  // The child's address space (RLIMIT_AS) in bytes; 0 for no limit of our
+  // own. A child never gets more than the limit this process inherited.
   std::uint64_t address_space = 0;
   // The child's data (RLIMIT_DATA: heap and private writable mappings) in
-  // bytes; 0 for no limit. Unlike the address space it leaves out what
-  // memory allocators and threads only reserve, so it suits a copy of this
-  // process (RunForked), which inherits all that this one reserved. A copy
-  // may take this much beyond the data it inherits, however much this
-  // process holds when it forks.
+  // bytes; 0 for no limit of our own. Unlike the address space it leaves
+  // out what memory allocators and threads only reserve. Never more than
+  // the limit this process inherited either.
   std::uint64_t data = 0;
+  // What is read of the child's standard output, at most: a child that
+  // writes more is killed, and the call fails with an error that Is
+  // kOutputTooLarge. Of its standard error the first
+  // limits::kProgramMessageBytes are kept, and the rest is read and
+  // dropped.
+  std::uint64_t output = limits::kProgramMessageBytes;
 };
+
+// The data limit that a child gets for a Limits::data of `bytes`: the
+// smaller of it and the limit this process inherited.
+std::uint64_t DataLimitFor(std::uint64_t bytes);
 
 // The identity of the failure of a child that outlived its time limit.
 extern const Error kTimedOut;
-// The identity of the failure of a forked copy (RunForked) in which an
+// The identity of the failure of a helper (RunHelper, Server) in which an
 // allocation failed.
 extern const Error kOutOfMemory;
+// The identity of the failure of a child that wrote more than its
+// Limits::output.
+extern const Error kOutputTooLarge;
 
 // The full path of `program` found on PATH (an executable regular file), or
 // none.
@@ -49,60 +62,86 @@ std::optional<std::string> FindProgram(const std::string& program);
 // The child leads a process group of its own, which is killed when the
 // time limit is up and when the program is interrupted; the child dies
 // with this process too (SIGKILL as its parent-death signal), also when
-// that is killed outright. Fails when the program cannot be started, times
-// out (an error that Is kTimedOut) or dies by a signal; a non-zero exit
+// that is killed outright, and holds no descriptor but its three pipes.
+// Fails when the program cannot be started (naming the step and the
+// system's reason), times out (an error that Is kTimedOut), writes more
+// than its bound (kOutputTooLarge) or dies by a signal; a non-zero exit
 // code is not a failure here but is reported in the outcome. The child
 // inherits this process's environment, with each "NAME=value" entry of
 // `environment` in place of the variable of that name.
 StatusOr<Outcome> Run(const std::vector<std::string>& argv, std::string_view input, const Limits& limits,
                       const std::vector<std::string>& environment = {});
 
-// What a forked copy (RunForked) did.
-struct Forked {
-  int exit_code = 0;
-  int signal = 0;   // the signal that ended it; 0 when it exited
-  std::string out;  // everything it wrote to standard output
-  std::string err;  // and to standard error
+// Work that this program does for itself in a helper: the program started
+// anew (/proc/self/exe) in a hidden mode, for work in our own code or a
+// library that a hostile input can keep busy without bound. A helper starts
+// with one thread and none of this process's state (no lock, no thread, no
+// memory), with the children's bounds of Run, no way to gain privileges,
+// no descriptor but its three pipes, and, where the kernel has Landlock,
+// no right to make, change or remove any file. It answers requests, one
+// after another, until its standard input ends. Define each at namespace
+// scope, under a name of its own: the helper finds its work by the name.
+class HelperWork {
+ public:
+  using Answer = std::function<std::string(std::string_view request)>;
+  // `prepare`, when given, runs in the helper once, before its write access
+  // is taken away: for what the work opens first (a library it loads).
+  HelperWork(std::string name, Answer answer, std::function<void()> prepare = {});
+  HelperWork(const HelperWork&) = delete;
+  HelperWork& operator=(const HelperWork&) = delete;
+
+  const std::string& name() const { return name_; }
+
+ private:
+  friend std::optional<int> RunAsHelper(int argc, char** argv);
+  std::string name_;
+  Answer answer_;
+  std::function<void()> prepare_;
 };
 
-// Runs `work` in a forked copy of this process, for work in our own code
-// or a library that a hostile input can keep busy without bound: the copy
-// gets the child's bounds of Run (process group, death with this process,
-// time and address-space limits), empty standard input, and standard
-// output and error into pipes, which are collected; it exits with `work`'s
-// result. The copy holds only the calling thread, so `work` must take no
-// lock that another thread may hold (no log record, no terminal output);
-// it may start threads of its own. Fails as Run does, and with an error
-// that Is kOutOfMemory when an allocation failed in the copy; `name` names
-// the work in the errors.
-StatusOr<Forked> RunForked(const std::string& name, const std::function<int()>& work, const Limits& limits);
+// When this process was started as a helper, does the work it was started
+// for and gives the exit code to end with; otherwise none. Call it first
+// in the main function of every program that starts helpers (the program,
+// the test programs), before anything else runs.
+std::optional<int> RunAsHelper(int argc, char** argv);
 
-// A forked copy that answers requests one after another, for such work
-// when it repeats (page after page). Each copy costs this process a copy
-// of every page of memory that it writes while the copy lives: one copy
-// made while this process is small costs far less than one per request.
+// How a helper answered, or how it ended instead.
+struct HelperOutcome {
+  int exit_code = 0;
+  int signal = 0;   // the signal that ended it; 0 when it exited
+  std::string out;  // its answer (exit code and signal 0), else empty
+  std::string err;  // the first limits::kProgramMessageBytes of its standard error
+};
+
+// A helper that answers requests one after another, for work that repeats
+// (page after page): one helper serves them all.
 class Server {
  public:
-  // Starts the copy with RunForked's bounds; the time limit holds for each
-  // answer. `answer` makes the answer to a request in the copy, under the
-  // same rules as RunForked's `work`.
-  static StatusOr<Server> Start(const std::string& name, std::function<std::string(std::string_view request)> answer,
-                                const Limits& limits);
+  // Starts a helper for `work`, with Run's bounds; the time limit holds for
+  // each answer, the output bound for each answer's size. `name` names it
+  // in the errors.
+  static StatusOr<Server> Start(const std::string& name, const HelperWork& work, const Limits& limits);
   Server(Server&&) noexcept;
   Server& operator=(Server&&) = delete;
-  ~Server();  // ends the copy
+  ~Server();  // ends the helper
 
-  // Sends `request` and waits for its answer: the answer as the `out` of a
-  // Forked whose exit code is 0; when the copy ended instead, how it ended
-  // (it then answers no more). Fails as RunForked does, with errors that Is
-  // kTimedOut (the copy is then killed) and kOutOfMemory.
-  StatusOr<Forked> Ask(std::string_view request);
+  // Sends `request` and waits for its answer: the answer as the `out` of
+  // an outcome whose exit code is 0; when the helper ended instead, how it
+  // ended (it then answers no more). Fails with errors that Is kTimedOut
+  // and kOutputTooLarge (the helper is then killed), and kOutOfMemory when
+  // an allocation failed in it.
+  StatusOr<HelperOutcome> Ask(std::string_view request);
 
  private:
   struct Copy;
   explicit Server(std::unique_ptr<Copy> copy);
   std::unique_ptr<Copy> copy_;
 };
+
+// Starts a helper for `work`, asks it `request` and ends it: as a Server
+// that answers once.
+StatusOr<HelperOutcome> RunHelper(const std::string& name, const HelperWork& work, std::string_view request,
+                                  const Limits& limits);
 
 }  // namespace korvane::process
 

@@ -1,18 +1,26 @@
 #include "internal/platform/process/process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <latch>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "internal/platform/interrupt/interrupt.h"
+#include "internal/platform/limits/limits.h"
 
 namespace korvane::process {
 namespace {
@@ -71,6 +79,20 @@ TEST(RunTest, ChildThatIgnoresItsInputDoesNotKillUs) {
   EXPECT_EQ(outcome->exit_code, 0);
 }
 
+// A descriptor that the caller left open without close-on-exec (as a
+// shell's `exec 7<secret`) is closed in the child; its own three are not.
+TEST(RunTest, ChildGetsNoDescriptorButItsPipes) {
+  const int left_open = open("/dev/null", O_RDONLY);
+  ASSERT_GE(left_open, 3);
+  const std::string fd = std::to_string(left_open);
+  auto outcome =
+      process::Run({"sh", "-c", "for fd in 0 1 2 $0; do [ -e /proc/self/fd/$fd ] && echo $fd; done; exit 0", fd}, "",
+                   {.time = milliseconds(10000)});
+  close(left_open);
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->out, "0\n1\n2\n");
+}
+
 TEST(RunTest, TimeLimitKillsTheChild) {
   auto outcome = process::Run({"sleep", "30"}, "", {.time = milliseconds(200)});
   ASSERT_FALSE(outcome);
@@ -107,24 +129,50 @@ TEST(RunTest, AddressSpaceLimitHoldsInTheChildOnly) {
   EXPECT_NE(unlimited->out, "262144\n");
 }
 
+// The processes whose parent is `parent`.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (command) state ppid ...": the command may hold anything.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t ppid = 0;
+    if (rest >> state >> ppid && ppid == parent && state != "Z") children.push_back(std::stoi(name));
+  }
+  return children;
+}
+
+// A helper whose child runs until it is killed: the helper is the parent
+// that is killed.
+const HelperWork kRunSleeper("run-sleeper", [](std::string_view) {
+  (void)process::Run({"sleep", "60"}, "", {.time = milliseconds(60000)});
+  return std::string("slept");
+});
+
 TEST(RunTest, ChildDiesWhenItsParentIsKilled) {
-  const std::string pid_file = ::testing::TempDir() + "/orphan.pid";
-  std::filesystem::remove(pid_file);
-  const pid_t parent = fork();
-  if (parent == 0) {
-    (void)process::Run({"sh", "-c", "echo $$ > \"$0\"; exec sleep 30", pid_file}, "", {.time = milliseconds(60000)});
-    _exit(0);
-  }
-  std::string pid;
-  for (int i = 0; i < 250 && pid.empty(); ++i) {
+  auto server = Server::Start("work", kRunSleeper, {.time = milliseconds(60000)});
+  ASSERT_TRUE(server) << server.error().message();
+  std::thread asking([&] { (void)server->Ask(""); });
+  pid_t parent = 0, child = 0;
+  for (int i = 0; i < 500 && child == 0; ++i) {
     std::this_thread::sleep_for(milliseconds(20));
-    std::ifstream(pid_file) >> pid;
+    for (pid_t helper : ChildrenOf(getpid())) {
+      if (const std::vector<pid_t> sleepers = ChildrenOf(helper); !sleepers.empty()) {
+        parent = helper;
+        child = sleepers.front();
+      }
+    }
   }
-  kill(parent, SIGKILL);
-  waitpid(parent, nullptr, 0);
-  ASSERT_FALSE(pid.empty());
-  for (int i = 0; i < 150 && Running(pid); ++i) std::this_thread::sleep_for(milliseconds(20));
-  EXPECT_FALSE(Running(pid));
+  if (parent != 0) kill(parent, SIGKILL);
+  asking.join();
+  ASSERT_NE(child, 0);
+  for (int i = 0; i < 150 && Running(std::to_string(child)); ++i) std::this_thread::sleep_for(milliseconds(20));
+  EXPECT_FALSE(Running(std::to_string(child)));
 }
 
 TEST(RunTest, DeathBySignal) {
@@ -140,84 +188,139 @@ TEST(FindProgramTest, LooksOnPathForExecutableFiles) {
   EXPECT_FALSE(FindProgram(".."));  // a directory on every PATH entry's parent
 }
 
-// RunForked: how the copy ended, and each bound.
-struct ForkedCase {
+TEST(RunTest, StandardOutputBeyondItsBoundKillsTheChild) {
+  auto outcome = process::Run({"sh", "-c", "head -c 100000 /dev/zero; sleep 30"}, "",
+                              {.time = milliseconds(60000), .output = 1000});
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error().message(), "sh wrote more than 1000 bytes");
+  EXPECT_TRUE(Is(outcome.error(), kOutputTooLarge));
+}
+
+TEST(RunTest, StandardErrorIsKeptUpToItsBound) {
+  auto outcome =
+      process::Run({"sh", "-c", "head -c 1000000 /dev/zero >&2; echo done"}, "", {.time = milliseconds(60000)});
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->err.size(), limits::kProgramMessageBytes);
+  EXPECT_EQ(outcome->out, "done\n");
+}
+
+// The works of the helpers that these tests start, found by name in the
+// helper (this test program started anew).
+const HelperWork kEcho("echo", [](std::string_view request) { return "echo:" + std::string(request); });
+const HelperWork kCounter("counter", [](std::string_view request) {
+  static int asked = 0;  // the helper's own
+  return std::to_string(++asked) + ":" + std::string(request);
+});
+const HelperWork kExit3("exit-3", [](std::string_view) -> std::string {
+  (void)!write(STDERR_FILENO, "err", 3);
+  _exit(3);
+});
+const HelperWork kLastWords("last-words", [](std::string_view) {
+  (void)!write(STDERR_FILENO, "last words", 10);
+  raise(SIGKILL);
+  return std::string();
+});
+const HelperWork kSleep("sleep", [](std::string_view) {
+  std::this_thread::sleep_for(std::chrono::seconds(60));
+  return std::string();
+});
+const HelperWork kAllocate("allocate", [](std::string_view) {
+  std::vector<std::unique_ptr<char[]>> held;
+  for (;;) held.emplace_back(new char[1 << 20]);
+  return std::string();
+});
+const HelperWork kTalkative("talkative", [](std::string_view) { return std::string(2000, 'x'); });
+// What the helper started with: its threads, whether it may gain
+// privileges, and which of the descriptors 0 to 9 it holds.
+const HelperWork kItself("itself", [](std::string_view) {
+  std::string answer;
+  {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("Threads:") || line.starts_with("NoNewPrivs:")) answer += line + "\n";
+    }
+  }
+  answer += "fds:";
+  for (int fd = 0; fd < 10; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0) answer += " " + std::to_string(fd);
+  }
+  return answer;
+});
+// Whether a file can be made in the directory that the request names.
+const HelperWork kMakeFile("make-file", [](std::string_view dir) {
+  const std::string path = std::string(dir) + "/made";
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::string(std::strerror(errno));
+  close(fd);
+  return std::string("made");
+});
+// The clean-up's lock, which a copy forked while it was held could never
+// take.
+const HelperWork kTakeLock("take-lock", [](std::string_view) {
+  interrupt::Guard guard;
+  return std::string("taken");
+});
+const HelperWork kUseData("use-data", [](std::string_view) {
+  std::vector<char> more(std::size_t{32} << 20, 1);
+  return std::string(more.back() == 1 ? "used" : "lost");
+});
+
+constexpr Limits kWide = {.time = milliseconds(60000)};
+
+// RunHelper: how the helper answered or ended, and each bound.
+struct HelperCase {
   std::string name;
-  std::function<int()> work;
+  const HelperWork* work;
   Limits limits;
-  // What the call gives: the copy's exit code, signal and output, or the
-  // message of its failure.
-  Forked forked;
+  // What the call gives: the helper's exit code, signal and output, or
+  // the message of its failure.
+  HelperOutcome outcome;
   std::string failure = "";
 };
-void PrintTo(const ForkedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HelperCase& c, std::ostream* os) { *os << c.name; }
 
-const ForkedCase kForkedCases[] = {
-    {"Exits",
-     [] {
-       (void)!write(STDOUT_FILENO, "out", 3);
-       (void)!write(STDERR_FILENO, "err", 3);
-       return 3;
-     },
-     {.time = milliseconds(10000)},
-     {.exit_code = 3, .out = "out", .err = "err"}},
-    {"DiesBySignal",
-     [] {
-       raise(SIGKILL);
-       return 0;
-     },
-     {.time = milliseconds(10000)},
-     {.signal = SIGKILL, .out = "", .err = ""}},
-    {"TimedOut",
-     [] {
-       std::this_thread::sleep_for(std::chrono::seconds(30));
-       return 0;
-     },
-     {.time = milliseconds(200)},
-     {.out = "", .err = ""},
-     "work did not finish within 200ms"},
+const HelperCase kHelperCases[] = {
+    {"Answers", &kEcho, kWide, {.out = "echo:x", .err = ""}},
+    {"Exits", &kExit3, kWide, {.exit_code = 3, .out = "", .err = "err"}},
+    {"DiesBySignal", &kLastWords, kWide, {.signal = SIGKILL, .out = "", .err = "last words"}},
+    // Short, to time out soon: the helper sleeps far longer.
+    {"TimedOut", &kSleep, {.time = milliseconds(1000)}, {}, "work did not finish within 1s"},
+    {"AnswerBeyondItsBound",
+     &kTalkative,
+     {.time = milliseconds(60000), .output = 1000},
+     {},
+     "work wrote more than 1000 bytes"},
 // The sanitizers map terabytes of shadow memory, and their allocators count
 // against the data-size limit.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    {"OutOfMemory",
-     [] {
-       std::vector<std::unique_ptr<char[]>> held;
-       for (;;) held.emplace_back(new char[1 << 20]);
-       return 0;
-     },
-     {.time = milliseconds(10000), .data = 256 << 20},
-     {.out = "", .err = ""},
-     "work ran out of memory"},
+    {"OutOfMemory", &kAllocate, {.time = milliseconds(60000), .data = 256 << 20}, {}, "work ran out of memory"},
 #endif
 };
 
-class RunForkedTest : public ::testing::TestWithParam<ForkedCase> {};
+class RunHelperTest : public ::testing::TestWithParam<HelperCase> {};
 
-TEST_P(RunForkedTest, GivesHowTheCopyEnded) {
-  const ForkedCase& c = GetParam();
-  auto forked = RunForked("work", c.work, c.limits);
+TEST_P(RunHelperTest, GivesHowTheHelperAnsweredOrEnded) {
+  const HelperCase& c = GetParam();
+  auto outcome = RunHelper("work", *c.work, "x", c.limits);
   if (!c.failure.empty()) {
-    ASSERT_FALSE(forked);
-    EXPECT_EQ(forked.error().message(), c.failure);
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().message(), c.failure);
     return;
   }
-  ASSERT_TRUE(forked) << forked.error().message();
-  EXPECT_EQ(forked->exit_code, c.forked.exit_code);
-  EXPECT_EQ(forked->signal, c.forked.signal);
-  EXPECT_EQ(forked->out, c.forked.out);
-  EXPECT_EQ(forked->err, c.forked.err);
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->exit_code, c.outcome.exit_code);
+  EXPECT_EQ(outcome->signal, c.outcome.signal);
+  EXPECT_EQ(outcome->out, c.outcome.out);
+  EXPECT_EQ(outcome->err, c.outcome.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Process, RunForkedTest, ::testing::ValuesIn(kForkedCases),
+INSTANTIATE_TEST_SUITE_P(Process, RunHelperTest, ::testing::ValuesIn(kHelperCases),
                          [](const auto& info) { return info.param.name; });
 
-// Server: one copy answers request after request, and keeps what it holds
-// between them.
-TEST(ServerTest, OneCopyAnswersInTurn) {
-  int asked = 0;  // the copy's own, once forked
-  auto server = Server::Start(
-      "work", [&](std::string_view request) { return std::to_string(++asked) + ":" + std::string(request); },
-      {.time = milliseconds(10000)});
+// Server: one helper answers request after request, and keeps what it
+// holds between them.
+TEST(ServerTest, OneHelperAnswersInTurn) {
+  auto server = Server::Start("work", kCounter, {.time = milliseconds(60000), .output = 2 << 20});
   ASSERT_TRUE(server) << server.error().message();
   for (const std::string& expected : std::vector<std::string>{"1:a", "2:", "3:" + std::string(1 << 20, 'x')}) {
     const std::string request = expected.substr(expected.find(':') + 1);
@@ -227,89 +330,127 @@ TEST(ServerTest, OneCopyAnswersInTurn) {
     EXPECT_EQ(answer->signal, 0);
     EXPECT_EQ(answer->out, expected);
   }
-  EXPECT_EQ(asked, 0);
 }
 
-// How a copy that gives no answer ended, and that it answers no more.
-struct ServerEndCase {
-  std::string name;
-  std::function<std::string(std::string_view)> answer;
-  Forked ended;
-  std::string failure = "";
-};
-void PrintTo(const ServerEndCase& c, std::ostream* os) { *os << c.name; }
-
-const ServerEndCase kServerEnds[] = {
-    {"DiesBySignal",
-     [](std::string_view) {
-       (void)!write(STDERR_FILENO, "last words", 10);
-       raise(SIGKILL);
-       return std::string();
-     },
-     {.signal = SIGKILL, .out = "", .err = "last words"}},
-    {"Exits",
-     [](std::string_view) {
-       _exit(4);
-       return std::string();
-     },
-     {.exit_code = 4, .out = "", .err = ""}},
-    {"TimedOut",
-     [](std::string_view) {
-       std::this_thread::sleep_for(std::chrono::seconds(30));
-       return std::string();
-     },
-     {},
-     "work did not finish within 200ms"},
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    {"OutOfMemory",
-     [](std::string_view) {
-       std::vector<std::unique_ptr<char[]>> held;
-       for (;;) held.emplace_back(new char[1 << 20]);
-       return std::string();
-     },
-     {},
-     "work ran out of memory"},
-#endif
-};
-
-class ServerEndTest : public ::testing::TestWithParam<ServerEndCase> {};
-
-TEST_P(ServerEndTest, TellsHowTheCopyEndedAndAnswersNoMore) {
-  const ServerEndCase& c = GetParam();
-  auto server = Server::Start("work", c.answer, {.time = milliseconds(200), .data = 256 << 20});
-  ASSERT_TRUE(server) << server.error().message();
-  auto ended = server->Ask("x");
-  if (!c.failure.empty()) {
-    ASSERT_FALSE(ended);
-    EXPECT_EQ(ended.error().message(), c.failure);
-  } else {
-    ASSERT_TRUE(ended) << ended.error().message();
-    EXPECT_EQ(ended->exit_code, c.ended.exit_code);
-    EXPECT_EQ(ended->signal, c.ended.signal);
-    EXPECT_EQ(ended->err, c.ended.err);
+// A helper that gives no answer is gone: it answers no more.
+TEST(ServerTest, HelperThatEndedAnswersNoMore) {
+  for (const HelperCase& c : kHelperCases) {
+    if (c.work == &kEcho) continue;
+    auto server = Server::Start("work", *c.work, c.limits);
+    ASSERT_TRUE(server) << c.name << ": " << server.error().message();
+    auto ended = server->Ask("x");
+    ASSERT_TRUE(!ended || ended->exit_code != 0 || ended->signal != 0) << c.name;
+    auto again = server->Ask("x");
+    ASSERT_FALSE(again) << c.name;
+    EXPECT_EQ(again.error().message(), "work has ended") << c.name;
   }
-  auto again = server->Ask("x");
-  ASSERT_FALSE(again);
-  EXPECT_EQ(again.error().message(), "work has ended");
 }
 
-INSTANTIATE_TEST_SUITE_P(Process, ServerEndTest, ::testing::ValuesIn(kServerEnds),
-                         [](const auto& info) { return info.param.name; });
+// A helper is this program started anew: one thread, however many this
+// process has; no privileges to gain; no descriptor but its pipes, however
+// many this process left open.
+TEST(HelperTest, StartsAloneWithItsPipesOnly) {
+  std::latch done(1);
+  std::thread busy([&] { done.wait(); });
+  const int left_open = open("/dev/null", O_RDONLY);
+  ASSERT_GE(left_open, 3);
+  ASSERT_LT(left_open, 10);
+  auto outcome = RunHelper("work", kItself, "", kWide);
+  close(left_open);
+  done.count_down();
+  busy.join();
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->out, "Threads:\t1\nNoNewPrivs:\t1\nfds: 0 1 2");
+}
 
+bool HasLandlock() { return syscall(SYS_landlock_create_ruleset, nullptr, 0, 1U) >= 1; }
+
+TEST(HelperTest, CannotMakeFiles) {
+  if (!HasLandlock()) GTEST_SKIP() << "this kernel has no Landlock";
+  auto outcome = RunHelper("work", kMakeFile, testing::TempDir(), kWide);
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->out, std::strerror(EACCES));
+  EXPECT_FALSE(std::filesystem::exists(testing::TempDir() + "/made"));
+}
+
+// No lock of this process reaches a helper: it takes the clean-up's lock
+// even while a thread here holds it.
+TEST(HelperTest, TakesLocksThatThisProcessHolds) {
+  auto server = Server::Start("work", kTakeLock, kWide);
+  ASSERT_TRUE(server) << server.error().message();
+  std::latch held(1), answered(1);
+  std::thread holder([&] {
+    interrupt::Guard guard;
+    held.count_down();
+    answered.wait();
+  });
+  held.wait();
+  auto outcome = server->Ask("");
+  answered.count_down();
+  holder.join();
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->out, "taken");
+}
+
+// A helper dies with this process, not with the thread that started it.
+TEST(HelperTest, OutlivesTheThreadThatStartedIt) {
+  std::optional<StatusOr<Server>> server;
+  std::thread([&] { server.emplace(Server::Start("work", kEcho, kWide)); }).join();
+  ASSERT_TRUE(*server) << (*server).error().message();
+  auto outcome = (**server).Ask("a");
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->out, "echo:a");
+}
+
+// The sanitizers map terabytes of shadow memory: no memory limit can hold.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-// The bound is on what the copy takes: a process that holds more data than
-// the bound (as OCR's engines do) still gets copies that work within it.
-TEST(RunForkedDataTest, CountsBeyondWhatTheCopyInherits) {
-  const auto held = std::make_unique<char[]>(std::size_t{200} << 20);  // mapped, so counted as data
-  auto forked = RunForked("work",
-                          [] {
-                            std::vector<char> more(std::size_t{32} << 20, 1);
-                            return more.back() == 1 ? 0 : 1;
-                          },
-                          {.time = milliseconds(10000), .data = 64 << 20});
-  ASSERT_TRUE(forked) << forked.error().message();
-  EXPECT_EQ(forked->exit_code, 0);
-  EXPECT_NE(held.get(), nullptr);
+// The bound is the helper's own: a process that holds more data than the
+// bound (as OCR's engines do) still gets helpers that work within it.
+TEST(HelperTest, DataLimitIsTheHelpersOwn) {
+  const auto held = std::make_unique<char[]>(std::size_t{200} << 20);
+  std::memset(held.get(), 1, std::size_t{200} << 20);
+  auto outcome = RunHelper("work", kUseData, "", {.time = milliseconds(60000), .data = 64 << 20});
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->out, "used");
+}
+
+bool LowerHardLimit(int resource, rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  return setrlimit(resource, &limit) == 0;
+}
+
+// An administrator's lower limit holds, and is no failure: a child gets
+// the smaller of the two. Each in a helper, which may lower its own limits
+// for good.
+const HelperWork kUnderLowerAddressSpace("under-lower-address-space", [](std::string_view) {
+  if (!LowerHardLimit(RLIMIT_AS, rlim_t{1} << 30)) return std::string("cannot lower");
+  auto limited =
+      process::Run({"sh", "-c", "ulimit -v"}, "", {.time = milliseconds(60000), .address_space = 2048ULL << 20});
+  return limited ? limited->out : limited.error().message();
+});
+// A helper that uses less than the lower limit still works, one that uses
+// more runs out.
+const HelperWork kUnderLowerData("under-lower-data", [](std::string_view) {
+  if (!LowerHardLimit(RLIMIT_DATA, rlim_t{200} << 20)) return std::string("cannot lower");
+  auto used = RunHelper("work", kUseData, "", {.time = milliseconds(60000), .data = 512 << 20});
+  auto exhausted = RunHelper("work", kAllocate, "", {.time = milliseconds(60000), .data = 512 << 20});
+  return (used ? used->out : used.error().message()) + "; limit " + limits::DescribeBytes(DataLimitFor(512 << 20)) +
+         "; exhausted: " + (exhausted ? std::string("no") : exhausted.error().message());
+});
+
+TEST(HelperTest, InheritedLowerLimitsHold) {
+  const struct {
+    const HelperWork* work;
+    std::string out;
+  } cases[] = {
+      {&kUnderLowerAddressSpace, "1048576\n"},
+      {&kUnderLowerData, "used; limit 200 MiB; exhausted: work ran out of memory"},
+  };
+  for (const auto& c : cases) {
+    auto outcome = RunHelper("work", *c.work, "", kWide);
+    ASSERT_TRUE(outcome) << c.work->name() << ": " << outcome.error().message();
+    EXPECT_EQ(outcome->out, c.out) << c.work->name();
+  }
 }
 #endif
 

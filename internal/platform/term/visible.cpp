@@ -13,10 +13,30 @@ void AppendByte(std::string& out, unsigned char b) {
   out += kHex[b & 0xf];
 }
 
-void AppendC1(std::string& out, char32_t r) {
-  out += "\\u00";
-  out += kHex[(r >> 4) & 0xf];
-  out += kHex[r & 0xf];
+// "\u" and four digits, or "\U" and eight beyond U+FFFF.
+void AppendRune(std::string& out, char32_t r) {
+  const int digits = r > 0xffff ? 8 : 4;
+  out += digits == 8 ? "\\U" : "\\u";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(r >> shift) & 0xf];
+}
+
+// The format characters that terminals draw: the soft hyphen and the signs
+// that span the digits after them.
+constexpr struct {
+  char32_t first, last;
+} kDrawnFormats[] = {
+    {0x00ad, 0x00ad}, {0x0600, 0x0605}, {0x06dd, 0x06dd},   {0x070f, 0x070f},
+    {0x0890, 0x0891}, {0x08e2, 0x08e2}, {0x110bd, 0x110bd}, {0x110cd, 0x110cd},
+};
+
+// Whether `r` (beyond the C1 controls) is a format character that shows
+// nothing of its own.
+bool Hidden(char32_t r) {
+  if (!unicode::IsFormat(r)) return false;
+  for (const auto& drawn : kDrawnFormats) {
+    if (r >= drawn.first && r <= drawn.last) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -35,7 +55,7 @@ std::string Visible(std::string_view text) {
     }
     const unicode::Decoded d = b < 0x80 ? unicode::Decoded{b, 1} : unicode::DecodeRune(text, i);
     const bool invalid = d.rune == unicode::kReplacement && d.size == 1 && b >= 0x80;
-    if (!invalid && d.rune > 0x9f) {
+    if (!invalid && d.rune > 0x9f && !Hidden(d.rune)) {
       i += static_cast<std::size_t>(d.size);
       continue;
     }
@@ -43,7 +63,7 @@ std::string Visible(std::string_view text) {
     if (invalid || d.rune < 0x80) {
       AppendByte(out, b);
     } else {
-      AppendC1(out, d.rune);
+      AppendRune(out, d.rune);
     }
     i += static_cast<std::size_t>(d.size);
     plain_from = i;

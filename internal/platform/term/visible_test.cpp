@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "internal/platform/unicode/unicode.h"
@@ -15,6 +16,15 @@ struct Case {
   std::string in;
   std::string out;
 };
+
+// Each case shown as it says, as valid UTF-8.
+void ExpectShown(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    const std::string shown = Visible(c.in);
+    EXPECT_EQ(shown, c.out) << c.name;
+    EXPECT_TRUE(unicode::ValidUTF8(shown)) << c.name;
+  }
+}
 
 TEST(VisibleTest, ShowsControlsAndBadBytesAndKeepsEverythingElse) {
   const Case cases[] = {
@@ -41,11 +51,34 @@ TEST(VisibleTest, ShowsControlsAndBadBytesAndKeepsEverythingElse) {
       {"replacement character itself", "\xef\xbf\xbd", "\xef\xbf\xbd"},
       {"emoji", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
   };
-  for (const Case& c : cases) {
-    const std::string shown = Visible(c.in);
-    EXPECT_EQ(shown, c.out) << c.name;
-    EXPECT_TRUE(unicode::ValidUTF8(shown)) << c.name;
-  }
+  ExpectShown(cases);
+}
+
+// "Trojan Source": text that a terminal would show in another order, or
+// with characters that take no room.
+TEST(VisibleTest, ShowsInvisibleAndDirectionChangingCharacters) {
+  const Case cases[] = {
+      {"right-to-left override", "if (a\u202e) {", "if (a\\u202e) {"},
+      {"embeddings and pop", "\u202a\u202b\u202c\u202d", "\\u202a\\u202b\\u202c\\u202d"},
+      {"isolates", "\u2066x\u2067y\u2068z\u2069", "\\u2066x\\u2067y\\u2068z\\u2069"},
+      {"marks", "\u200e\u200f\u061c", "\\u200e\\u200f\\u061c"},
+      {"zero-width space, non-joiner, joiner", "a\u200bb\u200cc\u200dd", "a\\u200bb\\u200cc\\u200dd"},
+      {"word joiner and invisible operators", "\u2060\u2061\u2062\u2063\u2064", "\\u2060\\u2061\\u2062\\u2063\\u2064"},
+      {"byte order mark", "\ufeffText", "\\ufeffText"},
+      {"Mongolian vowel separator", "a\u180eb", "a\\u180eb"},
+      {"deprecated format characters", "\u206a\u206f", "\\u206a\\u206f"},
+      {"interlinear annotation", "\ufff9a\ufffab\ufffb", "\\ufff9a\\ufffab\\ufffb"},
+      {"tags beyond U+FFFF", "\U000e0001\U000e0041\U000e007f", "\\U000e0001\\U000e0041\\U000e007f"},
+      {"soft hyphen is drawn", "Sil\u00adbe", "Sil\u00adbe"},
+      {"number sign is drawn",
+       "\u0600"
+       "12",
+       "\u0600"
+       "12"},
+      {"letters of right-to-left scripts stay", "\u05e9\u05dc\u05d5\u05dd", "\u05e9\u05dc\u05d5\u05dd"},
+      {"line separator is white space, not a format character", "a\u2028b", "a\u2028b"},
+  };
+  ExpectShown(cases);
 }
 
 TEST(VisibleTest, NoByteOfTheResultIsAControl) {

@@ -181,6 +181,8 @@ bool IsMark(char32_t r) {
   return c == UTF8PROC_CATEGORY_MN || c == UTF8PROC_CATEGORY_MC || c == UTF8PROC_CATEGORY_ME;
 }
 
+bool IsFormat(char32_t r) { return Category(r) == UTF8PROC_CATEGORY_CF; }
+
 bool IsPunct(char32_t r) {
   switch (Category(r)) {
     case UTF8PROC_CATEGORY_PC:

@@ -54,6 +54,7 @@ bool IsNumber(char32_t r);  // N
 bool IsMark(char32_t r);    // M
 bool IsPunct(char32_t r);   // P
 bool IsSymbol(char32_t r);  // S
+bool IsFormat(char32_t r);  // Cf
 // The White_Space property (25 code points).
 bool IsSpace(char32_t r);
 // Letters, marks, numbers, punctuation, symbols and U+0020.
