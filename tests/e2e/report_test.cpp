@@ -72,6 +72,16 @@ TEST_F(KorvaneTest, ReportCountsTheScannersThatFailed) {
   ExpectWarningsWithTheSummary(sandbox_, "bericht.pdf", m, {format::Sprintf(m.ReportFailedScans, {failed})});
 }
 
+// A stack limit of a gigabyte, which a shell allows: the report's writer
+// still starts its threads within its own address-space limit.
+TEST_F(KorvaneTest, ReportIsWrittenUnderAHugeStackLimit) {
+  if (kSanitized) GTEST_SKIP() << "an address-space limit cannot hold under a sanitizer";
+  sandbox_.CopyFixture("findings.md", "findings.md");
+  const Outcome run = sandbox_.KorvaneUnderLimits(1000000, 16000000, {"-r", "bericht.pdf", "findings.md"});
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(sandbox_.work() / "bericht.pdf"));
+}
+
 // Without warnings, the report has none.
 TEST_F(KorvaneTest, ReportOfACompleteScanHasNoWarning) {
   sandbox_.CopyFixture("findings.md", "findings.md");

@@ -63,6 +63,11 @@ inline constexpr std::uint64_t kWeasyPrintAddressSpace = 3072 * kMiB;
 // The report itself: a 550-page report has some 4 MiB.
 inline constexpr std::uint64_t kReportBytes = 256 * kMiB;
 
+// The soft stack limit of a helper program under an address-space limit:
+// every thread's stack is as large as it (glibc's default), so an
+// inherited limit of a gigabyte would leave room for two threads.
+inline constexpr std::uint64_t kHelperStackBytes = 64 * kMiB;
+
 // OCR. At most this many pages of one document (PDF pages without a text
 // layer, TIFF frames) are recognised, checked before the first: a page
 // takes about 0.75 CPU-seconds, so these take some 25 CPU-minutes, and a

@@ -25,6 +25,7 @@
 
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/interrupt/interrupt.h"
+#include "internal/platform/limits/limits.h"
 
 extern char** environ;
 
@@ -144,7 +145,7 @@ Error TooLarge(const std::string& name, std::uint64_t bound) {
 }
 
 // The steps of a child's start that can fail, as its error names them.
-enum class Step : int { kProcessGroup, kAddressSpace, kData, kPrivileges, kStreams, kDescriptors, kExec };
+enum class Step : int { kProcessGroup, kAddressSpace, kStack, kData, kPrivileges, kStreams, kDescriptors, kExec };
 
 std::string_view StepName(Step step) {
   switch (step) {
@@ -152,6 +153,8 @@ std::string_view StepName(Step step) {
       return "joining its own process group";
     case Step::kAddressSpace:
       return "setting its address-space limit (RLIMIT_AS)";
+    case Step::kStack:
+      return "setting its stack limit (RLIMIT_STACK)";
     case Step::kData:
       return "setting its data limit (RLIMIT_DATA)";
     case Step::kPrivileges:
@@ -206,6 +209,19 @@ bool LowerLimit(int resource, std::uint64_t bytes) {
   return setrlimit(resource, &limit) == 0;
 }
 
+// Under an address-space limit, a finite soft stack limit above
+// limits::kHelperStackBytes comes down to it: the child's threads get
+// stacks of that size, and a few of a gigabyte would fill the limit.
+bool CapStack(std::uint64_t address_space) {
+  if (address_space == 0) return true;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0) return false;
+  const auto cap = static_cast<rlim_t>(limits::kHelperStackBytes);
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur <= cap) return true;
+  limit.rlim_cur = cap;
+  return setrlimit(RLIMIT_STACK, &limit) == 0;
+}
+
 // Closes every descriptor from 3 up but `keep`.
 bool CloseAllBut(unsigned keep) {
   return (keep <= 3 || close_range(3, keep - 1, 0) == 0) && close_range(keep + 1, ~0U, 0) == 0;
@@ -219,6 +235,7 @@ bool CloseAllBut(unsigned keep) {
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != plan.parent) _exit(127);
   interrupt::RestoreSignalMaskInChild();
   if (!LowerLimit(RLIMIT_AS, plan.address_space)) FailStart(plan.status, Step::kAddressSpace);
+  if (!CapStack(plan.address_space)) FailStart(plan.status, Step::kStack);
   if (!LowerLimit(RLIMIT_DATA, plan.data)) FailStart(plan.status, Step::kData);
   if (plan.no_new_privileges && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
     FailStart(plan.status, Step::kPrivileges);
