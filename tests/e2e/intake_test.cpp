@@ -1,10 +1,10 @@
 // End-to-end tests of document intake: what reaches the rules is what the
-// document holds. LaTeX text layers with decomposed umlauts read like their
-// Markdown source, without OCR; a diaeresis shown as a symbol is no damage;
-// XHTML is read as HTML, the shell prompts of its code blocks naming no
-// section; text files reach the rules as written, a stray NUL
-// included; and marker-shaped text of a document never changes its pages,
-// whichever reader brought it.
+// document holds. LaTeX text layers with decomposed umlauts, lowered quotes
+// and ligatures read like their Markdown source, without OCR; a diaeresis
+// shown as a symbol is no damage; XHTML is read as HTML, the shell prompts
+// of its code blocks naming no section; text files reach the rules as
+// written, a stray NUL included; and marker-shaped text of a document
+// never changes its pages, whichever reader brought it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -84,6 +84,13 @@ MATCHER(SameFinding, "") { return std::get<0>(arg).Key() == std::get<1>(arg).Key
 constexpr char kIntact[] = "embedded text layer is intact, using it directly";
 constexpr char kToOcr[] = "re-extracting with OCR";
 
+// A fixture's name as a test's name ("umlauts-t1-tex" as "umlauts_t1_tex").
+std::string FixtureTestName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
 class LatexTest : public KorvaneTest, public ::testing::WithParamInterface<std::string> {};
 
 // The same text set with LaTeX's old font encoding (umlauts as a letter and
@@ -109,11 +116,40 @@ TEST_P(LatexTest, PdfReadsLikeItsMarkdownSource) {
 
 INSTANTIATE_TEST_SUITE_P(Encodings, LatexTest,
                          ::testing::Values("umlauts-ot1-utf8", "umlauts-ot1-tex", "umlauts-t1-utf8", "umlauts-t1-tex"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+                         FixtureTestName);
+
+// German quotes and ligatures as pdflatex sets them in LaTeX's old font
+// encoding (each opening quote a closing one drawn lowered) and in T1, and
+// as latex and dvipdfmx write them (ligatures as U+FB00 …): each PDF gives
+// its Markdown source's findings in both regions, the Swiss german-quotes
+// findings among them, and no right-double-quote.
+class LatexQuotesTest : public KorvaneTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LatexQuotesTest, PdfReadsLikeItsMarkdownSource) {
+  const std::string md_path = sandbox_.CopyFixture("latex/quotes.md", "quotes.md").string();
+  const std::string pdf_name = GetParam() + ".pdf";
+  const std::string pdf_path = sandbox_.CopyFixture("latex/" + pdf_name, pdf_name).string();
+  for (const std::string region : {"ch", "de"}) {
+    const Outcome md = sandbox_.Korvane({"--locale", region, md_path});
+    ASSERT_EQ(md.exit_code, 0) << md.out << md.err;
+    const Outcome pdf = sandbox_.Korvane({"--locale", region, pdf_path});
+    ASSERT_EQ(pdf.exit_code, 0) << pdf.out << pdf.err;
+
+    const std::vector<Seen> want = Sorted(FindingsOf(md.out));
+    const std::vector<Seen> got = Sorted(FindingsOf(pdf.out));
+    ASSERT_THAT(want, Contains(Field(&Seen::rule, "promotional-language")));  // its words hold ff
+    if (region == "ch") {
+      ASSERT_THAT(want, Contains(Field(&Seen::rule, "german-quotes")));
+    }
+    EXPECT_THAT(got, ::testing::Pointwise(SameFinding(), want)) << region << "\n" << pdf.out;
+    EXPECT_THAT(got, Not(Contains(Field(&Seen::rule, "right-double-quote")))) << region;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, LatexQuotesTest,
+                         ::testing::Values("quotes-ot1-pdflatex", "quotes-ot1-dvipdfmx", "quotes-t1-pdflatex",
+                                           "quotes-t1-dvipdfmx"),
+                         FixtureTestName);
 
 // "¨" as a symbol beside composed umlauts, as in a table of accents: the
 // layer is used, its umlauts composed and the symbol kept.

@@ -47,6 +47,12 @@ void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const st
   const bool markers = settings.pages && settings.pages->insert_page_markers;
   const bool tidy = settings.post_processing && settings.post_processing->enabled && !ReadAsText(result->mime_type);
   if (tidy) RequireTidy(result->content, "the content");
+  if (!ReadAsText(result->mime_type)) {
+    for (char32_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature) {
+      Require(result->content.find(unicode::EncodeRune(ligature)) == std::string::npos,
+              "a reader's content spells out its ligatures");
+    }
+  }
   if (result->pages.empty()) {
     Require(!regex::Contains(textutil::PageMarkerPattern(), result->content), "the content holds no page marker");
     return;

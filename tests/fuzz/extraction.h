@@ -28,8 +28,9 @@ bool ReadAsText(std::string_view media_type);
 // result is valid UTF-8, its pages are numbered 1, 2, ... in order, each its
 // marker line when markers are on and its trimmed text after a blank line,
 // and the content is those pages, one blank line apart (and tidy when
-// post-processing is on and the file is not a text file); no page marker
-// but the facility's own.
+// post-processing is on and the file is not a text file, and without the
+// ligatures U+FB00 to U+FB06 when it is not); no page marker but the
+// facility's own.
 void CheckExtraction(const StatusOr<extract::ExtractionResult>& result, const std::string& path,
                      const extract::Settings& settings);
 

@@ -37,6 +37,11 @@ StatusOr<Extracted> ExtractLegacyOffice(const std::string& path, const std::stri
 // Plain text and Markdown, as they are.
 StatusOr<Extracted> ReadTextFile(const std::string& path);
 
+// The Latin ligatures U+FB00 to U+FB06 ("ﬁ"), which a font's text layer or
+// OCR gives for the one glyph that joins some letters, as those letters
+// ("fi"): the page prints the letters, and word lists know only them.
+void SpellOutLigatures(std::string& text);
+
 // The post-processing of the text that a reader made: blanks and tabs at
 // line ends dropped, runs of blank lines cut to one.
 void Tidy(std::string& text);

@@ -139,16 +139,25 @@ std::string Marker(const std::string& tmpl, std::uint64_t number) {
   return out;
 }
 
-// `tidy`: post-processing is asked for and the text is one that a reader
-// made (a text file reaches the rules as it was written: its blank lines
-// and blanks at line ends count).
-ExtractionResult Assemble(Extracted extracted, std::string mime_type, const Settings& settings, bool tidy) {
-  // Valid text is tidied where it lies: on a large text each copy counts.
+// How the text of a reader is cleaned. A text file reaches the rules as it
+// was written: its characters are the student's own, and its blank lines
+// and blanks at line ends count.
+struct Cleaning {
+  // A reader made the text from what a page shows (a PDF's text layer,
+  // OCR, a converted document): its ligatures are the letters printed.
+  bool ligatures = false;
+  // Post-processing is asked for, and a reader made the text.
+  bool tidy = false;
+};
+
+ExtractionResult Assemble(Extracted extracted, std::string mime_type, const Settings& settings, Cleaning cleaning) {
+  // Valid text is cleaned where it lies: on a large text each copy counts.
   // Page markers are ours alone: one that the document's own text shows
   // ("<!-- page 9 -->" in a student's file) is escaped into plain text.
   auto clean = [&](std::string text) {
     if (!unicode::ValidUTF8(text)) text = unicode::ToValidUTF8(text);
-    if (tidy) Tidy(text);
+    if (cleaning.ligatures) SpellOutLigatures(text);
+    if (cleaning.tidy) Tidy(text);
     textutil::EscapePageMarkers(text);
     return text;
   };
@@ -195,8 +204,10 @@ StatusOr<ExtractionResult> ExtractFile(const std::string& path, const Settings& 
   if (!format) return Fail("unsupported document format (" + media_type + ")");
   auto extracted = Read(path, *format, *options);
   if (!extracted) return Fail(extracted.error());
-  const bool tidy = settings.post_processing && settings.post_processing->enabled && format->reader != Reader::kText;
-  return Assemble(std::move(*extracted), std::move(media_type), settings, tidy);
+  const bool made = format->reader != Reader::kText;
+  const bool post_processing = settings.post_processing && settings.post_processing->enabled;
+  return Assemble(std::move(*extracted), std::move(media_type), settings,
+                  {.ligatures = made, .tidy = made && post_processing});
 }
 
 // Results of earlier extractions, by file identity and settings.

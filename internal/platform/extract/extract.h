@@ -11,7 +11,9 @@
 
 // The document-extraction facility: turns a document file (PDF, office
 // formats, images, plain text) into Markdown text, page by page where the
-// format has pages, by its text layer or by OCR.
+// format has pages, by its text layer or by OCR. Text that a reader made
+// gives the letters of a ligature ("fi" for "ﬁ"); a text file is passed on
+// as it was written.
 namespace korvane::extract {
 
 // Tesseract's image preprocessing.

@@ -333,23 +333,97 @@ TEST_F(ExtractTest, TextFilesAreNotTidied) {
   }
 }
 
-TEST(TidyTest, LineEndsAndBlankLines) {
-  struct Case {
-    std::string text, want;
-  } cases[] = {
-      {"a  \n\n\n\nb\t\n \n\nc", "a\n\nb\n\nc"},
-      {"\n\n\na", "\n\na"},          // a run at the start is cut too
-      {"a \t", "a"},                 // blanks at the very end
-      {"a\n\n \t\n\t\n", "a\n\n"},   // lines of blanks are blank lines
-      {" x y \r\nz", " x y \r\nz"},  // inner and leading blanks, carriage returns stay
-      {"  \n", "\n"},
-      {"", ""},
-  };
-  for (Case& c : cases) {
+// A text and what an in-place cleaning makes of it.
+struct Cleaned {
+  std::string text, want;
+};
+
+void ExpectCleaned(void (*clean)(std::string&), std::initializer_list<Cleaned> cases) {
+  for (const Cleaned& c : cases) {
     std::string text = c.text;
-    Tidy(text);
+    clean(text);
     EXPECT_EQ(text, c.want) << ::testing::PrintToString(c.text);
   }
+}
+
+TEST(TidyTest, LineEndsAndBlankLines) {
+  ExpectCleaned(Tidy, {
+                          {"a  \n\n\n\nb\t\n \n\nc", "a\n\nb\n\nc"},
+                          {"\n\n\na", "\n\na"},          // a run at the start is cut too
+                          {"a \t", "a"},                 // blanks at the very end
+                          {"a\n\n \t\n\t\n", "a\n\n"},   // lines of blanks are blank lines
+                          {" x y \r\nz", " x y \r\nz"},  // inner and leading blanks, carriage returns stay
+                          {"  \n", "\n"},
+                          {"", ""},
+                      });
+}
+
+// A PDF whose font sets ff, fi, fl, ffi, ffl, ſt and st as one glyph each,
+// and whose text layer names them by the ligature characters, as dvipdfmx
+// and older TeX tool chains write it.
+std::string PdfWithLigatureGlyphs() {
+  const std::string cmap =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
+      "1 beginbfrange\n<01> <07> <FB00>\nendbfrange\n"
+      "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  const std::string content =
+      "BT /F1 10 Tf 20 150 Td (Tre\\001en \\002nden \\003ach e\\004zient sto\\005ich Fen\\006er Fen\\007er) Tj ET\n";
+  return testing::PdfOfObjects({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 200] /Resources << /Font << /F1 4 0 R >> >> "
+      "/Contents 6 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding /BaseEncoding "
+      "/WinAnsiEncoding /Differences [1 /fi /fi /fl /fi /fl /fi /fi] >> /ToUnicode 5 0 R >>",
+      "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap + "endstream",
+      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+  });
+}
+
+// The page prints the letters of a ligature: what a reader made from a
+// page (a PDF's text layer, a converted document) gives them, whether
+// post-processing is asked for or not, and the page records hold the same
+// text. A text file keeps the characters it was written with.
+TEST_F(ExtractTest, LigaturesReadAsTheirLetters) {
+  struct Case {
+    std::string name, bytes, shown;
+  };
+  const Case cases[] = {
+      {"a.pdf", PdfWithLigatureGlyphs(),
+       "<!-- page 1 -->\n\nTreffen finden flach effizient stofflich Fenster Fenster\n"},
+      {"a.html", "<html><body><p>Tre&#xFB00;en &#xFB01;nden</p></body></html>", "Treffen finden\n"},
+      {"a.md", "Tre\uFB00en \uFB01nden\n", "Tre\uFB00en \uFB01nden\n"},
+      {"a.txt", "Tre\uFB00en \uFB01nden\n", "Tre\uFB00en \uFB01nden\n"},
+  };
+  for (bool post_processing : {false, true}) {
+    Settings s = MarkdownWithMarkers();
+    s.post_processing = PostProcessingSettings{.enabled = post_processing};
+    for (const Case& c : cases) {
+      auto r = Extract(Context::Background(), dir_.Write(c.name, c.bytes), s);
+      ASSERT_TRUE(r) << r.error().message();
+      EXPECT_EQ(r->content, c.shown) << c.name << " " << post_processing;
+      for (const Page& page : r->pages) EXPECT_THAT(r->content, HasSubstr(page.content)) << c.name;
+    }
+  }
+}
+
+// Only U+FB00 to U+FB06, by their compatibility decomposition; the code
+// point after them is unassigned, and the presentation forms beyond
+// (Armenian, Hebrew) are letters of their own.
+TEST(SpellOutLigaturesTest, LatinLigaturesOnly) {
+  ExpectCleaned(SpellOutLigatures,
+                {
+                    {"Tre\uFB00en", "Treffen"},
+                    {"\uFB00\uFB01\uFB02\uFB03\uFB04\uFB05\uFB06", "fffiflffifflstst"},
+                    {"\uFB01nden und Begri\uFB00", "finden und Begriff"},  // at both ends
+                    {"Schi\uFB00fahrt, \uFB02ach", "Schifffahrt, flach"},
+                    {"\xEF\xAC\x87\uFB13\uFB1D\uFB2A\uFB4F \uFB01", "\xEF\xAC\x87\uFB13\uFB1D\uFB2A\uFB4F fi"},
+                    {"\uFEFF\u00E4\u20AC", "\uFEFF\u00E4\u20AC"},
+                    {"", ""},
+                });
 }
 
 // What a reader made is tidied: here pandoc's output of an HTML page whose

@@ -72,6 +72,64 @@ class DrawnOnLine {
   std::multimap<double, const Word*> by_left_;
 };
 
+// --- Opening quotes -----------------------------------------------------
+
+// LaTeX's old font encoding has no „ or ‚. It draws the closing quote ” (or
+// ’’) and ’ lowered by the quote's height less a comma's, where the opening
+// quote stands: about 0.58 em in Computer Modern, Latin Modern and Times,
+// 0.6 em at 12 points. The text layer still names the closing quote. A
+// glyph lowered less (the E of the TeX logo, 0.22 em) or more (the next
+// line, 1.2 em), or set in another size (a subscript), is no such quote.
+constexpr double kLeastQuoteDrop = 0.45;
+constexpr double kMostQuoteDrop = 0.75;
+// The quote and the word beside it on its line are set in one size, within
+// this share...
+constexpr double kSameSize = 0.05;
+// ...and stand at most this many ems apart (a quote shown alone, in a
+// table of quotes, stands a word space from its neighbours).
+constexpr double kQuoteReach = 2;
+
+struct LoweredQuote {
+  std::string_view drawn;
+  std::string_view shown;
+};
+constexpr std::array<LoweredQuote, 3> kLoweredQuotes = {{{"”", "„"}, {"’’", "„"}, {"’", "‚"}}};
+
+// How far `quote` is drawn below the baseline of `word`, the run drawn
+// right before or after it (`after`), when that is the drop of a lowered
+// quote beside a word of its line.
+std::optional<double> QuoteDrop(const Word& quote, const Word& word, bool after) {
+  const double size = quote.font_size;
+  const double drop = quote.baseline - word.baseline;
+  const double gap = after ? word.left - quote.right : quote.left - word.right;
+  const bool beside = after ? word.left >= quote.left : word.right <= quote.right;
+  if (std::abs(word.font_size - size) <= kSameSize * size && drop >= kLeastQuoteDrop * size &&
+      drop <= kMostQuoteDrop * size && beside && gap <= kQuoteReach * size) {
+    return drop;
+  }
+  return std::nullopt;
+}
+
+// Each lowered closing quote becomes the opening quote that the page shows,
+// moved up to the baseline of its line, so that it stays there, before the
+// word it opens.
+void RaiseLoweredQuotes(PageWords& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    Word& quote = words[i];
+    const auto kind = std::find_if(kLoweredQuotes.begin(), kLoweredQuotes.end(),
+                                   [&](const LoweredQuote& q) { return q.drawn == quote.text; });
+    if (kind == kLoweredQuotes.end()) continue;
+    std::optional<double> drop;
+    if (i + 1 < words.size()) drop = QuoteDrop(quote, words[i + 1], /*after=*/true);
+    if (!drop && i > 0) drop = QuoteDrop(quote, words[i - 1], /*after=*/false);
+    if (!drop) continue;
+    quote.text = kind->shown;
+    quote.top -= *drop;
+    quote.bottom -= *drop;
+    quote.baseline -= *drop;
+  }
+}
+
 // --- Lines --------------------------------------------------------------
 
 constexpr std::array<std::string_view, 8> kBullets = {"•", "◦", "▪", "▫", "●", "‣", "–", "-"};
@@ -503,9 +561,12 @@ class PageWriter {
 
 }  // namespace
 
-std::vector<std::string> RenderPages(const std::vector<PageWords>& pages) {
+std::vector<std::string> RenderPages(std::vector<PageWords> pages) {
   Pages lines;
-  for (const PageWords& words : pages) lines.push_back(GroupLines(words));
+  for (PageWords& words : pages) {
+    RaiseLoweredQuotes(words);
+    lines.push_back(GroupLines(words));
+  }
   const double body = BodySize(lines);
   SetHeadingLevels(lines, body);
   ConfirmNumberedItems(lines, body);

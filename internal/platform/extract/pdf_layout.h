@@ -26,8 +26,9 @@ using PageWords = std::vector<Word>;
 // than the document's body text as headings ("#" to "###" by size, or as
 // deep as their number "1", "1.1" where they have one), bold runs as
 // "**…**", bulleted lines as "- " and numbered ones as "1. " list items.
-// A page without words gives "".
-std::vector<std::string> RenderPages(const std::vector<PageWords>& pages);
+// A closing quote drawn lowered before a word is the opening quote the page
+// shows ("„", "‚"). A page without words gives "".
+std::vector<std::string> RenderPages(std::vector<PageWords> pages);
 
 }  // namespace korvane::extract
 

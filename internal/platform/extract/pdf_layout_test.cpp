@@ -1,12 +1,18 @@
 #include "internal/platform/extract/pdf_layout.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace korvane::extract {
 namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // A run of a line: its text, whether bold, and the gap after it in ems.
 struct Run {
@@ -54,6 +60,18 @@ class PageBuilder {
 
 std::string Render(const PageBuilder& page) { return RenderPages({page.Build()})[0]; }
 
+// A run whose baseline is at `baseline`, each character half an em wide.
+Word OnBaseline(const std::string& text, double left, double size, double baseline) {
+  const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  return Word{.text = text,
+              .left = left,
+              .top = baseline - 0.8 * size,
+              .right = left + 0.5 * size * static_cast<double>(characters),
+              .bottom = baseline + 0.2 * size,
+              .baseline = baseline,
+              .font_size = size};
+}
+
 // --- Words --------------------------------------------------------------
 
 // pdftotext's measure: a gap wider than 0.15 em parts two words. Kerned and
@@ -81,18 +99,83 @@ TEST(RenderPagesTest, BoldRunEndsWhereTheBoldFontEnds) {
 // is a word of its own however close it follows (LaTeX sets the mark of a
 // footnote's text right before the text).
 TEST(RenderPagesTest, RaisedFootnoteMarkStaysWithItsWord) {
-  auto word = [](const char* text, double left, double size, double baseline) {
-    return Word{.text = text,
-                .left = left,
-                .top = baseline - 0.8 * size,
-                .right = left + 0.5 * size * static_cast<double>(std::string(text).size()),
-                .bottom = baseline + 0.2 * size,
-                .baseline = baseline,
-                .font_size = size};
-  };
   PageBuilder page;
-  page.Add(word("Deutsch.", 72, 12, 110)).Add(word("1", 120, 7, 106)).Add(word("Für", 123.5, 12, 110));
+  page.Add(OnBaseline("Deutsch.", 72, 12, 110))
+      .Add(OnBaseline("1", 120, 7, 106))
+      .Add(OnBaseline("Für", 123.5, 12, 110));
   EXPECT_EQ(Render(page), "Deutsch.1 Für");
+}
+
+// A quote drawn between two words on one line, at baseline 100: `drop` ems
+// below it, in `scale` times the line's size, `before` and `after` ems
+// from the words beside it ("" after: the quote ends what is drawn).
+struct QuoteCase {
+  std::string drawn;
+  double drop;
+  double size = 10;
+  double scale = 1;
+  double before = 0.3;
+  double after = -0.04;  // LaTeX kerns the opening quote to its word
+  std::string prev = "ein";
+  std::string next = "Zitat“";
+};
+
+std::string RenderQuote(const QuoteCase& c) {
+  PageBuilder page;
+  const Word prev = OnBaseline(c.prev, 72, c.size, 100);
+  const double quote_size = c.size * c.scale;
+  const Word quote = OnBaseline(c.drawn, prev.right + c.before * c.size, quote_size, 100 + c.drop * c.size);
+  page.Add(prev).Add(quote);
+  if (!c.next.empty()) {
+    const Word next = OnBaseline(c.next, quote.right + c.after * c.size, c.size, 100);
+    page.Add(next).Add(OnBaseline("folgt.", next.right + 0.3 * c.size, c.size, 100));
+  }
+  return Render(page);
+}
+
+// LaTeX's old font encoding draws „ as ” (or ’’) and ‚ as ’, lowered by
+// about 0.58 em (0.55 in a 14 pt bold heading, 0.6 at 12 points): the page
+// shows the opening quote, on the line, before its word. Shown alone (a
+// table of quotes) it still is one.
+TEST(RenderPagesTest, LoweredClosingQuoteIsTheOpeningQuoteThePageShows) {
+  struct Case {
+    QuoteCase quote;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{.drawn = "”", .drop = 0.58}, "ein „Zitat“ folgt."},
+      {{.drawn = "’’", .drop = 0.58}, "ein „Zitat“ folgt."},
+      {{.drawn = "’", .drop = 0.58, .next = "Wort‘"}, "ein ‚Wort‘ folgt."},
+      {{.drawn = "”", .drop = 0.55, .size = 14.35}, "ein „Zitat“ folgt."},
+      {{.drawn = "”", .drop = 0.6, .size = 12}, "ein „Zitat“ folgt."},
+      {{.drawn = "”", .drop = 0.58, .before = 0.3, .after = 0.25, .prev = "Zeichen:", .next = "“"},
+       "Zeichen: „ “ folgt."},
+      {{.drawn = "”", .drop = 0.58, .prev = "Zeichen:", .next = ""}, "Zeichen: „"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RenderQuote(c.quote), c.want) << c.quote.drawn << " " << c.quote.drop;
+}
+
+// A glyph lowered less (the E of the TeX logo) or as far as the next line,
+// a raised one, one set smaller (a subscript), one with no word beside it
+// on its line, and other glyphs lowered alike are what they are.
+TEST(RenderPagesTest, OtherRaisedOrLoweredGlyphsAreNoOpeningQuote) {
+  const QuoteCase cases[] = {
+      {.drawn = "”", .drop = 0},
+      {.drawn = "”", .drop = 0.22},
+      {.drawn = "”", .drop = 1.2},
+      {.drawn = "”", .drop = -0.35},
+      {.drawn = "”", .drop = 0.45, .scale = 0.7},
+      {.drawn = "”", .drop = 0.58, .before = 3, .after = 3},
+      {.drawn = "”", .drop = 0.58, .before = 3, .after = -10},  // the word after it stands left of it
+      {.drawn = "“", .drop = 0.58},
+      {.drawn = "1", .drop = 0.58},
+      {.drawn = "’s", .drop = 0.58},
+  };
+  for (const QuoteCase& c : cases) {
+    const std::string out = RenderQuote(c);
+    EXPECT_THAT(out, AllOf(HasSubstr(c.drawn), Not(HasSubstr("„")), Not(HasSubstr("‚")))) << c.drawn << " " << c.drop;
+  }
+  EXPECT_EQ(RenderQuote({.drawn = "”", .drop = 0}), "ein ”Zitat“ folgt.");
 }
 
 // Fake bold and shadows draw the same text twice, a little apart.

@@ -104,8 +104,8 @@ StatusOr<TextLayer> Read(const PdfFile& file, bool words) {
   if (!words) return layer;
   auto read = ReadWords(file, *doc);
   if (!read) return Fail(read.error());
-  layer.texts = RenderPages(*read);
   for (const PageWords& page : *read) layer.has_words.push_back(!page.empty());
+  layer.texts = RenderPages(std::move(*read));
   return layer;
 }
 
