@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 SAMPLE ?= samples/aufsatz.pdf
 REPORT ?= build/aufsatz-bericht.pdf
 
-.PHONY: deps build test test-asan test-tsan fuzz fuzz-check format-check package-check demo bench
+.PHONY: deps build test test-asan test-tsan fuzz fuzz-check format-check package-check demo bench tidy
 
 # ccache, once deps installed it, keeps what was compiled for the next
 # build of the same sources (CI's too). Expanded when a recipe runs.
@@ -69,3 +69,13 @@ package-check: deps
 # The C++ sources stay in the form .clang-format gives them.
 format-check: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# clang-tidy 16 with the checks of .clang-tidy over the project's sources,
+# read through the default build's compile commands. clang 16 calls GCC's
+# C++23 C++2b and reports an older concepts level than libstdc++ 12's
+# <expected> asks for (as in the fuzz build). Not part of CI.
+tidy: build
+	bash scripts/apt-install.sh clang-tidy-16
+	run-clang-tidy-16 -p build/default -quiet -j $(JOBS) \
+	  -extra-arg=-std=c++2b -extra-arg=-U__cpp_concepts -extra-arg=-D__cpp_concepts=202002L \
+	  '^$(CURDIR)/(cmd|internal|pkg|tests|tools|bench)/.*\.cpp$$'
