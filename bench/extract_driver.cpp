@@ -84,7 +84,6 @@ int WriteScannedPdf(int pages, const std::string& out) {
 
 StatusOr<ExtractionResult> ExtractWithMarkers(const std::string& path) {
   Settings s;
-  s.use_cache = false;
   s.pages = PageSettings{.insert_page_markers = true};
   return Extract(Context::Background(), path, s);
 }

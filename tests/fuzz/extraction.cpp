@@ -19,7 +19,6 @@ std::string WriteInput(const std::string& name, const std::string& bytes) {
 
 extract::Settings SettingsFor(unsigned bits) {
   extract::Settings s = document::extractionSettings("deu", false);
-  s.use_cache = false;
   if ((bits & 1) != 0) s.pages.reset();
   if ((bits & 2) != 0) s.post_processing.reset();
   return s;

@@ -1,10 +1,7 @@
 #include "internal/platform/extract/extract.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <mutex>
 #include <string_view>
 
@@ -210,62 +207,16 @@ StatusOr<ExtractionResult> ExtractFile(const std::string& path, const Settings& 
                   {.ligatures = made, .tidy = made && post_processing});
 }
 
-// Results of earlier extractions, by file identity and settings.
-class ResultCache {
- public:
-  std::optional<ExtractionResult> Get(const std::string& key) const {
-    for (const auto& [k, result] : entries_)
-      if (k == key) return result;
-    return std::nullopt;
-  }
-  void Put(std::string key, ExtractionResult result) {
-    if (entries_.size() == kCapacity) entries_.pop_front();
-    entries_.emplace_back(std::move(key), std::move(result));
-  }
-
- private:
-  static constexpr std::size_t kCapacity = 4;
-  std::deque<std::pair<std::string, ExtractionResult>> entries_;
-};
-
-// The file (device, inode, size, modification time) and every setting
-// that shapes the result; empty when the file cannot be examined.
-std::string CacheKey(const std::string& path, const Settings& s) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return "";
-  ImagePreprocessing pre;
-  if (s.ocr && s.ocr->tesseract && s.ocr->tesseract->preprocessing) pre = *s.ocr->tesseract->preprocessing;
-  std::string key;
-  for (const std::string& part :
-       {path, std::to_string(st.st_dev), std::to_string(st.st_ino), std::to_string(st.st_size),
-        std::to_string(st.st_mtim.tv_sec), std::to_string(st.st_mtim.tv_nsec), s.output_format,
-        s.pages ? (s.pages->insert_page_markers ? "1" : "0") + s.pages->marker_template : "-",
-        s.ocr ? s.ocr->language + "/" + s.ocr->backend : "-",
-        std::to_string(pre.auto_rotate) + std::to_string(pre.deskew),
-        s.post_processing ? std::to_string(s.post_processing->enabled) : "-",
-        std::to_string(s.force_ocr.value_or(false))}) {
-    key += part;
-    key += '\0';
-  }
-  return key;
-}
-
 }  // namespace
 
 StatusOr<ExtractionResult> Extract(const Context& ctx, const std::string& path, const Settings& settings) {
   if (auto err = ctx.Err()) return Fail(*err);
   static std::mutex mu;
-  static ResultCache cache;
   std::lock_guard lock(mu);
   // The wait for a running extraction may have outlived the context.
   if (auto err = ctx.Err()) return Fail(*err);
-  std::string key = settings.use_cache ? CacheKey(path, settings) : "";
-  if (!key.empty()) {
-    if (auto hit = cache.Get(key)) return *std::move(hit);
-  }
   auto result = ExtractFile(path, settings);
   if (!result) return Fail(Wrap(path, result.error()));
-  if (!key.empty()) cache.Put(std::move(key), *result);
   return result;
 }
 

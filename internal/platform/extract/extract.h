@@ -50,9 +50,9 @@ struct PostProcessingSettings {
 // What a caller asks of one extraction; an empty record means the defaults.
 struct Settings {
   std::string output_format = "markdown";  // the only format offered
-  // Reuse the result of an earlier extraction of the unchanged file with the
-  // same settings.
-  bool use_cache = true;
+  // Whether an earlier result may serve: intake asks for none, and the
+  // facility keeps none, so every extraction reads the file afresh.
+  bool use_cache = false;
   std::optional<PageSettings> pages = std::nullopt;
   std::optional<OcrSettings> ocr = std::nullopt;
   std::optional<PostProcessingSettings> post_processing = std::nullopt;

@@ -31,7 +31,6 @@ using testing::TextRun;
 
 Settings MarkdownWithMarkers() {
   Settings s;
-  s.use_cache = false;
   s.pages = PageSettings{.insert_page_markers = true, .marker_template = "<!-- page {page_num} -->"};
   return s;
 }
@@ -559,15 +558,6 @@ TEST_F(ExtractTest, CancelledContextYieldsItsError) {
   auto r = Extract(ctx, dir_.File("does-not-matter.pdf"), Settings{});
   ASSERT_FALSE(r);
   EXPECT_TRUE(Is(r.error(), kCanceled));
-}
-
-TEST_F(ExtractTest, CacheServesAnUnchangedFileOnly) {
-  std::string md = dir_.Write("c.md", "eins\n");
-  Settings s = MarkdownWithMarkers();
-  s.use_cache = true;
-  ASSERT_EQ(Extract(Context::Background(), md, s)->content, "eins\n");
-  dir_.Write("c.md", "zwei, länger\n");
-  EXPECT_EQ(Extract(Context::Background(), md, s)->content, "zwei, länger\n");
 }
 
 TEST_F(ExtractTest, ConcurrentCallsAreSerialisedAndAllSucceed) {

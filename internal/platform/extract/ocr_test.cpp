@@ -26,7 +26,6 @@ using testing::ScratchDir;
 
 Settings OcrSettingsFor(const std::string& language, bool rotate = false, bool deskew = false) {
   Settings s;
-  s.use_cache = false;
   s.pages = PageSettings{.insert_page_markers = true};
   s.ocr = OcrSettings{.language = language,
                       .backend = "tesseract",

@@ -127,7 +127,6 @@ TEST_F(ScanResolutionTest, OcrRendersAScanAtItsOwnResolution) {
       MakePdf({PdfPage{.image = Scan(200), .width = 200, .height = 100},
                PdfPage{.runs = {{.x = 20, .y = 60, .size = 30, .text = "Text"}}, .width = 200, .height = 100}}));
   Settings settings;
-  settings.use_cache = false;
   settings.force_ocr = true;
   testing::ScopedLogCapture log;
   auto r = Extract(Context::Background(), pdf, settings);
