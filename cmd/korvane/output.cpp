@@ -22,7 +22,6 @@
 #include "internal/platform/unicode/unicode.h"
 #include "internal/platform/workers/workers.h"
 #include "internal/report/report.h"
-#include "internal/scanner/order.h"
 #include "internal/scanner/textutil/page_markers.h"
 
 namespace korvane::cli {
@@ -112,15 +111,9 @@ std::string FindingBlock(std::size_t index, const scanner::Finding& f, bool verb
   return out;
 }
 
-// A stable sort by confidence, low first: the confidences are sorted with
-// their positions as tie-breaks, then each finding moves once at most.
+// Low confidence first; equal confidences keep their order (by offset).
 void SortByConfidence(std::vector<scanner::Finding>& findings) {
-  std::vector<scanner::Keyed> keys;
-  keys.reserve(findings.size());
-  for (const scanner::Finding& f : findings) keys.emplace_back(static_cast<std::int64_t>(f.Confidence), keys.size());
-  if (std::ranges::is_sorted(keys)) return;
-  std::ranges::sort(keys);
-  scanner::MoveIntoOrder(findings, std::move(keys));
+  std::ranges::stable_sort(findings, {}, &scanner::Finding::Confidence);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 
 #include "internal/analysis/structure.h"
 #include "internal/platform/slog/slog.h"
-#include "internal/scanner/order.h"
 #include "internal/scanner/textutil/scan_text.h"
 
 namespace korvane::analysis {
@@ -35,14 +34,10 @@ void LocateAll(const Structure& structure, std::vector<scanner::Finding>& findin
   }
 }
 
-// The findings in order of their offsets. Equal offsets stay in an order
-// of the sort's own, as they always have: the output must not change.
+// The findings in order of their offsets; equal offsets in the sort's own
+// order, which depends only on the offsets.
 void SortByOffset(std::vector<scanner::Finding>& findings) {
-  std::vector<scanner::Keyed> keys;
-  keys.reserve(findings.size());
-  for (std::size_t i = 0; i < findings.size(); ++i) keys.emplace_back(findings[i].Offset, i);
-  std::ranges::sort(keys, {}, &scanner::Keyed::first);
-  scanner::MoveIntoOrder(findings, std::move(keys));
+  std::ranges::sort(findings, {}, &scanner::Finding::Offset);
 }
 
 // Merges lists that are each sorted by offset into one sorted list. A
