@@ -20,6 +20,7 @@
 #include "internal/platform/term/style.h"
 #include "internal/platform/term/visible.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/platform/workers/cpus.h"
 #include "internal/platform/workers/workers.h"
 #include "internal/report/report.h"
 #include "internal/scanner/order.h"
@@ -140,7 +141,7 @@ void PrintFindings(analysis::Result& result, bool verbose, const locale::Message
   // Thousands of findings take far longer to format than to write.
   const std::vector<std::string> blocks = FormatBlocks(
       result.Findings.size(), [&](std::size_t i) { return FindingBlock(i + 1, result.Findings[i], verbose, messages); },
-      std::max(1u, std::thread::hardware_concurrency()));
+      workers::UsableCPUs());
   term::Batch batch;
   for (const std::string& block : blocks) {
     term::Print(block);
