@@ -46,8 +46,7 @@ TEST(UnifiedCgroupTest, Cases) {
       {"unified only", "0::/user.slice/user-1000.slice/session-2.scope\n",
        "/user.slice/user-1000.slice/session-2.scope"},
       {"container root", "0::/\n", "/"},
-      {"hybrid: after the v1 lines", "12:cpu,cpuacct:/school\n4:memory:/school\n0::/school.slice\n",
-       "/school.slice"},
+      {"hybrid: after the v1 lines", "12:cpu,cpuacct:/school\n4:memory:/school\n0::/school.slice\n", "/school.slice"},
       {"no final newline", "0::/a/b", "/a/b"},
       {"colon in the path", "0::/a:b\n", "/a:b"},
       {"v1 only", "4:memory:/x\n1:cpu:/y\n", std::nullopt},
@@ -74,9 +73,7 @@ class CgroupCPUsTest : public ::testing::Test {
     fs::remove_all(root_, ignored);
   }
   void Quota(const fs::path& dir, std::string_view text) { std::ofstream(root_ / dir / "cpu.max") << text; }
-  std::optional<std::size_t> CPUs() const {
-    return CgroupCPUs(root_.string(), "0::/school.slice/korvane.scope\n");
-  }
+  std::optional<std::size_t> CPUs() const { return CgroupCPUs(root_.string(), "0::/school.slice/korvane.scope\n"); }
 
   fs::path root_;
 };
