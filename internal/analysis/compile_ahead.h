@@ -1,7 +1,7 @@
 #ifndef KORVANE_INTERNAL_ANALYSIS_COMPILE_AHEAD_H_
 #define KORVANE_INTERNAL_ANALYSIS_COMPILE_AHEAD_H_
 
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "internal/scanner/registry.h"
@@ -14,17 +14,21 @@ namespace korvane::analysis {
 // scanner that needs a pattern first compiles it itself, or waits for the
 // thread's compilation of it: each compiles once. A pattern that does not
 // compile stops the program where its use would have (regex::CompileAhead).
+// A fork (process::) waits for the scanner at hand; once done, the thread
+// waits, outside every library, until destruction: destroy it after the
+// run's last fork.
 class CompileAhead {
  public:
   // Nothing is compiled ahead when no thread can start.
   explicit CompileAhead(std::vector<scanner::ScannerPtr> scanners);
-  // Stops after the scanner at hand and waits for the thread.
-  ~CompileAhead() = default;
+  // Stops after the scanner at hand and lets the thread end.
+  ~CompileAhead();
   CompileAhead(const CompileAhead&) = delete;
   CompileAhead& operator=(const CompileAhead&) = delete;
 
  private:
-  std::jthread thread_;
+  struct State;
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace korvane::analysis

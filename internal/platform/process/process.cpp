@@ -15,6 +15,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 
 #include "internal/platform/fileio/fileio.h"
@@ -187,6 +188,12 @@ constexpr int kOutOfMemoryExit = 125;
   }
 }
 
+// Shared by the ForkHolds, taken whole by every fork.
+std::shared_mutex& ForkGate() {
+  static std::shared_mutex* gate = new std::shared_mutex;  // never destroyed: a hold may outlive main
+  return *gate;
+}
+
 // A started child, recorded for the interrupt clean-up until it is reaped.
 // One that is dropped unreaped is killed with its group first.
 class Child {
@@ -194,6 +201,7 @@ class Child {
   // Forks; the child runs `become`, which never returns.
   template <typename Become>
   static StatusOr<Child> Start(const Become& become) {
+    const std::unique_lock no_holds(ForkGate());
     interrupt::Guard guard;
     const pid_t pid = fork();
     if (pid == 0) become();
@@ -506,5 +514,8 @@ StatusOr<Forked> Server::Ask(std::string_view request) {
   c.child.reset();
   return HowItEnded(c.name, wait_status, "", std::move(errors));
 }
+
+ForkHold::ForkHold() { ForkGate().lock_shared(); }
+ForkHold::~ForkHold() { ForkGate().unlock_shared(); }
 
 }  // namespace korvane::process

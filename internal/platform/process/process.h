@@ -104,6 +104,18 @@ class Server {
   std::unique_ptr<Copy> copy_;
 };
 
+// Holds off every fork of this layer while it lives, for work on a thread
+// of its own that a fork must not cut through: the child would find the
+// locks that the work holds inside libraries taken for ever (the memory
+// allocator's under ThreadSanitizer). Forks wait, so keep each hold short.
+class ForkHold {
+ public:
+  ForkHold();
+  ~ForkHold();
+  ForkHold(const ForkHold&) = delete;
+  ForkHold& operator=(const ForkHold&) = delete;
+};
+
 }  // namespace korvane::process
 
 #endif  // KORVANE_INTERNAL_PLATFORM_PROCESS_PROCESS_H_

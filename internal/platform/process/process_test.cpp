@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -210,6 +212,28 @@ TEST_P(RunForkedTest, GivesHowTheCopyEnded) {
 
 INSTANTIATE_TEST_SUITE_P(Process, RunForkedTest, ::testing::ValuesIn(kForkedCases),
                          [](const auto& info) { return info.param.name; });
+
+// A fork waits for the holds on other threads: the copy sees what the
+// holding thread did before it let go, never half of it.
+TEST(ForkHoldTest, AForkWaitsForTheHold) {
+  std::atomic<bool> holding{false}, done{false};
+  std::latch forked_once(1);
+  std::thread holder([&] {
+    {
+      const ForkHold hold;
+      holding = true;
+      std::this_thread::sleep_for(milliseconds(100));
+      done = true;
+    }
+    forked_once.wait();  // not ended when the fork comes, as in the program
+  });
+  while (!holding) std::this_thread::yield();
+  auto forked = RunForked("work", [&] { return done ? 0 : 1; }, {.time = milliseconds(10000)});
+  forked_once.count_down();
+  holder.join();
+  ASSERT_TRUE(forked) << forked.error().message();
+  EXPECT_EQ(forked->exit_code, 0);
+}
 
 // Server: one copy answers request after request, and keeps what it holds
 // between them.
