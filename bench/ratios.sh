@@ -25,10 +25,10 @@
 #     that the check is tried and fails, as on every run of a school
 #     machine without a network;
 #   - --force-ocr on a 10-page image-only PDF (a 200 ppi scan of a German
-#     text) against a serial loop of tesseract -l deu with
-#     OMP_THREAD_LIMIT=1 over its 10 page images (300 dpi grey, as korvane
-#     renders them), both on the PIN CPUs and both on all CPUs, and
-#     korvane's peak memory;
+#     text) against tesseract -l deu on its 10 page images (200 dpi grey
+#     JPEG, which korvane reads at their own resolution) one after another
+#     with OMP_THREAD_LIMIT=1, both on the PIN CPUs and both on all CPUs,
+#     and korvane's peak memory;
 #   - a PDF report of about 2 000 findings against one of about 200, and
 #     the larger one's peak memory, summed over all its processes.
 #
@@ -133,9 +133,9 @@ make_markdown "$report_large" 38 0
 if [ "${LARGE_REPORT:-}" = 1 ]; then make_markdown "$report_huge" 380 0; fi
 
 # Ten pages of the long PDF as a scan (200 dpi JPEG), laid out by WeasyPrint
-# one image per page, and those pages as korvane renders them for OCR.
+# one image per page.
 if row ocr; then
-  mkdir -p "$scratch/scan" "$scratch/pages"
+  mkdir -p "$scratch/scan"
   pdftoppm -f 1 -l 10 -r 200 -gray -jpeg "$long" "$scratch/scan/p"
   {
     echo '<html><head><style>@page { size: A4; margin: 0 } img { width: 210mm; height: 297mm; display: block }</style></head><body>'
@@ -144,10 +144,9 @@ if row ocr; then
   } >"$scratch/scan.html"
   scanned=$scratch/scan-10-seiten.pdf
   weasyprint "$scratch/scan.html" "$scanned" 2>/dev/null
-  pdftoppm -r 300 -gray -png "$scanned" "$scratch/pages/p"
   cat >"$scratch/tesseract-pages.sh" <<EOF
 export OMP_THREAD_LIMIT=1
-for page in "$scratch"/pages/p-*.png; do tesseract "\$page" - -l deu >/dev/null 2>&1; done
+for page in "$scratch"/scan/p-*.jpg; do tesseract "\$page" - -l deu >/dev/null 2>&1; done
 EOF
 fi
 
@@ -385,7 +384,8 @@ fi
 if [ -n "$baseline" ]; then
   echo
   different=0
-  for document in "$root"/samples/* "$root"/tests/e2e/testdata/* "$long"; do
+  for document in "$root"/samples/* "$root"/tests/e2e/testdata/* "$root"/tests/e2e/testdata/*/*.pdf "$long"; do
+    [ -f "$document" ] || continue
     "$korvane" --log-level error "$document" >"$scratch/new.txt"
     "$baseline" --log-level error "$document" >"$scratch/old.txt"
     if cmp -s "$scratch/new.txt" "$scratch/old.txt"; then
