@@ -299,8 +299,7 @@ StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indice
   if (!tesseract) return Fail(tesseract.error());
   SetUpProcessWide(*leptonica, *tesseract);
   if (auto s = CheckLanguage(options.language); !s) return Fail(s.error());
-  std::size_t threads = options.threads > 0 ? static_cast<std::size_t>(options.threads)
-                                            : workers::UsableCPUs();
+  std::size_t threads = options.threads > 0 ? static_cast<std::size_t>(options.threads) : workers::UsableCPUs();
   threads = std::min(threads, indices.size());
 
   std::vector<std::optional<StatusOr<PageReading>>> texts(indices.size());
