@@ -19,30 +19,40 @@
 #     about 8 000 findings) against textlint with the preset
 #     @textlint-ja/textlint-rule-preset-ai-writing, time and peak memory;
 #     npm installs textlint into build/bench-textlint when it is not there;
-#   - --force-ocr on a 10-page image-only PDF against tesseract -l deu on
-#     its 10 page images (200 dpi grey JPEG, which korvane reads at their
-#     own resolution) one after another, both with OMP_THREAD_LIMIT=1, and
-#     korvane's peak memory;
+#   - a scan of a one-line Markdown file against `korvane --version`: once
+#     with the update check answered by its cache, once offline (a network
+#     namespace of its own, when unshare can make one) without a cache, so
+#     that the check is tried and fails, as on every run of a school
+#     machine without a network;
+#   - --force-ocr on a 10-page image-only PDF (a 200 ppi scan of a German
+#     text) against tesseract -l deu on its 10 page images (200 dpi grey
+#     JPEG, which korvane reads at their own resolution) one after another
+#     with OMP_THREAD_LIMIT=1, both on the PIN CPUs and both on all CPUs,
+#     and korvane's peak memory;
 #   - a PDF report of about 2 000 findings against one of about 200, and
 #     the larger one's peak memory, summed over all its processes.
 #
-# ROUNDS (default 5) is the number of rounds of the first two rows,
-# SLOW_ROUNDS (default 2) that of the OCR and report rows; LARGE_REPORT=1
-# adds a report of about 20 000 findings. ROWS (default "pdf markdown ocr
-# report") names the rows to run; the comparison with BASELINE always
-# runs. Not part of the tests.
+# ROUNDS (default 5) is the number of rounds of the pdf, markdown and
+# one-line rows, SLOW_ROUNDS (default 2) that of the OCR and report rows;
+# LARGE_REPORT=1 adds a report of about 20 000 findings. ROWS (default "pdf
+# markdown oneline ocr report") names the rows to run; the comparison with
+# BASELINE always runs. PIN (default 4-7 on a machine of 8 CPUs or more,
+# else empty) names the CPUs (taskset -c) that every command of the rows
+# runs on, the second OCR pair excepted; empty runs them unpinned. LOAD=1
+# keeps every CPU outside PIN busy (a busy loop each) while the rows run.
+# Not part of the tests.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvane=$(realpath "${1:-$root/build/default/cmd/korvane/korvane}")
 baseline=${2:+$(realpath "$2")}
 rounds=${ROUNDS:-5}
-rows=" ${ROWS:-pdf markdown ocr report} "
+rows=" ${ROWS:-pdf markdown oneline ocr report} "
 # row NAME: whether the row NAME is to run.
 row() { [[ $rows == *" $1 "* ]]; }
 slow_rounds=${SLOW_ROUNDS:-2}
 
-for tool in hyperfine pdftotext pdftoppm tesseract weasyprint npm node python3; do
+for tool in hyperfine pdftotext pdftoppm tesseract weasyprint npm node python3 taskset; do
   command -v "$tool" >/dev/null || { echo "ratios.sh: $tool is missing (scripts/install-deps.sh; npm comes with Node.js)" >&2; exit 1; }
 done
 
@@ -58,8 +68,31 @@ fi
 
 # shellcheck source=bench/scratch-env.sh
 source "$root/bench/scratch-env.sh"
+# pinned CPU: whether the CPU is one of PIN's ("4-7", "0,2-3").
+pinned() {
+  local part
+  for part in ${pin//,/ }; do
+    [ "$1" -ge "${part%-*}" ] && [ "$1" -le "${part#*-}" ] && return 0
+  done
+  return 1
+}
 cores=$(nproc)
-echo "load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg), cores: $cores"
+if [ -z "${PIN+set}" ] && [ "$cores" -ge 8 ]; then PIN=4-7; fi
+pin=${PIN:-}
+# on_pin: the prefix that runs a command on the PIN CPUs.
+on_pin=${pin:+taskset -c $pin }
+echo "load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg), cores: $cores, pinned to: ${pin:-none}"
+if [ "${LOAD:-}" = 1 ]; then
+  [ -n "$pin" ] || { echo "ratios.sh: LOAD=1 needs PIN" >&2; exit 1; }
+  busy=()
+  for cpu in $(seq 0 $((cores - 1))); do
+    pinned "$cpu" && continue
+    taskset -c "$cpu" sh -c 'while :; do :; done' &
+    busy+=("$!")
+  done
+  trap 'kill "${busy[@]}" 2>/dev/null; rm -rf "$scratch"' EXIT
+  echo "load: a busy loop on each of ${#busy[@]} CPUs outside the pinned ones"
+fi
 
 # --- inputs -----------------------------------------------------------------
 
@@ -92,6 +125,8 @@ EOF
 }
 megabyte=$scratch/megabyte.md
 make_markdown "$megabyte" 0 5 $((1 << 20))
+oneline=$scratch/eine-zeile.md
+echo "Am Montag fuhr die Klasse mit dem Zug nach Luzern." >"$oneline"
 report_small=$scratch/report-200.md report_large=$scratch/report-2000.md report_huge=$scratch/report-20000.md
 make_markdown "$report_small" 4 0
 make_markdown "$report_large" 38 0
@@ -110,6 +145,7 @@ if row ocr; then
   scanned=$scratch/scan-10-seiten.pdf
   weasyprint "$scratch/scan.html" "$scanned" 2>/dev/null
   cat >"$scratch/tesseract-pages.sh" <<EOF
+export OMP_THREAD_LIMIT=1
 for page in "$scratch"/scan/p-*.jpg; do tesseract "\$page" - -l deu >/dev/null 2>&1; done
 EOF
 fi
@@ -229,6 +265,10 @@ rounds() {
   read -r -a values <<<"$(python3 "$scratch/measure.py" ratio "$scratch/row.json" $# $pairs)"
 }
 
+# The prefix of every command that time_row and rss_row run (the PIN CPUs
+# unless a row says otherwise).
+run_on=$on_pin
+
 # time_row TITLE ROUNDS YARDSTICK_NAME YARDSTICK KORVANE_ARGS...: every
 # binary on KORVANE_ARGS against the yardstick command.
 time_row() {
@@ -236,10 +276,10 @@ time_row() {
   shift 4
   local commands=() pairs="" i
   for i in "${!binaries[@]}"; do
-    commands+=("${binaries[$i]} --log-level error $*")
+    commands+=("$run_on${binaries[$i]} --log-level error $*")
     pairs+=" $i:${#binaries[@]}"
   done
-  rounds "$row_rounds" "$pairs" "${commands[@]}" "$yardstick"
+  rounds "$row_rounds" "$pairs" "${commands[@]}" "$run_on$yardstick"
   echo "$title"
   for i in "${!binaries[@]}"; do
     printf '  %-9s %8.3f s   %s %8.3f s   ratio %.3f\n' "${names[$i]}" "${values[$i]}" \
@@ -255,7 +295,8 @@ rss_row() {
   shift 3
   echo "$title"
   for i in "${!binaries[@]}"; do
-    read -r -a values <<<"$(python3 "$scratch/measure.py" "${MEASURE:-rss}" "$runs" "${binaries[$i]}" \
+    # shellcheck disable=SC2086
+    read -r -a values <<<"$(python3 "$scratch/measure.py" "${MEASURE:-rss}" "$runs" $run_on"${binaries[$i]}" \
       --log-level error "$@")"
     printf '  %-9s %8s MiB' "${names[$i]}" "${values[0]}"
     [ "$yardstick" = - ] || printf '   ratio %.3f' "$(echo "${values[0]} $yardstick" | awk '{print $1 / $2}')"
@@ -275,13 +316,34 @@ if row markdown; then
   textlint_mib=${values[0]}
   rss_row "1 MB Markdown (peak memory; textlint $textlint_mib MiB)" "$rounds" "$textlint_mib" "$megabyte"
 fi
+if row oneline; then
+  echo
+  time_row "one-line Markdown, update check answered by its cache (time)" "$rounds" "--version" \
+    "$korvane --version" "$oneline"
+  if unshare -n true 2>/dev/null; then
+    # No network, no proxy, no cache: the update check is tried and fails.
+    mkdir -p "$scratch/no-config"
+    run_on="${on_pin}env -u http_proxy -u https_proxy -u HTTPS_PROXY XDG_CONFIG_HOME=$scratch/no-config unshare -n "
+    time_row "one-line Markdown, offline without an update cache (time)" "$rounds" "--version" \
+      "$korvane --version" "$oneline"
+    run_on=$on_pin
+  else
+    echo "one-line Markdown offline: skipped, unshare cannot make a network namespace here"
+  fi
+fi
 if row ocr; then
   echo
-  export OMP_THREAD_LIMIT=1
-  time_row "--force-ocr, 10-page image-only PDF (time)" "$slow_rounds" "tesseract x10" \
-    "bash $scratch/tesseract-pages.sh" --force-ocr "$scanned"
-  rss_row "--force-ocr, 10-page image-only PDF (peak memory, $cores cores)" 1 - --force-ocr "$scanned"
-  unset OMP_THREAD_LIMIT
+  # On the PIN CPUs, then on all.
+  ocr_runs=("$on_pin")
+  [ -z "$on_pin" ] || ocr_runs+=("")
+  for run_on in "${ocr_runs[@]}"; do
+    where="all $cores CPUs"
+    [ -z "$run_on" ] || where="CPUs $pin"
+    time_row "--force-ocr, 10-page image-only PDF, on $where (time)" \
+      "$slow_rounds" "tesseract x10" "bash $scratch/tesseract-pages.sh" --force-ocr "$scanned"
+  done
+  run_on=$on_pin
+  rss_row "--force-ocr, 10-page image-only PDF (peak memory, on ${pin:-all CPUs})" 1 - --force-ocr "$scanned"
 fi
 if row report; then
   echo
@@ -293,8 +355,8 @@ if row report; then
   commands=()
   pairs=""
   for i in "${!binaries[@]}"; do
-    commands+=("${binaries[$i]} --log-level error $report_large --report $scratch/large.pdf"
-      "${binaries[$i]} --log-level error $report_small --report $scratch/small.pdf")
+    commands+=("$on_pin${binaries[$i]} --log-level error $report_large --report $scratch/large.pdf"
+      "$on_pin${binaries[$i]} --log-level error $report_small --report $scratch/small.pdf")
     pairs+=" $((2 * i)):$((2 * i + 1))"
   done
   rounds "$slow_rounds" "$pairs" "${commands[@]}"
@@ -309,8 +371,9 @@ if row report; then
   if [ "${LARGE_REPORT:-}" = 1 ]; then
     echo "PDF report of ~20 000 findings (one run)"
     for i in "${!binaries[@]}"; do
-      read -r -a values <<<"$(python3 "$scratch/measure.py" pss 1 "${binaries[$i]}" --log-level error "$report_huge" \
-        --report "$scratch/huge.pdf")"
+      # shellcheck disable=SC2086
+      read -r -a values <<<"$(python3 "$scratch/measure.py" pss 1 $on_pin"${binaries[$i]}" --log-level error \
+        "$report_huge" --report "$scratch/huge.pdf")"
       printf '  %-9s %8s s %8s MiB   %s\n' "${names[$i]}" "${values[1]}" "${values[0]}" \
         "$([ -s "$scratch/huge.pdf" ] && echo written || echo 'no report')"
       rm -f "$scratch/huge.pdf"

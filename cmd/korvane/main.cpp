@@ -1,8 +1,6 @@
 #include <malloc.h>
 
-#include <algorithm>
 #include <exception>
-#include <thread>
 
 #include "cmd/korvane/cli.h"
 #include "internal/platform/extract/lsan_suppressions.h"
@@ -10,6 +8,7 @@
 #include "internal/platform/interrupt/interrupt.h"
 #include "internal/platform/process/process.h"
 #include "internal/platform/term/printers.h"
+#include "internal/platform/workers/cpus.h"
 
 int main(int argc, char** argv) {
   // A helper of this program is this program started anew: it does the
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
   // A scan runs a thread per scanner, several times the cores. glibc would
   // give each its own heap, whose half-used pages weigh more than the waits
   // for a heap shared by a core's threads: 2 MB of 22 on a megabyte of text.
-  mallopt(M_ARENA_MAX, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  mallopt(M_ARENA_MAX, static_cast<int>(korvane::workers::UsableCPUs()));
   // First, while this is the only thread, so that every thread inherits the
   // blocked signals.
   if (korvane::Status s = korvane::interrupt::Install(); !s) {

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <initializer_list>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "cmd/korvane/holding_spinner.h"
@@ -20,6 +19,7 @@
 #include "internal/platform/term/style.h"
 #include "internal/platform/term/visible.h"
 #include "internal/platform/unicode/unicode.h"
+#include "internal/platform/workers/cpus.h"
 #include "internal/platform/workers/workers.h"
 #include "internal/report/report.h"
 #include "internal/scanner/textutil/page_markers.h"
@@ -131,14 +131,14 @@ void PrintFindings(analysis::Result& result, bool verbose, const locale::Message
   term::PrintSection(messages.FindingsTitle);
   SortByConfidence(result.Findings);
   // Thousands of findings take far longer to format than to write.
-  const std::vector<std::string> blocks = FormatBlocks(
-      result.Findings.size(), [&](std::size_t i) { return FindingBlock(i + 1, result.Findings[i], verbose, messages); },
-      std::max(1u, std::thread::hardware_concurrency()));
   term::Batch batch;
-  for (const std::string& block : blocks) {
-    term::Print(block);
-    batch.EndBlock();
-  }
+  FormatBlocks(
+      result.Findings.size(), [&](std::size_t i) { return FindingBlock(i + 1, result.Findings[i], verbose, messages); },
+      workers::UsableCPUs(),
+      [&](std::string_view block) {
+        term::Print(block);
+        batch.EndBlock();
+      });
 }
 
 void PrintSummary(const analysis::Result& result, const locale::Messages& m) {
@@ -184,27 +184,71 @@ Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding
   return {};
 }
 
-std::vector<std::string> FormatBlocks(std::size_t n, const std::function<std::string(std::size_t)>& block,
-                                      std::size_t workers) {
-  constexpr std::size_t kChunk = 64;  // blocks a worker takes at a time
-  std::vector<std::string> blocks(n);
-  std::atomic<std::size_t> next{0};
-  std::mutex mu;
-  std::exception_ptr error;
-  auto work = [&] {
-    try {
-      for (std::size_t start; (start = next.fetch_add(kChunk)) < n;) {
-        for (std::size_t i = start; i < std::min(n, start + kChunk); ++i) blocks[i] = block(i);
-      }
-    } catch (...) {
-      next = n;  // the others stop after their chunk
-      std::lock_guard lock(mu);
-      if (!error) error = std::current_exception();
-    }
+void FormatBlocks(std::size_t n, const std::function<std::string(std::size_t)>& block, std::size_t workers,
+                  const std::function<void(std::string_view)>& print) {
+  constexpr std::size_t kChunk = 64;  // blocks a thread makes at a time
+  const std::size_t chunks = (n + kChunk - 1) / kChunk;
+  workers = std::max<std::size_t>(1, std::min(workers, chunks));
+  // Made chunks wait in the window until the chunks before them are
+  // printed; a full window holds up the making, never the printing.
+  const std::size_t window = kBlocksHeldPerThread / kChunk * workers;
+  struct Slot {
+    std::vector<std::string> blocks;
+    bool made = false;
   };
-  workers::Share(std::min(workers, (n + kChunk - 1) / kChunk), [&](std::size_t) { work(); });
+  std::vector<Slot> slots(window);
+  std::mutex mu;
+  std::condition_variable changed;
+  std::size_t claimed = 0;  // chunks taken for making
+  std::size_t printed = 0;  // chunks printed, all before `claimed`
+  bool printing = false;    // a thread prints the next chunk
+  std::exception_ptr error;
+  // Runs `step` with the lock released; what it throws becomes the error.
+  auto unlocked = [&](std::unique_lock<std::mutex>& lock, const auto& step) {
+    lock.unlock();
+    std::exception_ptr thrown;
+    try {
+      step();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    lock.lock();
+    if (!error) error = thrown;
+  };
+  // Each thread prints the next chunk when it is made and nobody prints,
+  // else makes a chunk while the window has room, else waits; it leaves
+  // once nothing is left to take, since the thread that makes or prints
+  // the chunk before the others' ones then prints them.
+  auto work = [&] {
+    std::unique_lock lock(mu);
+    while (!error && printed < chunks) {
+      if (Slot& next = slots[printed % window]; !printing && next.made) {
+        printing = true;
+        const std::vector<std::string> blocks = std::exchange(next, {}).blocks;
+        unlocked(lock, [&] {
+          for (const std::string& b : blocks) print(b);
+        });
+        printing = false;
+        ++printed;
+      } else if (claimed < chunks && claimed < printed + window) {
+        const std::size_t chunk = claimed++;
+        std::vector<std::string> made;
+        unlocked(lock, [&] {
+          for (std::size_t i = chunk * kChunk; i < std::min(n, (chunk + 1) * kChunk); ++i) made.push_back(block(i));
+        });
+        slots[chunk % window] = {std::move(made), true};
+      } else if (claimed < chunks) {
+        changed.wait(lock);
+        continue;
+      } else {
+        break;
+      }
+      changed.notify_all();
+    }
+    changed.notify_all();  // an error wakes the waiting
+  };
+  workers::Share(workers, [&](std::size_t) { work(); });
   if (error) std::rethrow_exception(error);
-  return blocks;
 }
 
 std::string CleanContext(std::string_view text) {

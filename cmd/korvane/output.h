@@ -44,11 +44,17 @@ Status GenerateReport(DeferredHandler& handler, std::span<const scanner::Finding
                       const report::Warnings& warnings, std::string_view document_path, const std::string& report_path,
                       const locale::Messages& messages, std::span<const fileio::Untouchable> untouchable = {});
 
-// Blocks 0 to n-1 as `block` makes them, in order, made on `workers`
-// threads (the calling one among them; fewer when no more can start). An
-// exception of `block` reaches the caller once every thread has stopped.
-std::vector<std::string> FormatBlocks(std::size_t n, const std::function<std::string(std::size_t)>& block,
-                                      std::size_t workers);
+// How many blocks FormatBlocks holds at most for each of its threads: made,
+// and not yet printed.
+inline constexpr std::size_t kBlocksHeldPerThread = 128;
+
+// Makes blocks 0 to n-1 with `block` on `workers` threads (the calling one
+// among them; fewer when no more can start) and hands each to `print` in
+// order, as soon as it and all before it are made, on one thread at a time.
+// An exception of `block` or `print` stops both and reaches the caller once
+// every thread has stopped; blocks before it may have been printed.
+void FormatBlocks(std::size_t n, const std::function<std::string(std::size_t)>& block, std::size_t workers,
+                  const std::function<void(std::string_view)>& print);
 
 // Page markers and runs of white space become one blank each; the ends are
 // trimmed.

@@ -5,9 +5,13 @@
 #include <re2/re2.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "internal/platform/format/format.h"
 #include "internal/platform/slog/slog.h"
@@ -137,35 +141,106 @@ TEST(PrintFindingsTest, ManyFindingsInOrder) {
   }
 }
 
+// What FormatBlocks handed to `print`, and the most blocks it held at once
+// (made, not yet printed).
+struct Printed {
+  std::vector<std::string> blocks;
+  std::size_t most_held = 0;
+  bool overlapped = false;  // two threads printed at once
+};
+
+Printed Format(std::size_t n, std::size_t workers, const std::function<void(std::size_t)>& before_block = nullptr) {
+  Printed out;
+  std::atomic<std::size_t> made{0};
+  std::atomic<bool> printing{false};
+  FormatBlocks(
+      n,
+      [&](std::size_t i) {
+        if (before_block) before_block(i);
+        ++made;
+        return std::to_string(i);
+      },
+      workers,
+      [&](std::string_view block) {
+        if (printing.exchange(true)) out.overlapped = true;
+        out.most_held = std::max(out.most_held, made.load() - out.blocks.size());
+        out.blocks.emplace_back(block);
+        printing = false;
+      });
+  return out;
+}
+
 // The blocks come in order however many threads make them, one thread
-// (the caller alone) included.
+// (the caller alone) included, and one thread prints at a time.
 TEST(FormatBlocksTest, InOrderOnAnyNumberOfThreads) {
   for (const std::size_t workers : {1, 3, 16}) {
-    for (const std::size_t n : {0, 1, 64, 1000}) {
-      const std::vector<std::string> blocks = FormatBlocks(
-          n, [](std::size_t i) { return std::to_string(i); }, workers);
-      ASSERT_EQ(blocks.size(), n) << workers << " threads";
-      for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(blocks[i], std::to_string(i)) << workers << " threads";
+    for (const std::size_t n : {0, 1, 64, 65, 1000, 5000}) {
+      const Printed out = Format(n, workers);
+      ASSERT_EQ(out.blocks.size(), n) << workers << " threads";
+      for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(out.blocks[i], std::to_string(i)) << workers << " threads";
+      EXPECT_FALSE(out.overlapped) << workers << " threads";
     }
   }
 }
 
+// Printing goes along with the making: however many blocks there are, only
+// a bounded number waits, even when the first block takes longest.
+TEST(FormatBlocksTest, HoldsABoundedNumberOfBlocks) {
+  constexpr std::size_t kBlocks = 20000;
+  for (const std::size_t workers : {1, 4}) {
+    const Printed out = Format(kBlocks, workers, [](std::size_t i) {
+      if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    ASSERT_EQ(out.blocks.size(), kBlocks);
+    EXPECT_LE(out.most_held, kBlocksHeldPerThread * workers) << workers << " threads";
+  }
+}
+
 // A block that cannot be made fails the whole call, on the caller's thread,
-// once the other threads stopped writing into the blocks.
+// once the other threads stopped; what was printed before is the blocks
+// in order, up to the failing one at most.
 TEST(FormatBlocksTest, AnExceptionReachesTheCaller) {
   for (const std::size_t workers : {1, 4}) {
     for (const std::size_t failing : {0, 500, 999}) {
+      std::vector<std::string> printed;
       const auto block = [&](std::size_t i) {
         if (i == failing) throw std::runtime_error("block " + std::to_string(i));
-        return std::string(100, 'x');
+        return std::to_string(i);
       };
       try {
-        FormatBlocks(1000, block, workers);
+        FormatBlocks(1000, block, workers, [&](std::string_view b) { printed.emplace_back(b); });
         ADD_FAILURE() << "no exception with " << workers << " threads";
       } catch (const std::runtime_error& e) {
         EXPECT_EQ(e.what(), "block " + std::to_string(failing));
       }
+      ASSERT_LE(printed.size(), failing);
+      for (std::size_t i = 0; i < printed.size(); ++i) ASSERT_EQ(printed[i], std::to_string(i));
     }
+  }
+}
+
+// A failing print stops the printing and the making.
+TEST(FormatBlocksTest, AnExceptionOfPrintReachesTheCaller) {
+  for (const std::size_t workers : {1, 4}) {
+    std::size_t printed = 0;
+    std::atomic<std::size_t> made{0};
+    try {
+      FormatBlocks(
+          100000,
+          [&](std::size_t i) {
+            ++made;
+            return std::to_string(i);
+          },
+          workers,
+          [&](std::string_view) {
+            if (++printed == 10) throw std::runtime_error("closed");
+          });
+      ADD_FAILURE() << "no exception with " << workers << " threads";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "closed");
+    }
+    EXPECT_EQ(printed, 10u);
+    EXPECT_LE(made.load(), kBlocksHeldPerThread * workers + 64 * workers);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "cmd/korvane/scanners.h"
 #include "cmd/korvane/update_commands.h"
 #include "internal/analysis/analyzer.h"
+#include "internal/analysis/compile_ahead.h"
 #include "internal/config/config.h"
 #include "internal/document/document.h"
 #include "internal/platform/fileio/fileio.h"
@@ -222,10 +223,12 @@ Status Run(const Context& ctx, const RootValues& values, const locale::Messages&
     return Fail(Wrap(m.ErrWrapRegisteringScanners, st.error()));
   }
   const std::vector<std::string> rule_ids = ApplyDisable(registry, cfg.Disabled);
+  std::vector<scanner::ScannerPtr> selection = registry.EnabledForLanguage(cfg.Language);
+  // The scanners' patterns compile while the document is read.
+  const analysis::CompileAhead compiling(selection);
 
   auto doc = LoadDocument(ctx, cfg, m, **log);
   if (!doc) return Fail(doc.error());
-  std::vector<scanner::ScannerPtr> selection = registry.EnabledForLanguage(cfg.Language);
   if (selection.empty()) {
     term::PrintWarning(m.NoScanners);
     return {};

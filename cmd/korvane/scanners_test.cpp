@@ -57,14 +57,18 @@ TEST(RegisteredScannersTest, ShippedListInRegistrationOrder) {
   EXPECT_EQ(IDs("at"), rules);
 }
 
-// Patterns compile when a scan first needs them; this compiles every one of
-// the program's, so a pattern that does not compile stops this test (as it
-// would stop the program) before any run reaches it.
+// Patterns compile when a scan first needs them, or ahead; this compiles
+// every one of the program's, so a pattern that does not compile stops this
+// test (as it would stop the program) before any run reaches it, and every
+// scanner's sets compile ahead.
 TEST(RegisteredScannersTest, EveryPatternOfEveryScannerCompiles) {
   const std::vector<scanner::ScannerPtr> scanners = RegisteredScanners("ch");
   EXPECT_EQ(scanners.size(), 29u);
   EXPECT_EQ(RegisteredScanners("de").size(), 28u);
   EXPECT_GT(regex::Pattern::CompileAll(), 0u);
+  for (const scanner::ScannerPtr& s : scanners) {
+    EXPECT_TRUE(regex::CompileAhead([&] { s->CompilePatterns(); })) << s->ID();
+  }
 }
 
 }  // namespace

@@ -115,6 +115,12 @@ class Scanner {
   // scanner as failed. The scanners of one analysis share `text` and what
   // it derives; findings may keep parts of it.
   virtual StatusOr<std::vector<Finding>> Scan(const Context& ctx, const textutil::ScanText& text) const = 0;
+  // Compiles what Scan searches every text with when that is dear (a set
+  // of many patterns), so that it can be done ahead, while the text is
+  // still being read (analysis::CompileAhead); single patterns compile when
+  // Scan first uses them. Safe to run concurrently with Scan. The default
+  // compiles nothing.
+  virtual void CompilePatterns() const {}
 };
 
 }  // namespace korvane::scanner

@@ -17,6 +17,7 @@
 #include "internal/platform/extract/pixel_budget.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/slog/slog.h"
+#include "internal/platform/workers/cpus.h"
 #include "internal/platform/workers/workers.h"
 
 namespace korvane::extract {
@@ -367,8 +368,7 @@ StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indice
   if (!tesseract) return Fail(tesseract.error());
   SetUpProcessWide(*leptonica, *tesseract);
   if (auto s = CheckLanguage(options.language); !s) return Fail(s.error());
-  std::size_t threads = options.threads > 0 ? static_cast<std::size_t>(options.threads)
-                                            : std::max(1u, std::thread::hardware_concurrency());
+  std::size_t threads = options.threads > 0 ? static_cast<std::size_t>(options.threads) : workers::UsableCPUs();
   threads = std::min(threads, indices.size());
 
   std::vector<std::optional<StatusOr<PageReading>>> texts(indices.size());

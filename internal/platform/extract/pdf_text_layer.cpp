@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 #include "internal/platform/extract/pdf_copy.h"
 #include "internal/platform/limits/limits.h"
+#include "internal/platform/workers/cpus.h"
 #include "internal/platform/workers/workers.h"
 
 namespace korvane::extract {
@@ -24,7 +24,7 @@ constexpr int kPagesPerWorker = 4;
 // first failing page, in page order, fails the whole read.
 StatusOr<std::vector<PageWords>> ReadWords(const PdfFile& file, const PdfDocument& doc) {
   const int count = doc.page_count();
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = static_cast<int>(workers::UsableCPUs());
   const int workers = std::clamp(count / kPagesPerWorker, 1, cores);
   std::vector<std::optional<StatusOr<PageWords>>> pages(static_cast<std::size_t>(count));
   std::atomic<int> next{0};

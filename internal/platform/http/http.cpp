@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "internal/platform/dynlib/dynlib.h"
+#include "internal/platform/http/lookup.h"
 
 namespace korvane::http {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using Clock = Context::Clock;
 
 // The part of libcurl this client uses. libcurl is loaded on the first
-// request, since most runs make none.
+// request whose host resolves, since most runs make none.
 struct CurlApi {
   decltype(&::curl_global_init) global_init;
   decltype(&::curl_easy_init) easy_init;
@@ -213,6 +214,7 @@ Error RequestError(const std::string& url, const Error& cause) { return Wrap("Ge
 }  // namespace
 
 Status ParseURL(const std::string& url) {
+  if (PlainHost(url)) return {};  // libcurl would take it: no need to load it
   const auto& api = Curl();
   if (!api) return Fail(api.error());
   std::unique_ptr<CURLU, UrlDeleter> u(api->url());
@@ -236,14 +238,18 @@ Client::Client(ClientOptions options) : options_(std::move(options)) {
 
 StatusOr<Response> Client::Get(const Context& ctx, const Request& request, std::int64_t body_limit,
                                const HeadCheck& check) const {
+  const Clock::time_point start = Clock::now();
+  std::optional<Clock::time_point> deadline = ctx.Deadline();
+  if (options_.timeout.count() > 0) {
+    auto own = start + options_.timeout;
+    if (!deadline || own < *deadline) deadline = own;
+  }
+  if (std::optional<Error> failed = LookUpFailure(ctx, request.url, deadline, start)) {
+    return Fail(RequestError(request.url, *failed));
+  }
   const auto& loaded = Curl();
   if (!loaded) return Fail(RequestError(request.url, loaded.error()));
   const CurlApi& api = *loaded;
-  std::optional<Clock::time_point> deadline = ctx.Deadline();
-  if (options_.timeout.count() > 0) {
-    auto own = Clock::now() + options_.timeout;
-    if (!deadline || own < *deadline) deadline = own;
-  }
 
   std::unique_ptr<curl_slist, SlistDeleter> headers;
   for (const auto& [name, value] : request.headers) {

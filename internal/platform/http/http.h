@@ -74,7 +74,9 @@ class Client {
   // under the policy and reads at most `body_limit` bytes of the final body.
   // Fails with "Get \"<url>\": <cause>" when no response head arrives: a
   // connection or TLS failure, a refused redirect, the time limit or the
-  // context's cancellation (the cause is then the context's error).
+  // context's cancellation (the cause is then the context's error). A
+  // plain host (PlainHost, lookup.h) is looked up first, and libcurl loaded only when
+  // it resolves, so that an offline request costs little.
   StatusOr<Response> Get(const Context& ctx, const Request& request, std::int64_t body_limit,
                          const HeadCheck& check = nullptr) const;
 

@@ -1,20 +1,16 @@
 #include "internal/platform/regex/pattern_set.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include "internal/platform/regex/invalid.h"
+
 namespace korvane::regex {
 namespace {
 
-[[noreturn]] void Abort(std::string_view pattern, const std::string& why) {
-  std::fprintf(stderr, "korvane: invalid built-in pattern set %.*s: %s\n", static_cast<int>(pattern.size()),
-               pattern.data(), why.c_str());
-  std::abort();
-}
+constexpr std::string_view kInvalid = "invalid built-in pattern set";
 
 }  // namespace
 
@@ -24,9 +20,9 @@ PatternSet::PatternSet(const std::vector<std::string_view>& patterns) : size_(pa
   set_ = std::make_unique<RE2::Set>(options, RE2::UNANCHORED);
   for (std::string_view pattern : patterns) {
     std::string error;
-    if (set_->Add(re2::StringPiece(pattern.data(), pattern.size()), &error) < 0) Abort(pattern, error);
+    if (set_->Add(re2::StringPiece(pattern.data(), pattern.size()), &error) < 0) Invalid(kInvalid, pattern, error);
   }
-  if (!set_->Compile()) Abort("(all)", "out of memory");
+  if (!set_->Compile()) Invalid(kInvalid, "(all)", "out of memory");
 }
 
 std::vector<bool> PatternSet::Matching(std::string_view text) const {

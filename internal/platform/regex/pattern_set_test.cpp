@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace korvane::regex {
 namespace {
 
@@ -24,6 +26,22 @@ TEST(PatternSetTest, OneSetPerListOfPatterns) {
   const PatternSet& first_two = SetOf(std::span(kThree).first(2));
   EXPECT_NE(&first_two, &all);
   EXPECT_EQ(first_two.Matching("zwei und drei"), (std::vector<bool>{false, true}));
+}
+
+const PatternSet& BrokenSet() {
+  static const PatternSet set({"gut", "(unclosed"});
+  return set;
+}
+
+// A set that does not compile ahead stops nothing there and stays unmade:
+// its use stops the program, with the same words as without.
+TEST(PatternSetDeathTest, ABrokenSetStopsTheProgramWhereItIsUsed) {
+  EXPECT_DEATH(
+      {
+        if (!CompileAhead([] { BrokenSet(); })) std::fputs("given up\n", stderr);
+        BrokenSet();
+      },
+      "given up\n.*invalid built-in pattern set \\(unclosed: missing \\)");
 }
 
 }  // namespace

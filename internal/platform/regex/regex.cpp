@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "internal/platform/regex/invalid.h"
 #include "internal/platform/unicode/unicode.h"
 
 namespace korvane::regex {
@@ -14,25 +15,35 @@ std::string_view Match::Text(std::string_view text, std::size_t group) const {
   return text.substr(static_cast<std::size_t>(g.start), static_cast<std::size_t>(g.end - g.start));
 }
 
-std::unique_ptr<const RE2> MustCompile(std::string_view pattern) {
-  RE2::Options options;
-  options.set_log_errors(false);
-  auto re = std::make_unique<const RE2>(re2::StringPiece(pattern.data(), pattern.size()), options);
-  if (!re->ok()) {
-    std::fprintf(stderr, "korvane: invalid built-in pattern %.*s: %s\n", static_cast<int>(pattern.size()),
-                 pattern.data(), re->error().c_str());
-    std::abort();
-  }
-  return re;
-}
-
 namespace {
 
 // The program's patterns, newest first. Patterns join before main runs, but
 // the list takes them from any thread.
 constinit std::atomic<const Pattern*> all_patterns{nullptr};
 
+// Set on a thread while it runs CompileAhead.
+thread_local bool compiling_ahead = false;
+
+// What Invalid throws under CompileAhead: it unwinds the compilation, which
+// leaves the pattern, a set's function-local static included, unmade.
+struct NotCompiled {};
+
 }  // namespace
+
+void Invalid(std::string_view what, std::string_view pattern, const std::string& why) {
+  if (compiling_ahead) throw NotCompiled{};
+  std::fprintf(stderr, "korvane: %.*s %.*s: %s\n", static_cast<int>(what.size()), what.data(),
+               static_cast<int>(pattern.size()), pattern.data(), why.c_str());
+  std::abort();
+}
+
+std::unique_ptr<const RE2> MustCompile(std::string_view pattern) {
+  RE2::Options options;
+  options.set_log_errors(false);
+  auto re = std::make_unique<const RE2>(re2::StringPiece(pattern.data(), pattern.size()), options);
+  if (!re->ok()) Invalid("invalid built-in pattern", pattern, re->error());
+  return re;
+}
 
 Pattern::Pattern(const char* source) : source_(source), next_(all_patterns.load()) {
   while (!all_patterns.compare_exchange_weak(next_, this)) {
@@ -41,7 +52,8 @@ Pattern::Pattern(const char* source) : source_(source), next_(all_patterns.load(
 
 const RE2& Pattern::operator*() const {
   if (const RE2* re = compiled_.load(std::memory_order_acquire)) return *re;
-  std::call_once(once_, [this] {
+  std::lock_guard lock(mu_);
+  if (compiled_.load(std::memory_order_relaxed) == nullptr) {
     // A pattern whose constructor has not run (one used by another static
     // object's initialiser) must not pass for the empty pattern.
     if (source_.data() == nullptr) {
@@ -49,14 +61,30 @@ const RE2& Pattern::operator*() const {
       std::abort();
     }
     compiled_.store(MustCompile(source_).release(), std::memory_order_release);
-  });
-  return *compiled_.load(std::memory_order_acquire);
+  }
+  return *compiled_.load(std::memory_order_relaxed);
 }
 
 std::size_t Pattern::CompileAll() {
   std::size_t n = 0;
   for (const Pattern* p = all_patterns.load(); p != nullptr; p = p->next_, ++n) (void)**p;
   return n;
+}
+
+void Compile(std::initializer_list<const Pattern*> patterns) {
+  for (const Pattern* p : patterns) (void)**p;
+}
+
+bool CompileAhead(const std::function<void()>& compile) {
+  compiling_ahead = true;
+  bool compiled = true;
+  try {
+    compile();
+  } catch (const NotCompiled&) {
+    compiled = false;
+  }
+  compiling_ahead = false;
+  return compiled;
 }
 
 std::optional<Match> Find(const RE2& re, std::string_view text, std::size_t from) {

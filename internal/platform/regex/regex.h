@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,11 +59,21 @@ class Pattern {
 
  private:
   std::string_view source_;
-  mutable std::once_flag once_;
+  mutable std::mutex mu_;  // held while the pattern compiles
   // Never freed: patterns serve until the process ends.
   mutable std::atomic<const RE2*> compiled_{nullptr};
   const Pattern* next_ = nullptr;  // in the list of all patterns
 };
+
+// Compiles each of `patterns` now, as its first use would.
+void Compile(std::initializer_list<const Pattern*> patterns);
+
+// Runs `compile`, which compiles patterns (Pattern, PatternSet, SetOf,
+// MustCompile), ahead of their first use: on a thread of its own while the
+// text to search is still being read. A pattern that does not compile stops
+// nothing here; it stays as it was, and the use that needs it stops the
+// program as it would have. Gives whether every pattern compiled.
+bool CompileAhead(const std::function<void()>& compile);
 
 // The leftmost-first match at or after `from`, with `text` as context for
 // anchors and word boundaries.

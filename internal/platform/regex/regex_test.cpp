@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +92,32 @@ TEST(PatternDeathTest, BrokenPatternStopsTheProgramWhenUsed) {
         Pattern::CompileAll();
       },
       "invalid built-in pattern \\[z-a\\]");
+}
+
+const Pattern kAhead(R"(\bvoraus\b)");
+
+// Compiled ahead while threads use it, a pattern still compiles once.
+TEST(CompileAheadTest, CompilesOnceAlongsideTheUsers) {
+  std::vector<const RE2*> seen(8);
+  {
+    std::vector<std::jthread> threads;
+    threads.emplace_back([] { EXPECT_TRUE(CompileAhead([] { Compile({&kAhead}); })); });
+    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &*kAhead; });
+  }
+  for (const RE2* re : seen) EXPECT_EQ(re, seen[0]);
+  EXPECT_TRUE(Contains(*kAhead, "im voraus"));
+}
+
+// A pattern that does not compile ahead stops nothing there: the use that
+// needs it stops the program, with the same words as without.
+TEST(CompileAheadDeathTest, ABrokenPatternStopsTheProgramWhereItIsUsed) {
+  EXPECT_DEATH(
+      {
+        static const Pattern broken("(unclosed");
+        if (!CompileAhead([] { Compile({&kAhead, &broken}); })) std::fputs("given up\n", stderr);
+        (void)*broken;
+      },
+      "given up\n.*invalid built-in pattern \\(unclosed: missing \\)");
 }
 
 }  // namespace

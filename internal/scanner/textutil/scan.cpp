@@ -107,4 +107,6 @@ std::vector<scanner::Finding> ScanPatterns(const ScanText& text, const PatternRu
   return out;
 }
 
+void CompilePatterns(const PatternRule& rule) { regex::SetOf(rule.Patterns); }
+
 }  // namespace korvane::textutil

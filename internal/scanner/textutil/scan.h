@@ -51,6 +51,10 @@ struct PatternRule {
 // nothing when the score stays below MinMatches. Context half-width 200.
 std::vector<scanner::Finding> ScanPatterns(const ScanText& text, const PatternRule& rule);
 
+// Compiles what ScanPatterns needs for `rule` on any text: the set of its
+// patterns. Each pattern compiles when a text first holds a match of it.
+void CompilePatterns(const PatternRule& rule);
+
 }  // namespace korvane::textutil
 
 #endif  // KORVANE_INTERNAL_SCANNER_TEXTUTIL_SCAN_H_

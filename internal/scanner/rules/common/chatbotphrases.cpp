@@ -126,6 +126,8 @@ std::vector<std::string> ChatbotPhrases::Languages() const { return {}; }
 
 // Searches the raw text: pasted chatbot answers keep their phrases even in
 // code and bold, and overlapping rows all report.
+void ChatbotPhrases::CompilePatterns() const { ChatbotPhraseList(); }
+
 StatusOr<std::vector<scanner::Finding>> ChatbotPhrases::Scan(const Context&,
                                                              const textutil::ScanText& scan_text) const {
   const std::string_view text = scan_text;

@@ -27,6 +27,11 @@ const PatternRow kArtifacts[] = {
      "Copilot tracking parameter (utm_source) found in URL", false},
 };
 
+const PatternTable& Artifacts() {
+  static const PatternTable table(kArtifacts);
+  return table;
+}
+
 }  // namespace
 
 std::string_view ChatGPTArtifacts::ID() const { return kID; }
@@ -37,8 +42,9 @@ std::string_view ChatGPTArtifacts::Description() const {
 std::vector<std::string> ChatGPTArtifacts::Languages() const { return {}; }
 
 StatusOr<std::vector<scanner::Finding>> ChatGPTArtifacts::Scan(const Context&, const textutil::ScanText& text) const {
-  static const PatternTable table(kArtifacts);
-  return table.Scan(kID, text);
+  return Artifacts().Scan(kID, text);
 }
+
+void ChatGPTArtifacts::CompilePatterns() const { Artifacts(); }
 
 }  // namespace korvane::rules::common

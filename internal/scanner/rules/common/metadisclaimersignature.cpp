@@ -89,6 +89,8 @@ std::string_view MetaDisclaimerSignature::Description() const {
 }
 std::vector<std::string> MetaDisclaimerSignature::Languages() const { return {}; }
 
+void MetaDisclaimerSignature::CompilePatterns() const { AnyFormula(); }
+
 StatusOr<std::vector<scanner::Finding>> MetaDisclaimerSignature::Scan(const Context&,
                                                                       const textutil::ScanText& text) const {
   std::vector<MdsMatch> matches = FindFormulas(text);

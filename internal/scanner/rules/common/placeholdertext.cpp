@@ -23,6 +23,11 @@ const PatternRow kPlaceholders[] = {
      "Ellipsis placeholder found (e.g., [...insert text here])"},
 };
 
+const PatternTable& Placeholders() {
+  static const PatternTable table(kPlaceholders);
+  return table;
+}
+
 }  // namespace
 
 std::string_view PlaceholderText::ID() const { return kID; }
@@ -33,8 +38,9 @@ std::string_view PlaceholderText::Description() const {
 std::vector<std::string> PlaceholderText::Languages() const { return {}; }
 
 StatusOr<std::vector<scanner::Finding>> PlaceholderText::Scan(const Context&, const textutil::ScanText& text) const {
-  static const PatternTable table(kPlaceholders);
-  return table.Scan(kID, text);
+  return Placeholders().Scan(kID, text);
 }
+
+void PlaceholderText::CompilePatterns() const { Placeholders(); }
 
 }  // namespace korvane::rules::common

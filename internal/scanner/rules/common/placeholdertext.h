@@ -17,6 +17,7 @@ class PlaceholderText final : public scanner::Scanner {
   std::string_view Description() const override;
   std::vector<std::string> Languages() const override;
   StatusOr<std::vector<scanner::Finding>> Scan(const Context& ctx, const textutil::ScanText& text) const override;
+  void CompilePatterns() const override;
 };
 
 }  // namespace korvane::rules::common

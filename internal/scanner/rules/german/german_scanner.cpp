@@ -6,4 +6,6 @@ StatusOr<std::vector<scanner::Finding>> PatternScanner::Scan(const Context&, con
   return textutil::ScanPatterns(text, Rule());
 }
 
+void PatternScanner::CompilePatterns() const { textutil::CompilePatterns(Rule()); }
+
 }  // namespace korvane::rules::german

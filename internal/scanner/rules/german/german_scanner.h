@@ -18,11 +18,12 @@ class GermanScanner : public scanner::Scanner {
 
 // A rule that is one fixed pattern scan: its ID is the rule's ScannerID and
 // its Scan gives ScanPatterns of the text, never an error. The rule's
-// patterns compile when its first scan uses them.
+// pattern set compiles ahead or when its first scan uses it.
 class PatternScanner : public GermanScanner {
  public:
   std::string_view ID() const final { return Rule().ScannerID; }
   StatusOr<std::vector<scanner::Finding>> Scan(const Context& ctx, const textutil::ScanText& text) const final;
+  void CompilePatterns() const final;
 
  protected:
   virtual const textutil::PatternRule& Rule() const = 0;
