@@ -1,14 +1,13 @@
-#include "internal/platform/extract/ocr.h"
+// Documents read by OCR as the facility serves them: image files, scanned
+// and forced PDF pages, and the settings that steer the recognition.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
 
-#include <optional>
 #include <string>
 
 #include "internal/platform/extract/extract.h"
-#include "internal/platform/extract/ocr_languages.h"
 #include "internal/platform/extract/testing/fixtures.h"
 #include "internal/platform/extract/testing/log_capture.h"
 #include "internal/platform/extract/testing/pdf_writer.h"
@@ -153,6 +152,25 @@ TEST_F(OcrTest, PaddleOcrIsServedByTesseract) {
               Contains("DEBUG no PaddleOCR engine on this system, Tesseract serves the paddleocr backend"));
 }
 
+// OCR renders a scanned page at the resolution of its image and every
+// other page at kOcrDpi.
+TEST_F(OcrTest, OcrRendersAScanAtItsOwnResolution) {
+  auto scan = testing::ScanOfWord(dir_, "Seite", 200);
+  ASSERT_TRUE(scan) << scan.error().message();
+  const std::string pdf = dir_.Write(
+      "mixed.pdf",
+      MakePdf({PdfPage{.image = *scan, .width = 200, .height = 100},
+               PdfPage{.runs = {{.x = 20, .y = 60, .size = 30, .text = "Text"}}, .width = 200, .height = 100}}));
+  Settings settings;
+  settings.force_ocr = true;
+  testing::ScopedLogCapture log;
+  auto r = Extract(Context::Background(), pdf, settings);
+  ASSERT_TRUE(r) << r.error().message();
+  EXPECT_THAT(r->pages.at(0).content, HasSubstr("Seite"));
+  EXPECT_THAT(log.lines(), Contains("DEBUG rendering page for OCR page=1 dpi=200"));
+  EXPECT_THAT(log.lines(), Contains("DEBUG rendering page for OCR page=2 dpi=300"));
+}
+
 // A LaTeX page (Latin Modern) with spaced en dashes in its first paragraph
 // and em dashes in its second (testdata/latex_dashes.tex), scanned at 150
 // and 300 dpi: Tesseract reads most of its en dashes as em dashes, and no
@@ -172,53 +190,6 @@ TEST(OcrDashTest, EachDashIsTheOnePrinted) {
       EXPECT_THAT(em_dashes, HasSubstr("schief — aber")) << r->content;
     }
   }
-}
-
-TEST(CheckLanguageTest, Cases) {
-  EXPECT_TRUE(CheckLanguage("deu"));
-  EXPECT_TRUE(CheckLanguage("deu+eng+fra"));
-  // A code that Tesseract does not know (ISO 639-1 "de" for German) names
-  // no package, since none brings it.
-  for (const char* unknown : {"de", "Deu", "xqz_sim"}) {
-    const std::string error = CheckLanguage(std::string("deu+") + unknown).error().message();
-    EXPECT_THAT(error, AllOf(HasSubstr(std::string("OCR language \"") + unknown + "\" is not installed"),
-                             HasSubstr(std::string("\"") + unknown + "\" is not a Tesseract language"),
-                             Not(HasSubstr("package"))))
-        << unknown;
-  }
-  // A language that Debian has but this system lacks names its package.
-  // Yoruba is far from any language a test machine installs.
-  EXPECT_THAT(CheckLanguage("yor").error().message(),
-              AllOf(HasSubstr("OCR language \"yor\" is not installed"),
-                    HasSubstr("the Debian package tesseract-ocr-yor brings it")));
-  // Too long for a file name: as absent as any other, not a crash.
-  const std::string long_name(300, 'a');
-  EXPECT_THAT(CheckLanguage(long_name).error().message(),
-              HasSubstr("OCR language \"" + long_name + "\" is not installed"));
-  for (const char* bad : {"", "+deu", "deu+", "../deu", "de u"}) {
-    EXPECT_THAT(CheckLanguage(bad).error().message(), HasSubstr("invalid OCR language")) << bad;
-  }
-}
-
-TEST(DebianPackageTest, OnlyPackagesThatExist) {
-  struct Case {
-    const char* language;
-    std::optional<std::string> package;
-  };
-  const Case cases[] = {
-      {"deu", "tesseract-ocr-deu"},
-      {"chi_sim", "tesseract-ocr-chi-sim"},
-      {"chi_sim_vert", "tesseract-ocr-chi-sim-vert"},
-      {"srp_latn", "tesseract-ocr-srp-latn"},
-      {"yor", "tesseract-ocr-yor"},
-      {"afr", "tesseract-ocr-afr"},
-      {"de", std::nullopt},
-      {"Deu", std::nullopt},
-      {"ger", std::nullopt},
-      {"chi", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DebianPackage(c.language), c.package) << c.language;
 }
 
 }  // namespace

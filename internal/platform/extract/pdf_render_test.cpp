@@ -1,6 +1,5 @@
 #include "internal/platform/extract/pdf_render.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,16 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "internal/platform/extract/extract.h"
 #include "internal/platform/extract/pdf.h"
 #include "internal/platform/extract/testing/fixtures.h"
-#include "internal/platform/extract/testing/log_capture.h"
 #include "internal/platform/extract/testing/pdf_writer.h"
 
 namespace korvane::extract {
 namespace {
 
-using ::testing::Contains;
 using testing::MakePdf;
 using testing::PdfPage;
 
@@ -71,14 +67,8 @@ class ScanResolutionTest : public ::testing::Test {
     return doc->ScanResolution(0);
   }
 
-  // A JPEG page image of a 200 by 100 point page at `dpi`.
   testing::JpegImage Scan(int dpi) {
-    std::string text = dir_.Write(
-        "text.pdf",
-        MakePdf({PdfPage{.runs = {{.x = 20, .y = 60, .size = 30, .text = "Seite"}}, .width = 200, .height = 100}}));
-    auto jpeg = testing::RenderFirstPage(text, dir_.File("scan"), dpi, "jpeg");
-    EXPECT_TRUE(jpeg) << jpeg.error().message();
-    auto image = testing::ReadJpeg(*jpeg);
+    auto image = testing::ScanOfWord(dir_, "Seite", dpi);
     EXPECT_TRUE(image) << image.error().message();
     return *image;
   }
@@ -117,23 +107,6 @@ TEST_F(ScanResolutionTest, AJpegScanHasItsResolution) {
   auto ppi = ResolutionOf(MakePdf({PdfPage{.image = Scan(200), .width = 200, .height = 100}}));
   ASSERT_TRUE(ppi) << ppi.error().message();
   EXPECT_NEAR(*ppi, 200, 1);
-}
-
-// OCR renders a scanned page at the resolution of its image and every
-// other page at kOcrDpi.
-TEST_F(ScanResolutionTest, OcrRendersAScanAtItsOwnResolution) {
-  const std::string pdf = dir_.Write(
-      "mixed.pdf",
-      MakePdf({PdfPage{.image = Scan(200), .width = 200, .height = 100},
-               PdfPage{.runs = {{.x = 20, .y = 60, .size = 30, .text = "Text"}}, .width = 200, .height = 100}}));
-  Settings settings;
-  settings.force_ocr = true;
-  testing::ScopedLogCapture log;
-  auto r = Extract(Context::Background(), pdf, settings);
-  ASSERT_TRUE(r) << r.error().message();
-  EXPECT_THAT(r->pages.at(0).content, ::testing::HasSubstr("Seite"));
-  EXPECT_THAT(log.lines(), Contains("DEBUG rendering page for OCR page=1 dpi=200"));
-  EXPECT_THAT(log.lines(), Contains("DEBUG rendering page for OCR page=2 dpi=300"));
 }
 
 }  // namespace

@@ -90,6 +90,15 @@ StatusOr<JpegImage> ReadJpeg(const std::string& path) {
   return JpegImage{.data = ReadFile(path), .width = w, .height = h, .components = spp};
 }
 
+StatusOr<JpegImage> ScanOfWord(const ScratchDir& dir, const std::string& word, int dpi) {
+  const std::string pdf = dir.Write(
+      "text.pdf",
+      MakePdf({PdfPage{.runs = {{.x = 20, .y = 60, .size = 30, .text = word}}, .width = 200, .height = 100}}));
+  auto jpeg = RenderFirstPage(pdf, dir.File("scan"), dpi, "jpeg");
+  if (!jpeg) return Fail(jpeg.error());
+  return ReadJpeg(*jpeg);
+}
+
 namespace {
 
 void PutLe(std::string& s, std::size_t at, std::uint64_t v, int bytes) {

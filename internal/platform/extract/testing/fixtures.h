@@ -51,6 +51,10 @@ Status Degrade(const std::string& path, const Degradation& degradation);
 // The JPEG file with its size, ready for a PDF page.
 StatusOr<JpegImage> ReadJpeg(const std::string& path);
 
+// A scan at `dpi`, made by pdftoppm in `dir`, of a page of 200 by 100
+// points that shows `word` large: a JPEG ready for a PDF page.
+StatusOr<JpegImage> ScanOfWord(const ScratchDir& dir, const std::string& word, int dpi);
+
 // A compound document (the container of .doc, .xls and .ppt) holding
 // nothing but its root entry.
 std::string EmptyCompoundFile();
