@@ -29,11 +29,6 @@ struct BackendOptions {
 StatusOr<Extracted> ExtractPdf(const std::string& path, const BackendOptions& options);
 // PNG, JPEG, TIFF (every frame a page), BMP, GIF, WebP by OCR.
 StatusOr<Extracted> ExtractImage(const std::string& path, const BackendOptions& options);
-// DOCX, ODT, RTF, EPUB, HTML through pandoc as GitHub-flavoured Markdown.
-StatusOr<Extracted> ExtractWithPandoc(const std::string& path, const std::string& pandoc_format);
-// .doc, .xls, .ppt: LibreOffice turns them into PDF, read as above.
-StatusOr<Extracted> ExtractLegacyOffice(const std::string& path, const std::string& format_name,
-                                        const BackendOptions& options);
 // Plain text and Markdown, as they are.
 StatusOr<Extracted> ReadTextFile(const std::string& path);
 

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "internal/platform/extract/backends.h"
+#include "internal/platform/extract/legacy_office.h"
 #include "internal/platform/extract/media_type.h"
+#include "internal/platform/extract/pandoc.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/page_markers.h"
@@ -107,10 +109,17 @@ StatusOr<Extracted> Read(const std::string& path, const Format& format, const Ba
       return ExtractPdf(path, options);
     case Reader::kImage:
       return ExtractImage(path, options);
-    case Reader::kPandoc:
-      return ExtractWithPandoc(path, std::string(format.detail));
-    case Reader::kLegacyOffice:
-      return ExtractLegacyOffice(path, std::string(format.detail), options);
+    case Reader::kPandoc: {
+      auto text = ReadWithPandoc(path, std::string(format.detail));
+      if (!text) return Fail(text.error());
+      return Extracted{.text = std::move(*text)};
+    }
+    case Reader::kLegacyOffice: {
+      // The converted PDF is read while its directory is there.
+      auto converted = ConvertToPdf(path, std::string(format.detail));
+      if (!converted) return Fail(converted.error());
+      return ExtractPdf(converted->path, options);
+    }
     case Reader::kText:
       return ReadTextFile(path);
   }

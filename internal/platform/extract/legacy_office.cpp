@@ -1,8 +1,9 @@
+#include "internal/platform/extract/legacy_office.h"
+
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
-#include "internal/platform/extract/backends.h"
 #include "internal/platform/extract/programs.h"
 #include "internal/platform/interrupt/interrupt.h"
 #include "internal/platform/limits/limits.h"
@@ -20,8 +21,7 @@ std::optional<std::string> FindLibreOffice() {
 
 }  // namespace
 
-StatusOr<Extracted> ExtractLegacyOffice(const std::string& path, const std::string& format_name,
-                                        const BackendOptions& options) {
+StatusOr<ConvertedPdf> ConvertToPdf(const std::string& path, const std::string& format_name) {
   auto soffice = FindLibreOffice();
   if (!soffice) {
     return Fail(format_name + " files can only be read with LibreOffice, which is not installed");
@@ -40,7 +40,7 @@ StatusOr<Extracted> ExtractLegacyOffice(const std::string& path, const std::stri
   if (!converted) return Fail(converted.error());
   const std::string pdf = (fs::path(dir->path()) / source.stem()).string() + ".pdf";
   if (!fs::is_regular_file(pdf, ec)) return Fail("LibreOffice could not convert the " + format_name + " file");
-  return ExtractPdf(pdf, options);
+  return ConvertedPdf{.dir = std::move(*dir), .path = pdf};
 }
 
 }  // namespace korvane::extract

@@ -1,4 +1,5 @@
-#include "internal/platform/extract/backends.h"
+#include "internal/platform/extract/pandoc.h"
+
 #include "internal/platform/extract/programs.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/process/process.h"
@@ -12,7 +13,7 @@ constexpr int kHeapExhaustedStatus = 251;
 
 }  // namespace
 
-StatusOr<Extracted> ExtractWithPandoc(const std::string& path, const std::string& pandoc_format) {
+StatusOr<std::string> ReadWithPandoc(const std::string& path, const std::string& pandoc_format) {
   if (!process::FindProgram("pandoc")) return Fail("pandoc is not installed; it reads this format");
   // The heap limit goes to pandoc's runtime, which then stops with a status
   // of its own that tells the cause. gfm, not pandoc's own markdown: its
@@ -38,9 +39,7 @@ StatusOr<Extracted> ExtractWithPandoc(const std::string& path, const std::string
         Wrap(kTooComplex, Error("pandoc exceeded its memory limit of " + limits::DescribeBytes(limits::kPandocHeap))));
   }
   if (outcome->exit_code != 0) return Fail(ProgramFailed("pandoc", *outcome));
-  Extracted out;
-  out.text = std::move(outcome->out);
-  return out;
+  return std::move(outcome->out);
 }
 
 }  // namespace korvane::extract
