@@ -2,9 +2,7 @@
 #define KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_COPY_H_
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,27 +54,6 @@ class BoundedCopy {
   BoundedCopy(process::Server server, std::chrono::seconds time) : server_(std::move(server)), time_(time) {}
   process::Server server_;
   std::chrono::seconds time_;
-};
-
-// Requests and results cross the pipes as numbers (8 bytes, this
-// machine's order) and bytes.
-void PutNumber(std::string& out, std::uint64_t n);
-void PutDouble(std::string& out, double d);
-// A number, then as many bytes.
-void PutBytes(std::string& out, std::string_view bytes);
-
-class Decoder {
- public:
-  explicit Decoder(std::string_view in) : in_(in) {}
-  std::optional<std::uint64_t> Number();
-  std::optional<double> Double();
-  std::optional<std::string> Bytes(std::uint64_t size);
-  // What PutBytes wrote.
-  std::optional<std::string> SizedBytes();
-  bool done() const { return in_.empty(); }
-
- private:
-  std::string_view in_;
 };
 
 }  // namespace korvane::extract

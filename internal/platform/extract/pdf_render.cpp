@@ -8,6 +8,7 @@
 #include "internal/platform/extract/ocr_libraries.h"
 #include "internal/platform/extract/pdf_copy.h"
 #include "internal/platform/limits/limits.h"
+#include "internal/platform/process/wire.h"
 
 namespace korvane::extract {
 namespace {
@@ -15,8 +16,8 @@ namespace {
 // The page as it crosses the pipe: width, height, then the rows.
 std::string Encode(const GreyPage& grey) {
   std::string out;
-  PutNumber(out, static_cast<std::uint64_t>(grey.width));
-  PutNumber(out, static_cast<std::uint64_t>(grey.height));
+  process::PutNumber(out, static_cast<std::uint64_t>(grey.width));
+  process::PutNumber(out, static_cast<std::uint64_t>(grey.height));
   out += grey.pixels;
   return out;
 }
@@ -24,7 +25,7 @@ std::string Encode(const GreyPage& grey) {
 StatusOr<PixPtr> Decode(std::string_view in, int dpi) {
   const auto& leptonica = Leptonica();
   if (!leptonica) return Fail(leptonica.error());
-  Decoder d(in);
+  process::Decoder d(in);
   const auto width = d.Number();
   const auto height = d.Number();
   if (!width || !height || *width == 0 || *height == 0 || *width > static_cast<std::uint64_t>(INT32_MAX) ||
@@ -50,7 +51,7 @@ StatusOr<PixPtr> Decode(std::string_view in, int dpi) {
 enum class Ask : std::uint64_t { kScanResolution, kImage };
 
 const CopyWork kRenderPage("render-pdf-page", [](std::string_view request) -> StatusOr<std::string> {
-  Decoder d(request);
+  process::Decoder d(request);
   const auto path = d.SizedBytes();
   const auto ask = d.Number(), index = d.Number(), dpi = d.Number();
   if (!path || !ask || !index || !dpi || *ask > static_cast<std::uint64_t>(Ask::kImage) ||
@@ -64,7 +65,7 @@ const CopyWork kRenderPage("render-pdf-page", [](std::string_view request) -> St
     auto ppi = doc->ScanResolution(page);
     if (!ppi) return Fail(ppi.error());
     std::string out;
-    PutDouble(out, *ppi);
+    process::PutDouble(out, *ppi);
     return out;
   }
   auto grey = doc->RenderGrey(page, static_cast<int>(*dpi));
@@ -90,17 +91,17 @@ StatusOr<PageRenderer> PageRenderer::Start(const std::string& path) {
 
 std::string PageRenderer::Request(int ask, int index, int dpi) const {
   std::string request;
-  PutBytes(request, path_);
-  PutNumber(request, static_cast<std::uint64_t>(ask));
-  PutNumber(request, static_cast<std::uint64_t>(index));
-  PutNumber(request, static_cast<std::uint64_t>(dpi));
+  process::PutBytes(request, path_);
+  process::PutNumber(request, static_cast<std::uint64_t>(ask));
+  process::PutNumber(request, static_cast<std::uint64_t>(index));
+  process::PutNumber(request, static_cast<std::uint64_t>(dpi));
   return request;
 }
 
 StatusOr<int> PageRenderer::Dpi(int index) {
   auto answer = copy_.Ask(Request(static_cast<int>(Ask::kScanResolution), index, 0), PageName(index), "read for OCR");
   if (!answer) return Fail(answer.error());
-  Decoder d(*answer);
+  process::Decoder d(*answer);
   const auto ppi = d.Double();
   if (!ppi || !d.done()) return Fail("the PDF reader failed (its answer is cut short)");
   return OcrDpi(*ppi);

@@ -8,6 +8,7 @@
 
 #include "internal/platform/extract/pdf_copy.h"
 #include "internal/platform/limits/limits.h"
+#include "internal/platform/process/wire.h"
 #include "internal/platform/workers/cpus.h"
 #include "internal/platform/workers/workers.h"
 
@@ -52,22 +53,22 @@ StatusOr<std::vector<PageWords>> ReadWords(const PdfFile& file, const PdfDocumen
 // words were read, each page's flag and its text's length and bytes.
 std::string Encode(const TextLayer& layer) {
   std::string out;
-  PutNumber(out, static_cast<std::uint64_t>(layer.page_count));
+  process::PutNumber(out, static_cast<std::uint64_t>(layer.page_count));
   for (const std::optional<PageSize>& size : layer.sizes) {
-    PutNumber(out, size ? 1 : 0);
-    PutDouble(out, size ? size->width : 0);
-    PutDouble(out, size ? size->height : 0);
+    process::PutNumber(out, size ? 1 : 0);
+    process::PutDouble(out, size ? size->width : 0);
+    process::PutDouble(out, size ? size->height : 0);
   }
   for (std::size_t i = 0; i < layer.texts.size(); ++i) {
-    PutNumber(out, layer.has_words[i] ? 1 : 0);
-    PutNumber(out, layer.texts[i].size());
+    process::PutNumber(out, layer.has_words[i] ? 1 : 0);
+    process::PutNumber(out, layer.texts[i].size());
     out += layer.texts[i];
   }
   return out;
 }
 
 std::optional<TextLayer> Decode(std::string_view in) {
-  Decoder d(in);
+  process::Decoder d(in);
   TextLayer layer;
   const auto count = d.Number();
   if (!count || *count > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
@@ -111,7 +112,7 @@ StatusOr<TextLayer> Read(const PdfFile& file, bool words) {
 
 // The request: the file's path, and whether to read the words.
 const CopyWork kReadTextLayer("read-pdf-text-layer", [](std::string_view request) -> StatusOr<std::string> {
-  Decoder d(request);
+  process::Decoder d(request);
   const auto path = d.SizedBytes();
   const auto words = d.Number();
   if (!path || !words) return Fail("a request that no PDF reader takes");
@@ -124,8 +125,8 @@ const CopyWork kReadTextLayer("read-pdf-text-layer", [](std::string_view request
 
 StatusOr<TextLayer> ReadTextLayer(const std::string& path, bool words) {
   std::string request;
-  PutBytes(request, path);
-  PutNumber(request, words ? 1 : 0);
+  process::PutBytes(request, path);
+  process::PutNumber(request, words ? 1 : 0);
   auto encoded = InBoundedCopy("the PDF", "read", limits::kPdfReadTime, kReadTextLayer, request);
   if (!encoded) return Fail(encoded.error());
   auto layer = Decode(*encoded);
