@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "internal/document/ocr/ocr.h"
 #include "internal/platform/errors/errors.h"
 #include "internal/platform/extract/extract.h"
-#include "internal/platform/extract/ocr.h"
 
 // The format readers behind Extract. Each returns raw text (not yet made
 // valid UTF-8 or post-processed); errors name the cause, not the file.

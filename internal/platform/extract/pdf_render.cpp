@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "internal/platform/extract/ocr_libraries.h"
+#include "internal/document/ocr/libraries.h"
 #include "internal/platform/extract/pdf_copy.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/process/wire.h"

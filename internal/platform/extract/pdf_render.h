@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "internal/document/ocr/pix.h"
 #include "internal/platform/errors/errors.h"
 #include "internal/platform/extract/pdf.h"
 #include "internal/platform/extract/pdf_copy.h"
-#include "internal/platform/extract/pix.h"
 
 namespace korvane::extract {
 

@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_DASHES_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_DASHES_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_OCR_DASHES_H_
+#define KORVANE_INTERNAL_DOCUMENT_OCR_DASHES_H_
 
 #include <cstdint>
 #include <optional>
@@ -61,4 +61,4 @@ bool HasWideDash(std::string_view word);
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_DASHES_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_OCR_DASHES_H_

@@ -1,4 +1,4 @@
-#include "internal/platform/extract/ocr.h"
+#include "internal/document/ocr/ocr.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,10 +11,10 @@
 #include <system_error>
 #include <thread>
 
-#include "internal/platform/extract/ocr_dashes.h"
-#include "internal/platform/extract/ocr_languages.h"
-#include "internal/platform/extract/ocr_libraries.h"
-#include "internal/platform/extract/pixel_budget.h"
+#include "internal/document/ocr/dashes.h"
+#include "internal/document/ocr/languages.h"
+#include "internal/document/ocr/libraries.h"
+#include "internal/document/ocr/pixel_budget.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/workers/cpus.h"

@@ -1,7 +1,7 @@
-#include "internal/platform/extract/ocr_libraries.h"
+#include "internal/document/ocr/libraries.h"
 
+#include "internal/document/ocr/pix.h"
 #include "internal/platform/dynlib/dynlib.h"
-#include "internal/platform/extract/pix.h"
 
 namespace korvane::extract {
 namespace {

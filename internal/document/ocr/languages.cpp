@@ -1,4 +1,4 @@
-#include "internal/platform/extract/ocr_languages.h"
+#include "internal/document/ocr/languages.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_LANGUAGES_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_LANGUAGES_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_OCR_LANGUAGES_H_
+#define KORVANE_INTERNAL_DOCUMENT_OCR_LANGUAGES_H_
 
 #include <optional>
 #include <string>
@@ -14,4 +14,4 @@ std::optional<std::string> DebianPackage(std::string_view language);
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_LANGUAGES_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_OCR_LANGUAGES_H_

@@ -1,4 +1,4 @@
-#include "internal/platform/extract/ocr_reading.h"
+#include "internal/document/ocr/reading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "internal/platform/extract/ocr_libraries.h"
+#include "internal/document/ocr/libraries.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

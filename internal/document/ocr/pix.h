@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PIX_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_PIX_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_OCR_PIX_H_
+#define KORVANE_INTERNAL_DOCUMENT_OCR_PIX_H_
 
 #include <leptonica/allheaders.h>
 
@@ -16,4 +16,4 @@ using PixPtr = std::unique_ptr<Pix, PixDeleter>;
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_PIX_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_OCR_PIX_H_

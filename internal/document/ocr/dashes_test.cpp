@@ -1,4 +1,4 @@
-#include "internal/platform/extract/ocr_dashes.h"
+#include "internal/document/ocr/dashes.h"
 
 #include <gtest/gtest.h>
 

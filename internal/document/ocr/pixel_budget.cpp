@@ -1,4 +1,4 @@
-#include "internal/platform/extract/pixel_budget.h"
+#include "internal/document/ocr/pixel_budget.h"
 
 namespace korvane::extract {
 

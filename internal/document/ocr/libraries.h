@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_LIBRARIES_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_LIBRARIES_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_OCR_LIBRARIES_H_
+#define KORVANE_INTERNAL_DOCUMENT_OCR_LIBRARIES_H_
 
 #include <leptonica/allheaders.h>
 #include <omp.h>
@@ -96,4 +96,4 @@ StatusOr<TiffApi> LoadTiff(const std::string& soname);
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_LIBRARIES_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_OCR_LIBRARIES_H_

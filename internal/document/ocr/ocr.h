@@ -1,14 +1,14 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_OCR_OCR_H_
+#define KORVANE_INTERNAL_DOCUMENT_OCR_OCR_H_
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "internal/document/ocr/pix.h"
+#include "internal/document/ocr/reading.h"
 #include "internal/platform/errors/errors.h"
-#include "internal/platform/extract/ocr_reading.h"
-#include "internal/platform/extract/pix.h"
 
 namespace korvane::extract {
 
@@ -47,4 +47,4 @@ StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indice
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_OCR_OCR_H_

@@ -1,4 +1,4 @@
-#include "internal/platform/extract/ocr_languages.h"
+#include "internal/document/ocr/languages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "internal/platform/extract/ocr.h"
+#include "internal/document/ocr/ocr.h"
 
 namespace korvane::extract {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_READING_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_READING_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_OCR_READING_H_
+#define KORVANE_INTERNAL_DOCUMENT_OCR_READING_H_
 
 #include <cstdint>
 #include <string>
@@ -56,4 +56,4 @@ bool StillPoor(const PageReading& better);
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_OCR_READING_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_OCR_READING_H_
