@@ -5,10 +5,10 @@
 #include <mutex>
 #include <string_view>
 
+#include "internal/document/office/legacy_office.h"
+#include "internal/document/office/pandoc.h"
 #include "internal/platform/extract/backends.h"
-#include "internal/platform/extract/legacy_office.h"
 #include "internal/platform/extract/media_type.h"
-#include "internal/platform/extract/pandoc.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/page_markers.h"

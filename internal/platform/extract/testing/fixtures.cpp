@@ -13,8 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "internal/document/office/programs.h"
 #include "internal/platform/extract/lsan_suppressions.h"
-#include "internal/platform/extract/programs.h"
 
 namespace korvane::extract::testing {
 

@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PROGRAMS_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_PROGRAMS_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_OFFICE_PROGRAMS_H_
+#define KORVANE_INTERNAL_DOCUMENT_OFFICE_PROGRAMS_H_
 
 #include <string>
 #include <vector>
@@ -22,4 +22,4 @@ Error ProgramFailed(const std::string& name, const process::Outcome& outcome);
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_PROGRAMS_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_OFFICE_PROGRAMS_H_

@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PANDOC_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_PANDOC_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_OFFICE_PANDOC_H_
+#define KORVANE_INTERNAL_DOCUMENT_OFFICE_PANDOC_H_
 
 #include <string>
 
@@ -14,4 +14,4 @@ StatusOr<std::string> ReadWithPandoc(const std::string& path, const std::string&
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_PANDOC_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_OFFICE_PANDOC_H_

@@ -1,4 +1,4 @@
-#include "internal/platform/extract/programs.h"
+#include "internal/document/office/programs.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
-#include "internal/platform/extract/legacy_office.h"
+#include "internal/document/office/legacy_office.h"
 
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
-#include "internal/platform/extract/programs.h"
+#include "internal/document/office/programs.h"
 #include "internal/platform/interrupt/interrupt.h"
 #include "internal/platform/limits/limits.h"
 

@@ -1,6 +1,6 @@
-#include "internal/platform/extract/pandoc.h"
+#include "internal/document/office/pandoc.h"
 
-#include "internal/platform/extract/programs.h"
+#include "internal/document/office/programs.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/process/process.h"
 
