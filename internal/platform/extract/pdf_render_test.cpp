@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "internal/document/testing/fixtures.h"
+#include "internal/document/testing/pdf_writer.h"
 #include "internal/platform/extract/pdf.h"
-#include "internal/platform/extract/testing/fixtures.h"
-#include "internal/platform/extract/testing/pdf_writer.h"
 
 namespace korvane::extract {
 namespace {

@@ -1,10 +1,10 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_FIXTURES_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_FIXTURES_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_TESTING_FIXTURES_H_
+#define KORVANE_INTERNAL_DOCUMENT_TESTING_FIXTURES_H_
 
 #include <string>
 
+#include "internal/document/testing/pdf_writer.h"
 #include "internal/platform/errors/errors.h"
-#include "internal/platform/extract/testing/pdf_writer.h"
 
 // Files for tests and benchmarks, made in a scratch directory with the
 // project's own tools (the PDF writer, pdftoppm, pandoc).
@@ -64,4 +64,4 @@ Status ConvertWithPandoc(const std::string& markdown_file, const std::string& ou
 
 }  // namespace korvane::extract::testing
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_FIXTURES_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_TESTING_FIXTURES_H_

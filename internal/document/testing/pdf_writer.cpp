@@ -1,4 +1,4 @@
-#include "internal/platform/extract/testing/pdf_writer.h"
+#include "internal/document/testing/pdf_writer.h"
 
 #include <array>
 #include <cstdio>

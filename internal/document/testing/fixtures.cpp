@@ -1,4 +1,4 @@
-#include "internal/platform/extract/testing/fixtures.h"
+#include "internal/document/testing/fixtures.h"
 
 #include <leptonica/allheaders.h>
 #include <stdlib.h>

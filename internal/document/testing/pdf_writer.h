@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_PDF_WRITER_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_PDF_WRITER_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_TESTING_PDF_WRITER_H_
+#define KORVANE_INTERNAL_DOCUMENT_TESTING_PDF_WRITER_H_
 
 #include <optional>
 #include <string>
@@ -50,4 +50,4 @@ std::string PdfOfObjects(const std::vector<std::string>& objects);
 
 }  // namespace korvane::extract::testing
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_TESTING_PDF_WRITER_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_TESTING_PDF_WRITER_H_
