@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "internal/document/office/programs.h"
-#include "internal/platform/extract/lsan_suppressions.h"
+#include "internal/document/pdf/lsan_suppressions.h"
 
 namespace korvane::extract::testing {
 

@@ -1,5 +1,5 @@
-#include "generated/internal/platform/extract/poppler_module_image.h"
-#include "internal/platform/extract/poppler_module.h"
+#include "generated/internal/document/pdf/poppler_module_image.h"
+#include "internal/document/pdf/poppler_module.h"
 
 namespace korvane::extract {
 

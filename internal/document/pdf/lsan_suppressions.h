@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_LSAN_SUPPRESSIONS_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_LSAN_SUPPRESSIONS_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_PDF_LSAN_SUPPRESSIONS_H_
+#define KORVANE_INTERNAL_DOCUMENT_PDF_LSAN_SUPPRESSIONS_H_
 
 // What LeakSanitizer is not to report in a program that reads PDFs: poppler
 // asks fontconfig for substitute fonts of a PDF that does not embed its
@@ -18,4 +18,4 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_LSAN_SUPPRESSIONS_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_PDF_LSAN_SUPPRESSIONS_H_

@@ -1,4 +1,4 @@
-#include "internal/platform/extract/pdf_text_layer.h"
+#include "internal/document/pdf/text_layer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "internal/platform/extract/pdf_copy.h"
+#include "internal/document/pdf/bounded_copy.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/process/wire.h"
 #include "internal/platform/workers/cpus.h"

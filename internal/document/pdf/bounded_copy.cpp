@@ -1,9 +1,9 @@
-#include "internal/platform/extract/pdf_copy.h"
+#include "internal/document/pdf/bounded_copy.h"
 
 #include <signal.h>
 #include <unistd.h>
 
-#include "internal/platform/extract/pdf.h"
+#include "internal/document/pdf/pdf.h"
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/limits/limits.h"
 

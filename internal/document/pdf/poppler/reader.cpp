@@ -1,7 +1,7 @@
 // The module that serves poppler_reader::Document with poppler: the text
 // layer and what a page draws through poppler's own classes, page images
 // through poppler-cpp.
-#include "internal/platform/extract/poppler/reader.h"
+#include "internal/document/pdf/poppler/reader.h"
 
 #include <Error.h>
 #include <GfxState.h>

@@ -1,4 +1,4 @@
-#include "internal/platform/extract/pdf_layout.h"
+#include "internal/document/pdf/layout.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_RENDER_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_RENDER_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_PDF_RENDER_H_
+#define KORVANE_INTERNAL_DOCUMENT_PDF_RENDER_H_
 
 #include <string>
 
 #include "internal/document/ocr/pix.h"
+#include "internal/document/pdf/bounded_copy.h"
+#include "internal/document/pdf/pdf.h"
 #include "internal/platform/errors/errors.h"
-#include "internal/platform/extract/pdf.h"
-#include "internal/platform/extract/pdf_copy.h"
 
 namespace korvane::extract {
 
@@ -42,4 +42,4 @@ class PageRenderer {
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_RENDER_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_PDF_RENDER_H_

@@ -1,12 +1,12 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_TEXT_LAYER_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_TEXT_LAYER_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_PDF_TEXT_LAYER_H_
+#define KORVANE_INTERNAL_DOCUMENT_PDF_TEXT_LAYER_H_
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "internal/document/pdf/pdf.h"
 #include "internal/platform/errors/errors.h"
-#include "internal/platform/extract/pdf.h"
 
 namespace korvane::extract {
 
@@ -29,4 +29,4 @@ StatusOr<TextLayer> ReadTextLayer(const std::string& path, bool words);
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_TEXT_LAYER_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_PDF_TEXT_LAYER_H_

@@ -1,4 +1,4 @@
-#include "internal/platform/extract/poppler_module.h"
+#include "internal/document/pdf/poppler_module.h"
 
 namespace korvane::extract {
 

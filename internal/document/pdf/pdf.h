@@ -1,13 +1,13 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_PDF_PDF_H_
+#define KORVANE_INTERNAL_DOCUMENT_PDF_PDF_H_
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "internal/document/pdf/layout.h"
 #include "internal/platform/errors/errors.h"
-#include "internal/platform/extract/pdf_layout.h"
 #include "internal/platform/limits/limits.h"
 
 namespace korvane::extract {
@@ -91,4 +91,4 @@ class PdfDocument {
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_PDF_PDF_H_

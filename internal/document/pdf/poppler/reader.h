@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_POPPLER_READER_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_POPPLER_READER_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_PDF_POPPLER_READER_H_
+#define KORVANE_INTERNAL_DOCUMENT_PDF_POPPLER_READER_H_
 
 #include <cstddef>
 #include <functional>
@@ -65,4 +65,4 @@ inline constexpr char kOpenSymbol[] = "korvane_poppler_open";
 
 }  // namespace korvane::extract::poppler_reader
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_POPPLER_READER_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_PDF_POPPLER_READER_H_

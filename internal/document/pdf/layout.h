@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_LAYOUT_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_LAYOUT_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_PDF_LAYOUT_H_
+#define KORVANE_INTERNAL_DOCUMENT_PDF_LAYOUT_H_
 
 #include <string>
 #include <vector>
@@ -32,4 +32,4 @@ std::vector<std::string> RenderPages(std::vector<PageWords> pages);
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_PDF_LAYOUT_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_PDF_LAYOUT_H_

@@ -1,12 +1,12 @@
-#include "internal/platform/extract/pdf.h"
+#include "internal/document/pdf/pdf.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
+#include "internal/document/pdf/poppler/reader.h"
+#include "internal/document/pdf/poppler_module.h"
 #include "internal/platform/dynlib/dynlib.h"
-#include "internal/platform/extract/poppler/reader.h"
-#include "internal/platform/extract/poppler_module.h"
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/limits/limits.h"
 

@@ -1,4 +1,4 @@
-#include "internal/platform/extract/pdf_render.h"
+#include "internal/document/pdf/render.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "internal/document/pdf/pdf.h"
 #include "internal/document/testing/fixtures.h"
 #include "internal/document/testing/pdf_writer.h"
-#include "internal/platform/extract/pdf.h"
 
 namespace korvane::extract {
 namespace {

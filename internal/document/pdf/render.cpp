@@ -1,4 +1,4 @@
-#include "internal/platform/extract/pdf_render.h"
+#include "internal/document/pdf/render.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "internal/document/ocr/libraries.h"
-#include "internal/platform/extract/pdf_copy.h"
+#include "internal/document/pdf/bounded_copy.h"
 #include "internal/platform/limits/limits.h"
 #include "internal/platform/process/wire.h"
 

@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_POPPLER_MODULE_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_POPPLER_MODULE_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_PDF_POPPLER_MODULE_H_
+#define KORVANE_INTERNAL_DOCUMENT_PDF_POPPLER_MODULE_H_
 
 #include "internal/platform/dynlib/dynlib.h"
 #include "internal/platform/errors/errors.h"
@@ -13,4 +13,4 @@ StatusOr<dynlib::Library> OpenPopplerLibrary();
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_POPPLER_MODULE_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_PDF_POPPLER_MODULE_H_
