@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "internal/document/extract/extract.h"
+#include "internal/document/extract/readers.h"
 #include "internal/document/testing/fixtures.h"
 #include "internal/document/testing/pdf_writer.h"
-#include "internal/platform/extract/backends.h"
-#include "internal/platform/extract/extract.h"
 #include "internal/platform/process/process.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "internal/document/extract/readers.h"
 #include "internal/document/ocr/libraries.h"
-#include "internal/platform/extract/backends.h"
 #include "internal/platform/limits/limits.h"
 
 namespace korvane::extract {

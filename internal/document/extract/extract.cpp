@@ -1,14 +1,14 @@
-#include "internal/platform/extract/extract.h"
+#include "internal/document/extract/extract.h"
 
 #include <algorithm>
 #include <array>
 #include <mutex>
 #include <string_view>
 
+#include "internal/document/extract/media_type.h"
+#include "internal/document/extract/readers.h"
 #include "internal/document/office/legacy_office.h"
 #include "internal/document/office/pandoc.h"
-#include "internal/platform/extract/backends.h"
-#include "internal/platform/extract/media_type.h"
 #include "internal/platform/slog/slog.h"
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/page_markers.h"

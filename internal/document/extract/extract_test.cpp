@@ -1,4 +1,4 @@
-#include "internal/platform/extract/extract.h"
+#include "internal/document/extract/extract.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "internal/document/extract/media_type.h"
+#include "internal/document/extract/readers.h"
 #include "internal/document/pdf/pdf.h"
 #include "internal/document/testing/fixtures.h"
 #include "internal/document/testing/pdf_writer.h"
-#include "internal/platform/extract/backends.h"
-#include "internal/platform/extract/media_type.h"
 #include "internal/platform/unicode/unicode.h"
 
 namespace korvane::extract {

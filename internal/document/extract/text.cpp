@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "internal/platform/extract/backends.h"
+#include "internal/document/extract/readers.h"
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/limits/limits.h"
 

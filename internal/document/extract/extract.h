@@ -1,5 +1,5 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_EXTRACT_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_EXTRACT_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_EXTRACT_EXTRACT_H_
+#define KORVANE_INTERNAL_DOCUMENT_EXTRACT_EXTRACT_H_
 
 #include <cstdint>
 #include <optional>
@@ -84,4 +84,4 @@ StatusOr<ExtractionResult> Extract(const Context& ctx, const std::string& path, 
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_EXTRACT_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_EXTRACT_EXTRACT_H_

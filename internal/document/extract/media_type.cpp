@@ -1,4 +1,4 @@
-#include "internal/platform/extract/media_type.h"
+#include "internal/document/extract/media_type.h"
 
 #include <magic.h>
 

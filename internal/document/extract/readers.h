@@ -1,12 +1,12 @@
-#ifndef KORVANE_INTERNAL_PLATFORM_EXTRACT_BACKENDS_H_
-#define KORVANE_INTERNAL_PLATFORM_EXTRACT_BACKENDS_H_
+#ifndef KORVANE_INTERNAL_DOCUMENT_EXTRACT_READERS_H_
+#define KORVANE_INTERNAL_DOCUMENT_EXTRACT_READERS_H_
 
 #include <string>
 #include <vector>
 
+#include "internal/document/extract/extract.h"
 #include "internal/document/ocr/ocr.h"
 #include "internal/platform/errors/errors.h"
-#include "internal/platform/extract/extract.h"
 
 // The format readers behind Extract. Each returns raw text (not yet made
 // valid UTF-8 or post-processed); errors name the cause, not the file.
@@ -43,4 +43,4 @@ void Tidy(std::string& text);
 
 }  // namespace korvane::extract
 
-#endif  // KORVANE_INTERNAL_PLATFORM_EXTRACT_BACKENDS_H_
+#endif  // KORVANE_INTERNAL_DOCUMENT_EXTRACT_READERS_H_

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "internal/document/extract/readers.h"
 #include "internal/document/pdf/pdf.h"
 #include "internal/document/pdf/render.h"
 #include "internal/document/pdf/text_layer.h"
-#include "internal/platform/extract/backends.h"
 #include "internal/platform/slog/slog.h"
 
 namespace korvane::extract {

@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "internal/document/extract/extract.h"
 #include "internal/document/testing/fixtures.h"
 #include "internal/document/testing/log_capture.h"
 #include "internal/document/testing/pdf_writer.h"
-#include "internal/platform/extract/extract.h"
 
 namespace korvane::extract {
 namespace {
