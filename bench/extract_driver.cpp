@@ -98,9 +98,9 @@ int PrintText(const std::string& path) {
 int Run(const std::string& path, int threads) {
   std::size_t bytes = 0;
   if (threads > 0) {
-    BackendOptions options;
+    ReaderOptions options;
     options.ocr.threads = threads;
-    auto r = ExtractPdf(path, options);
+    auto r = ReadPdf(path, options);
     if (!r) return Complain(r.error().message());
     for (const Page& p : r->pages) bytes += p.content.size();
   } else {

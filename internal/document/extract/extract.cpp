@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "internal/document/extract/cleaning.h"
 #include "internal/document/extract/media_type.h"
 #include "internal/document/extract/readers.h"
 #include "internal/document/office/legacy_office.h"
@@ -82,11 +83,11 @@ std::string RefineMediaType(const std::string& media_type, const std::string& ex
   return media_type;
 }
 
-StatusOr<BackendOptions> ReadOptions(const Settings& settings) {
+StatusOr<ReaderOptions> ReadOptions(const Settings& settings) {
   if (settings.output_format != "markdown") {
     return Fail("unsupported output format \"" + settings.output_format + "\"");
   }
-  BackendOptions options;
+  ReaderOptions options;
   options.force_ocr = settings.force_ocr.value_or(false);
   if (!settings.ocr) return options;
   const OcrSettings& ocr = *settings.ocr;
@@ -103,12 +104,12 @@ StatusOr<BackendOptions> ReadOptions(const Settings& settings) {
   return options;
 }
 
-StatusOr<Extracted> Read(const std::string& path, const Format& format, const BackendOptions& options) {
+StatusOr<Extracted> Read(const std::string& path, const Format& format, const ReaderOptions& options) {
   switch (format.reader) {
     case Reader::kPdf:
-      return ExtractPdf(path, options);
+      return ReadPdf(path, options);
     case Reader::kImage:
-      return ExtractImage(path, options);
+      return ReadImage(path, options);
     case Reader::kPandoc: {
       auto text = ReadWithPandoc(path, std::string(format.detail));
       if (!text) return Fail(text.error());
@@ -118,7 +119,7 @@ StatusOr<Extracted> Read(const std::string& path, const Format& format, const Ba
       // The converted PDF is read while its directory is there.
       auto converted = ConvertToPdf(path, std::string(format.detail));
       if (!converted) return Fail(converted.error());
-      return ExtractPdf(converted->path, options);
+      return ReadPdf(converted->path, options);
     }
     case Reader::kText:
       return ReadTextFile(path);

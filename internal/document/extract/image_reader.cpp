@@ -92,7 +92,7 @@ StatusOr<PixPtr> ReadFrame(const LeptonicaApi& leptonica, const std::string& pat
 
 }  // namespace
 
-StatusOr<Extracted> ExtractImage(const std::string& path, const BackendOptions& options) {
+StatusOr<Extracted> ReadImage(const std::string& path, const ReaderOptions& options) {
   const auto& leptonica = Leptonica();
   if (!leptonica) return Fail(leptonica.error());
   l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;

@@ -56,7 +56,7 @@ PageImagesFactory RenderedPages(const std::string& path, const std::vector<std::
 
 }  // namespace
 
-StatusOr<Extracted> ExtractPdf(const std::string& path, const BackendOptions& options) {
+StatusOr<Extracted> ReadPdf(const std::string& path, const ReaderOptions& options) {
   auto layer = ReadTextLayer(path, !options.force_ocr);
   if (!layer) return Fail(layer.error());
   const int count = layer->page_count;
