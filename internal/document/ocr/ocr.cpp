@@ -1,7 +1,6 @@
 #include "internal/document/ocr/ocr.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <exception>
 #include <filesystem>
@@ -372,14 +371,13 @@ StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indice
   threads = std::min(threads, indices.size());
 
   std::vector<std::optional<StatusOr<PageReading>>> texts(indices.size());
-  std::atomic<std::size_t> next{0};
   PixelBudget budget(limits::kMaxPixelsInFlight);
   // Every worker's images are made here, before any worker starts: their
   // source may fork, which costs least while no engine fills this process
   // and no other thread of ours may hold a lock.
   std::vector<StatusOr<PageImages>> sources;
   for (std::size_t t = 0; t < threads; ++t) sources.push_back(Caught<PageImages>(images));
-  auto work = [&](std::size_t worker) {
+  auto work = [&](std::size_t worker, workers::Items& pages) {
     // Tesseract also parallelises within a page through OpenMP. With a page
     // per core that only oversubscribes the machine, and the spinning
     // OpenMP threads made OCR many times slower on a busy machine: parallel
@@ -389,21 +387,21 @@ StatusOr<std::vector<PageReading>> RecognisePages(const std::vector<int>& indice
     auto engine = source
                       ? Caught<std::unique_ptr<Engine>>([&] { return Engine::Start(options, *tesseract, *leptonica); })
                       : StatusOr<std::unique_ptr<Engine>>(std::unexpected(source.error()));
-    for (std::size_t i; (i = next.fetch_add(1)) < indices.size();) {
+    while (const auto i = pages.Next()) {
       if (!source) {
-        texts[i] = Fail(source.error());
+        texts[*i] = Fail(source.error());
       } else if (!engine) {
-        texts[i] = Fail(engine.error());
+        texts[*i] = Fail(engine.error());
       } else {
-        texts[i] = RecognisePage(**engine, *source, indices[i], budget);
+        texts[*i] = RecognisePage(**engine, *source, indices[*i], budget);
       }
       // A page that fails fails the document: the pages not yet begun are
       // not begun, and a hostile file costs one page's bound, not many.
       // Every page before it has been handed out and is finished.
-      if (!*texts[i]) next = indices.size();
+      if (!*texts[*i]) pages.Stop();
     }
   };
-  workers::Share(threads, work);
+  workers::Share(threads, indices.size(), work);
 
   std::vector<PageReading> out;
   for (auto& text : texts) {

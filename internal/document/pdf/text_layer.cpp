@@ -1,7 +1,6 @@
 #include "internal/document/pdf/text_layer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,15 +27,14 @@ StatusOr<std::vector<PageWords>> ReadWords(const PdfFile& file, const PdfDocumen
   const int cores = static_cast<int>(workers::UsableCPUs());
   const int workers = std::clamp(count / kPagesPerWorker, 1, cores);
   std::vector<std::optional<StatusOr<PageWords>>> pages(static_cast<std::size_t>(count));
-  std::atomic<int> next{0};
-  auto read = [&](const PdfDocument& own) {
-    for (int i; (i = next.fetch_add(1)) < count;) pages[static_cast<std::size_t>(i)] = own.Words(i);
+  auto read = [&](const PdfDocument& own, workers::Items& items) {
+    while (const auto i = items.Next()) pages[*i] = own.Words(static_cast<int>(*i));
   };
-  workers::Share(static_cast<std::size_t>(workers), [&](std::size_t worker) {
+  workers::Share(static_cast<std::size_t>(workers), pages.size(), [&](std::size_t worker, workers::Items& items) {
     if (worker == 0) {
-      read(doc);
+      read(doc, items);
     } else if (auto own = file.Open()) {
-      read(*own);
+      read(*own, items);
     }
   });
   std::vector<PageWords> words;
