@@ -26,7 +26,8 @@ test-asan: deps
 	ctest --preset asan
 
 # ThreadSanitizer costs its time where threads run: the tsan presets build
-# and list only the tests that start threads, and the program they run.
+# only the target thread_tests (the tests that start threads, found from
+# what they link, and the program they run) and leave out the rest.
 test-tsan: deps
 	cmake --preset tsan $(LAUNCHER)
 	cmake --build --preset tsan -j $(JOBS)

@@ -34,6 +34,55 @@ function(korvane_test name)
   korvane_warnings(${name})
   korvane_poppler_module_beside(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
+  set_property(GLOBAL APPEND PROPERTY KORVANE_TESTS ${name})
+endfunction()
+
+# korvane_links_threads(VAR target): VAR is true when `target`, or a
+# library of ours it builds on, links Threads::Threads: what starts a
+# thread says so by linking it, and nothing else does. The tests' main
+# (korvane_test_main) is no reason: it starts a thread only in a test that
+# runs a helper, through a library that the test links itself.
+function(korvane_links_threads var target)
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(libraries ${current} LINK_LIBRARIES)
+    foreach(library IN LISTS libraries)
+      if(library STREQUAL "Threads::Threads")
+        set(${var} TRUE PARENT_SCOPE)
+        return()
+      endif()
+      if(library MATCHES "^korvane_" AND NOT library STREQUAL "korvane_test_main" AND TARGET ${library})
+        list(APPEND pending ${library})
+      endif()
+    endforeach()
+  endwhile()
+  set(${var} FALSE PARENT_SCOPE)
+endfunction()
+
+# korvane_thread_tests(): the target `thread_tests` builds the program and
+# every test binary that starts threads (korvane_links_threads), which is
+# what ThreadSanitizer's build and run take (the tsan presets). Call it
+# once every target is defined.
+function(korvane_thread_tests)
+  add_custom_target(thread_tests)
+  add_dependencies(thread_tests korvane)
+  get_property(tests GLOBAL PROPERTY KORVANE_TESTS)
+  set(threaded "")
+  foreach(test IN LISTS tests)
+    korvane_links_threads(links ${test})
+    if(links)
+      add_dependencies(thread_tests ${test})
+      list(APPEND threaded ${test})
+    endif()
+  endforeach()
+  list(JOIN threaded " " shown)
+  message(STATUS "Tests that start threads: ${shown}")
 endfunction()
 
 # korvane_read_soname(VAR library_file): sets VAR to the SONAME of
