@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "internal/platform/extract/backends.h"
-#include "internal/platform/extract/extract.h"
-#include "internal/platform/extract/testing/fixtures.h"
-#include "internal/platform/extract/testing/pdf_writer.h"
+#include "internal/document/extract/extract.h"
+#include "internal/document/extract/readers.h"
+#include "internal/document/testing/fixtures.h"
+#include "internal/document/testing/pdf_writer.h"
 #include "internal/platform/process/process.h"
 
 namespace {
@@ -98,9 +98,9 @@ int PrintText(const std::string& path) {
 int Run(const std::string& path, int threads) {
   std::size_t bytes = 0;
   if (threads > 0) {
-    BackendOptions options;
+    ReaderOptions options;
     options.ocr.threads = threads;
-    auto r = ExtractPdf(path, options);
+    auto r = ReadPdf(path, options);
     if (!r) return Complain(r.error().message());
     for (const Page& p : r->pages) bytes += p.content.size();
   } else {

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "cmd/korvane/cli.h"
-#include "internal/platform/extract/lsan_suppressions.h"
+#include "internal/document/pdf/lsan_suppressions.h"
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/interrupt/interrupt.h"
 #include "internal/platform/process/process.h"

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "internal/document/internal.h"
-#include "internal/platform/extract/testing/fixtures.h"
-#include "internal/platform/extract/testing/log_capture.h"
-#include "internal/platform/extract/testing/pdf_writer.h"
+#include "internal/document/testing/fixtures.h"
+#include "internal/document/testing/log_capture.h"
+#include "internal/document/testing/pdf_writer.h"
 
 namespace korvane::document {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "internal/document/document.h"
-#include "internal/platform/extract/extract.h"
+#include "internal/document/extract/extract.h"
 
 // The pieces of document intake, open to its tests.
 namespace korvane::document {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/document/internal.h"
-#include "internal/platform/extract/testing/log_capture.h"
+#include "internal/document/testing/log_capture.h"
 
 namespace korvane::document {
 namespace {

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "internal/document/testing/pdf_writer.h"
 #include "internal/locale/locale.h"
-#include "internal/platform/extract/testing/pdf_writer.h"
 #include "internal/platform/format/format.h"
 #include "internal/platform/limits/limits.h"
 #include "tests/e2e/expect.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "internal/document/testing/pdf_writer.h"
 #include "internal/locale/locale.h"
-#include "internal/platform/extract/testing/pdf_writer.h"
 #include "internal/platform/format/format.h"
 #include "internal/platform/unicode/unicode.h"
 #include "tests/e2e/expect.h"

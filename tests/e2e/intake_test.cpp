@@ -18,8 +18,8 @@
 #include <tuple>
 #include <vector>
 
-#include "internal/platform/extract/testing/fixtures.h"
-#include "internal/platform/extract/testing/pdf_writer.h"
+#include "internal/document/testing/fixtures.h"
+#include "internal/document/testing/pdf_writer.h"
 #include "tests/e2e/runner.h"
 
 namespace korvane::e2e {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "internal/document/testing/fixtures.h"
+#include "internal/document/testing/pdf_writer.h"
 #include "internal/locale/locale.h"
-#include "internal/platform/extract/testing/fixtures.h"
-#include "internal/platform/extract/testing/pdf_writer.h"
 #include "internal/platform/format/format.h"
 #include "tests/e2e/expect.h"
 #include "tests/e2e/runner.h"

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "internal/document/extract/extract.h"
+#include "internal/document/pdf/pdf.h"
+#include "internal/document/testing/pdf_writer.h"
 #include "internal/platform/context/context.h"
-#include "internal/platform/extract/extract.h"
-#include "internal/platform/extract/pdf.h"
-#include "internal/platform/extract/testing/pdf_writer.h"
 #include "internal/platform/unicode/unicode.h"
 #include "tests/fuzz/extraction.h"
 #include "tests/fuzz/invariants.h"

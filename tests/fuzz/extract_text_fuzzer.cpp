@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "internal/document/extract/extract.h"
+#include "internal/document/extract/media_type.h"
 #include "internal/platform/context/context.h"
-#include "internal/platform/extract/extract.h"
-#include "internal/platform/extract/media_type.h"
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/page_markers.h"
 #include "tests/fuzz/extraction.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "internal/document/internal.h"
-#include "internal/platform/extract/testing/fixtures.h"
+#include "internal/document/testing/fixtures.h"
 #include "internal/platform/regex/regex.h"
 #include "internal/platform/unicode/unicode.h"
 #include "internal/scanner/textutil/page_markers.h"

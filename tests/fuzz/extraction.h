@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "internal/document/extract/extract.h"
 #include "internal/platform/errors/errors.h"
-#include "internal/platform/extract/extract.h"
 
 // What the extraction targets share: the file they write each input to,
 // the settings they extract with, and the checks of what comes out.
