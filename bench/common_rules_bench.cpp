@@ -53,7 +53,7 @@ std::string ChatbotMegabyte() {
   return text;
 }
 
-void BM_CommonRule(benchmark::State& state, korvane::scanner::ScannerPtr rule) {
+void BM_CommonRule(benchmark::State& state, const korvane::scanner::ScannerPtr& rule) {
   const korvane::scanner::SharedString text(ChatbotMegabyte());
   const korvane::Context ctx = korvane::Context::Background();
   // Each scan derives its lines and spans anew, as a rule alone in an

@@ -48,7 +48,7 @@ std::vector<korvane::scanner::ScannerPtr> GermanScanners() {
   return scanners;
 }
 
-void BM_Scanner(benchmark::State& state, korvane::scanner::ScannerPtr scanner) {
+void BM_Scanner(benchmark::State& state, const korvane::scanner::ScannerPtr& scanner) {
   const korvane::scanner::SharedString text(GermanMegabyte());
   const korvane::Context ctx = korvane::Context::Background();
   // Builds the rule's tables outside the timing.

@@ -29,7 +29,7 @@ using scanner::Finding;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-Finding Make(std::string rule, Confidence c, std::int64_t offset = 0) {
+Finding Make(const std::string& rule, Confidence c, std::int64_t offset = 0) {
   Finding f;
   f.ScannerID = scanner::SharedString(rule);
   f.RuleID = scanner::SharedString(rule);

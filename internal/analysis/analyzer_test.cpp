@@ -31,7 +31,7 @@ class FuncScanner : public scanner::Scanner {
   Fn fn_;
 };
 
-scanner::ScannerPtr At(std::string id, std::vector<std::int64_t> offsets) {
+scanner::ScannerPtr At(const std::string& id, const std::vector<std::int64_t>& offsets) {
   return std::make_shared<FuncScanner>(id, [id, offsets](const Context&, std::string_view) {
     std::vector<Finding> out;
     for (std::int64_t o : offsets) {

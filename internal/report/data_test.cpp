@@ -13,7 +13,7 @@ using scanner::Confidence;
 using scanner::Finding;
 using ::testing::StartsWith;
 
-Finding Make(std::string rule, Confidence c, std::int64_t page = 1, std::string heading = "") {
+Finding Make(const std::string& rule, Confidence c, std::int64_t page = 1, const std::string& heading = "") {
   Finding f;
   f.ScannerID = scanner::SharedString(rule + "-scanner");
   f.RuleID = scanner::SharedString(rule);

@@ -14,6 +14,7 @@ TEST(SharedStringTest, StaticTextIsReferredToNotCopied) {
   const SharedString id = SharedString::Static(kID);
   SharedString copy;
   {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is tested.
     const SharedString inner = id;
     copy = inner;
   }

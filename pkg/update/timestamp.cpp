@@ -84,8 +84,8 @@ std::optional<Timestamp> Timestamp::ParseRFC3339(std::string_view s) {
     offset = (oh * 60 + om) * 60 * (s[0] == '-' ? -1 : 1);
   }
   Timestamp t;
-  std::int64_t local =
-      static_cast<std::int64_t>(sys_days(date).time_since_epoch().count()) * kDay + hour * 3600 + minute * 60 + second;
+  std::int64_t local = static_cast<std::int64_t>(sys_days(date).time_since_epoch().count()) * kDay +
+                       std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
   t.seconds = local - offset;
   t.nanos = nanos;
   t.offset = offset;

@@ -143,7 +143,7 @@ std::string Write(const Sandbox& sandbox, const Document& doc) {
         break;
     }
   }
-  const std::string name = doc.name + ".pdf";
+  std::string name = doc.name + ".pdf";
   std::ofstream(sandbox.work() / name, std::ios::binary) << MakePdf(pages);
   return name;
 }

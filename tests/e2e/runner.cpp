@@ -360,7 +360,7 @@ Outcome Sandbox::KorvaneUnprivileged(const std::vector<std::string>& args) const
 }
 
 fs::path Sandbox::KorvaneCopy() const {
-  const fs::path copy = root_ / "bin" / "korvane";
+  fs::path copy = root_ / "bin" / "korvane";
   if (!fs::exists(copy)) {
     fs::create_directories(copy.parent_path());
     fs::copy_file(KorvaneBinary(), copy);
@@ -398,7 +398,7 @@ Outcome Sandbox::KorvaneUnderLimits(int stack_kib, int memory_kib, const std::ve
 }
 
 fs::path Sandbox::CopyFixture(const std::string& fixture, const std::string& name) const {
-  const fs::path target = work_ / name;
+  fs::path target = work_ / name;
   fs::copy_file(Fixture(fixture), target, fs::copy_options::overwrite_existing);
   return target;
 }

@@ -41,8 +41,8 @@ constexpr int kLow = 0, kMedium = 1, kHigh = 2;
 struct FindingsFixture {
   std::string text = ReadFile(Fixture("findings.md"));
 
-  ShownFinding At(std::string_view needle, std::size_t from, int confidence, std::string rule_id, std::string heading,
-                  std::string_view section_from, std::string_view section_to) const {
+  ShownFinding At(std::string_view needle, std::size_t from, int confidence, const std::string& rule_id,
+                  std::string heading, std::string_view section_from, std::string_view section_to) const {
     const std::size_t offset = text.find(needle, from);
     const std::size_t start = section_from.empty() ? 0 : text.find(section_from);
     const std::size_t end = section_to.empty() ? text.size() : text.find(section_to);

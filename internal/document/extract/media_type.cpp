@@ -55,7 +55,7 @@ bool IsTextExtension(const std::string& ext) { return IsMarkdownExtension(ext) |
 
 // How much of an XML file is read to find its root element: the prolog of
 // a real document is far shorter.
-constexpr std::size_t kXmlPrologBytes = 64 * 1024;
+constexpr std::size_t kXmlPrologBytes = std::size_t{64} * 1024;
 
 // A byte that never stands in text by libmagic's judgement: the controls
 // other than BEL to CR and ESC, and DEL.

@@ -62,7 +62,7 @@ class InkMask {
     const int ink = *ink_at;
     if (paper - ink < kMinContrast) return;
     const int threshold = ink + static_cast<int>(depth * (paper - ink));
-    dark_.resize(static_cast<std::size_t>(width() * height()));
+    dark_.resize(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()));
     for (int y = top_; y <= bottom_; ++y)
       for (int x = left_; x <= right_; ++x) dark_[Index(x, y)] = image.At(x, y) < threshold;
   }
@@ -93,7 +93,10 @@ class InkMask {
  private:
   int width() const { return right_ - left_ + 1; }
   int height() const { return bottom_ - top_ + 1; }
-  std::size_t Index(int x, int y) const { return static_cast<std::size_t>((y - top_) * width() + (x - left_)); }
+  std::size_t Index(int x, int y) const {
+    return (static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width())) +
+           static_cast<std::size_t>(x - left_);
+  }
 
   int left_ = 0, right_ = -1, top_ = 0, bottom_ = -1;
   std::vector<bool> dark_;

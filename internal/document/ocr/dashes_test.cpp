@@ -21,7 +21,8 @@ class Canvas {
   Canvas& Fill(PixelBox b, int grey) {
     for (int y = b.top; y <= b.bottom; ++y)
       for (int x = b.left; x <= b.right; ++x) {
-        std::uint32_t& word = data_[static_cast<std::size_t>(y * wpl_ + x / 4)];
+        std::uint32_t& word =
+            data_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl_)) + static_cast<std::size_t>(x / 4)];
         const int shift = 8 * (3 - x % 4);
         word = (word & ~(0xffu << shift)) | (static_cast<std::uint32_t>(grey) << shift);
       }

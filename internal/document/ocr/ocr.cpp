@@ -153,11 +153,12 @@ class Engine {
       : options_(options), tesseract_(tesseract), leptonica_(leptonica), text_(tesseract) {}
 
   Status Init(const TessHandle& handle, const std::string& language,
-              std::vector<std::pair<std::string, std::string>> variables) const {
+              const std::vector<std::pair<std::string, std::string>>& variables) const {
+    // Tesseract's C interface takes char** but only reads the strings.
     std::vector<char*> names, values;
-    for (auto& [name, value] : variables) {
-      names.push_back(name.data());
-      values.push_back(value.data());
+    for (const auto& [name, value] : variables) {
+      names.push_back(const_cast<char*>(name.c_str()));
+      values.push_back(const_cast<char*>(value.c_str()));
     }
     if (tesseract_.init4(handle.get(), TessdataDir().c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0,
                          names.data(), values.data(), names.size(), false) != 0) {

@@ -271,7 +271,7 @@ TEST(FdTest, ClosesWhatItHoldsOnce) {
   {
     Fd a(fds[0]);
     Fd b(std::move(a));
-    EXPECT_FALSE(a.is_open());
+    EXPECT_FALSE(a.is_open());  // NOLINT(bugprone-use-after-move): the moved-from state is tested.
     EXPECT_EQ(b.get(), fds[0]);
     Fd c(fds[1]);
     c = std::move(b);  // closes fds[1], takes fds[0]

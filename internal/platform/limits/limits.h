@@ -28,7 +28,7 @@ inline constexpr std::uint64_t kPdfBytesInMemory = 256 * kMiB;
 // What a helper program writes to standard error is kept up to this much
 // (its error message names the cause well before), and its standard output
 // is read up to this much unless its caller sets a bound of its own.
-inline constexpr std::uint64_t kProgramMessageBytes = 64 * 1024;
+inline constexpr std::uint64_t kProgramMessageBytes = std::uint64_t{64} * 1024;
 
 // poppler reading a PDF's pages and text layer, in a helper of its own
 // (the program started anew): a content stream that inflates to gigabytes

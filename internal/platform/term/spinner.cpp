@@ -20,7 +20,7 @@ constexpr std::string_view kClearLine = "\r\x1b[2K";
 Spinner::Spinner(std::string text) : out_(Current()), text_(std::move(text)) {
   if (!out_.styled()) return;
   try {
-    thread_ = std::jthread([this](std::stop_token stop) { Animate(stop); });
+    thread_ = std::jthread([this](const std::stop_token& stop) { Animate(stop); });
   } catch (const std::system_error&) {
     // No thread to be had: the final line comes all the same.
   }
@@ -28,7 +28,7 @@ Spinner::Spinner(std::string text) : out_(Current()), text_(std::move(text)) {
 
 Spinner::~Spinner() { Stop(); }
 
-void Spinner::Animate(std::stop_token stop) {
+void Spinner::Animate(const std::stop_token& stop) {
   const Style frame_style("36");
   std::unique_lock lock(mu_);
   for (std::size_t i = 0; !stop.stop_requested(); ++i) {

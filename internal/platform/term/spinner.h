@@ -32,7 +32,7 @@ class Spinner {
   void Fail(std::string_view text);
 
  private:
-  void Animate(std::stop_token stop);
+  void Animate(const std::stop_token& stop);
   // Stops the animation and clears its line; false when already ended.
   bool Stop();
   void End(Prefix prefix, std::string_view text);

@@ -115,10 +115,8 @@ std::vector<ListBlock> ExtractListBlocks(const MergedLines& merged) {
       }
       blocks.back().items.push_back({ml.line, ml.offset, IsLabelColonItem(m->Text(ml.line, 1))});
       blanks = 0;
-    } else if (!unicode::TrimSpace(ml.line).empty()) {
-      open = false;
-      blanks = 0;
-    } else if (open && ++blanks > 1) {
+    } else if (!unicode::TrimSpace(ml.line).empty() || (open && ++blanks > 1)) {
+      // A line of text, or a second blank line, ends the block.
       open = false;
       blanks = 0;
     }
