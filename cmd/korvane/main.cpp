@@ -17,9 +17,10 @@ int main(int argc, char** argv) {
   // Before anything is opened: a closed standard output would otherwise be
   // the first file the program opens, and take all its output.
   if (!korvane::fileio::OpenClosedStandardDescriptors()) return 1;
-  // A scan runs a thread per scanner, several times the cores. glibc would
-  // give each its own heap, whose half-used pages weigh more than the waits
-  // for a heap shared by a core's threads: 2 MB of 22 on a megabyte of text.
+  // Workers of several kinds may run at once, each kind as many as there
+  // are usable CPUs. glibc would give each thread its own heap, whose
+  // half-used pages weigh more than the waits for a heap shared by a core's
+  // threads.
   mallopt(M_ARENA_MAX, static_cast<int>(korvane::workers::UsableCPUs()));
   // First, while this is the only thread, so that every thread inherits the
   // blocked signals.

@@ -4,15 +4,17 @@
 #include <condition_variable>
 #include <exception>
 #include <future>
-#include <latch>
 #include <mutex>
 #include <optional>
 #include <queue>
+#include <system_error>
 #include <thread>
 #include <tuple>
 
 #include "internal/analysis/structure.h"
 #include "internal/platform/slog/slog.h"
+#include "internal/platform/workers/cpus.h"
+#include "internal/platform/workers/workers.h"
 #include "internal/scanner/textutil/scan_text.h"
 
 namespace korvane::analysis {
@@ -101,19 +103,26 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
   std::vector<ScanResult> results(scanners.size());
   std::promise<Structure> parsed;
   const std::shared_future<Structure> structure = parsed.get_future().share();
-  std::latch running(static_cast<std::ptrdiff_t>(scanners.size()));
-  std::vector<std::jthread> tasks;
-  tasks.reserve(scanners.size() + 1);
-  for (std::size_t i = 0; i < scanners.size(); ++i) {
-    try {
-      tasks.emplace_back([&, i] {
-        results[i] = RunOne(ctx, *scanners[i], text, structure);
-        running.count_down();
-      });
-    } catch (const std::system_error& e) {
-      results[i] = {std::string(scanners[i]->ID()), {}, Error(std::string("starting scanner task: ") + e.what())};
-      running.count_down();
-    }
+  std::mutex mu;
+  std::condition_variable_any cv;
+  bool done = false;
+  // Every scanner is a task of its own. The tasks share as many threads as
+  // the process may use CPUs: more threads would only wait for a core, and
+  // starting one costs more than many a scan.
+  auto run_all = [&] {
+    workers::Share(std::min(workers::UsableCPUs(), scanners.size()), scanners.size(),
+                   [&](std::size_t, workers::Items& tasks) {
+                     while (const auto i = tasks.Next()) results[*i] = RunOne(ctx, *scanners[*i], text, structure);
+                   });
+    std::lock_guard lock(mu);
+    done = true;
+    cv.notify_all();
+  };
+  std::optional<std::jthread> runner;
+  try {
+    runner.emplace(run_all);
+  } catch (const std::system_error&) {
+    // No thread to be had: the tasks run on this one, below.
   }
 
   // Parsed here while the scanners run: only their findings need it.
@@ -122,21 +131,7 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
   } catch (...) {
     parsed.set_exception(std::current_exception());
   }
-
-  std::mutex mu;
-  std::condition_variable_any cv;
-  bool done = false;
-  auto wait_all = [&] {
-    running.wait();
-    std::lock_guard lock(mu);
-    done = true;
-    cv.notify_all();
-  };
-  try {
-    tasks.emplace_back(wait_all);
-  } catch (const std::system_error&) {
-    wait_all();
-  }
+  if (!runner) run_all();
 
   std::unique_lock lock(mu);
   if (!cv.wait(lock, ctx.StopToken(), [&] { return done; })) {
@@ -145,7 +140,7 @@ std::vector<ScanResult> RunScannersConcurrently(const Context& ctx, const std::v
     cv.wait(lock, [&] { return done; });
   }
   lock.unlock();
-  tasks.clear();  // joins; every task has finished its slot by now
+  runner.reset();  // joins; every task has finished its slot by now
   return results;
 }
 

@@ -127,6 +127,31 @@ TEST(AnalyzerTest, CancellationDuringTheRunWaitsForEveryScanner) {
   }
 }
 
+// Many more scanners than the process may use CPUs: the tasks share the
+// threads, and each scanner runs once and keeps its own findings.
+TEST(AnalyzerTest, EveryScannerRunsOnceWhenTheyOutnumberTheThreads) {
+  constexpr int kScanners = 200;
+  std::vector<std::atomic<int>> calls(kScanners);
+  std::vector<scanner::ScannerPtr> scanners;
+  for (int i = 0; i < kScanners; ++i) {
+    scanners.push_back(std::make_shared<FuncScanner>(std::to_string(i), [&calls, i](const Context&, std::string_view) {
+      ++calls[static_cast<std::size_t>(i)];
+      Finding f;
+      f.ScannerID = scanner::SharedString(std::to_string(i));
+      f.Offset = i;
+      return StatusOr<std::vector<Finding>>(std::vector<Finding>{f});
+    }));
+  }
+  auto result = NewAnalyzer(scanners).Run(Context::Background(), scanner::SharedString(std::string(kScanners, 'x')));
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->FailedScanners, 0);
+  ASSERT_EQ(result->Findings.size(), static_cast<std::size_t>(kScanners));
+  for (int i = 0; i < kScanners; ++i) {
+    EXPECT_EQ(calls[static_cast<std::size_t>(i)], 1) << i;
+    EXPECT_EQ(result->Findings[static_cast<std::size_t>(i)].ScannerID, std::to_string(i));
+  }
+}
+
 TEST(AnalyzerTest, NoScannersNoFindings) {
   auto result = NewAnalyzer({}).Run(Context::Background(), scanner::SharedString());
   ASSERT_TRUE(result.has_value());

@@ -30,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -336,22 +337,18 @@ TEST_F(KorvaneTest, LowerInheritedLimitsHoldForTheHelpers) {
   EXPECT_TRUE(ReadFile(sandbox_.work() / "report.pdf").starts_with("%PDF-"));
 }
 
-// Room for the signal thread and a scanner or two, not for all of them: the
-// scanners that could not start fail, and a text without findings is then
-// not called clean.
-TEST_F(KorvaneTest, ScannersThatCannotStartLeaveNoCleanBox) {
+// Room for the signal thread and a scanner or two, not for one per
+// scanner: the scanners share the threads there are, every one of them
+// runs, and a text without findings is called clean as without the limits.
+TEST_F(KorvaneTest, ScannersShortOfThreadsAllRun) {
   if (kSanitized) GTEST_SKIP() << "an address-space limit cannot hold under a sanitizer";
   sandbox_.CopyFixture("clean.md", "clean.md");
-  const Outcome run = sandbox_.KorvaneUnderLimits(2000000, 5000000, {"clean.md"});
-  // Each failed scanner is logged twice: by the analysis and by the scan.
-  std::int64_t logged = 0;
-  for (const std::string& line : Lines(run.err)) logged += line.find("msg=\"scanner failed\"") != std::string::npos;
-  const std::int64_t failed = logged / 2;
-  ASSERT_GT(failed, 0) << run.err;
-  const Messages m = locale::Get("en");
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, Banner(m) + LoadAndAnalysis(m, 54, "text/markdown", 0) + "\n" +
-                         WarningLine(format::Sprintf(m.SummaryFailedScans, {failed})));
+  const Outcome limited = sandbox_.KorvaneUnderLimits(2000000, 5000000, {"clean.md"});
+  EXPECT_EQ(limited.exit_code, 0);
+  EXPECT_THAT(limited.err, Not(HasSubstr("msg=\"scanner failed\""))) << limited.err;
+  const Outcome free = sandbox_.Korvane({"clean.md"});
+  EXPECT_EQ(limited.out, free.out);
+  EXPECT_THAT(free.out, HasSubstr(locale::Get("en").ResultClean));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ namespace {
 using report::testing::Flowed;
 using report::testing::PageText;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Each warning, with its label, stands on the report's first page between
 // the summary and the overview.
@@ -52,24 +53,24 @@ TEST_F(KorvaneTest, ReportNamesThePagesReadPoorly) {
   }
 }
 
-// Room for a few threads, not for one per scanner: the scanners that cannot
-// start fail, and the report counts them as the terminal's summary does.
-// The report's writer runs under its own smaller address-space limit,
-// where threads of this stack size still start (Pango sorts fonts on
-// threads of its own).
-TEST_F(KorvaneTest, ReportCountsTheScannersThatFailed) {
+// Room for a few threads, not for one per scanner: the scanners share the
+// threads there are, so each of them runs, the findings are those of a run
+// without limits, and neither the terminal nor the report has a failed
+// scanner to warn of. The report's writer runs under its own smaller
+// address-space limit, where threads of this stack size still start (Pango
+// sorts fonts on threads of its own).
+TEST_F(KorvaneTest, ReportOfARunShortOfThreadsMissesNoScanner) {
   if (kSanitized) GTEST_SKIP() << "an address-space limit cannot hold under a sanitizer";
   std::filesystem::copy_file(SourceDir() / "samples" / "aufsatz.md", sandbox_.work() / "aufsatz.md");
   const Messages m = locale::Get("en");
-  const Outcome run = sandbox_.KorvaneUnderLimits(256000, 4000000, {"-r", "bericht.pdf", "aufsatz.md"});
-  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-  // Each failed scanner is logged twice: by the analysis and by the scan.
-  std::int64_t logged = 0;
-  for (const std::string& line : Lines(run.err)) logged += line.find("msg=\"scanner failed\"") != std::string::npos;
-  const std::int64_t failed = logged / 2;
-  ASSERT_GT(failed, 0) << run.err;
-  EXPECT_THAT(run.out, HasSubstr(format::Sprintf(m.SummaryFailedScans, {failed})));
-  ExpectWarningsWithTheSummary(sandbox_, "bericht.pdf", m, {format::Sprintf(m.ReportFailedScans, {failed})});
+  const Outcome limited = sandbox_.KorvaneUnderLimits(256000, 4000000, {"-r", "bericht.pdf", "aufsatz.md"});
+  ASSERT_EQ(limited.exit_code, 0) << limited.out << limited.err;
+  EXPECT_THAT(limited.err, Not(HasSubstr("msg=\"scanner failed\""))) << limited.err;
+  EXPECT_THAT(limited.out, Not(HasSubstr(m.SummaryWarning)));
+  EXPECT_THAT(Flowed(PageText(sandbox_.work() / "bericht.pdf", 1)), Not(HasSubstr(m.SummaryWarning)));
+  const Outcome free = sandbox_.Korvane({"-r", "bericht.pdf", "aufsatz.md"});
+  ASSERT_EQ(free.exit_code, 0) << free.out << free.err;
+  EXPECT_EQ(limited.out, free.out);
 }
 
 // A stack limit of a gigabyte, which a shell allows: the report's writer
@@ -88,7 +89,7 @@ TEST_F(KorvaneTest, ReportOfACompleteScanHasNoWarning) {
   const Messages m = locale::Get("en");
   const Outcome run = sandbox_.Korvane({"-r", "bericht.pdf", "findings.md"});
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-  EXPECT_THAT(Flowed(PageText(sandbox_.work() / "bericht.pdf", 1)), ::testing::Not(HasSubstr(m.SummaryWarning)));
+  EXPECT_THAT(Flowed(PageText(sandbox_.work() / "bericht.pdf", 1)), Not(HasSubstr(m.SummaryWarning)));
 }
 
 }  // namespace
