@@ -4,6 +4,7 @@
 #include <linux/landlock.h>
 #include <poll.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,11 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "internal/platform/fileio/fileio.h"
 #include "internal/platform/interrupt/interrupt.h"
@@ -256,7 +260,9 @@ bool CloseAllBut(unsigned keep) {
 // Forks every child on a thread of its own that lives as long as the
 // process: a child's death signal (PR_SET_PDEATHSIG) comes when the thread
 // that forked it ends, so a child started on a worker thread would die with
-// the worker. One start at a time.
+// the worker. One start at a time. The same thread reaps the children that
+// were killed when they were no longer needed, so that nobody waits for
+// their end.
 class Starter {
  public:
   // A new child that runs BecomeChild(plan), recorded for the clean-up.
@@ -275,6 +281,35 @@ class Starter {
     starter->idle_.notify_one();
     if (pid < 0) return Fail(std::strerror(err));
     return pid;
+  }
+
+  // Reaps, on the starter's thread, a child that was killed and is no
+  // longer waited for: its pid stays its own, a zombie's, until then.
+  static void ReapLater(pid_t pid) {
+    Starter* const starter = OfThisProcess();
+    if (starter == nullptr) {
+      ReapNow(pid);
+      return;
+    }
+    {
+      std::lock_guard lock(starter->mu_);
+      try {
+        starter->dropped_.push_back(pid);
+        starter->asked_.notify_one();
+        return;
+      } catch (const std::bad_alloc&) {
+        // reaped here instead
+      }
+    }
+    ReapNow(pid);
+  }
+
+  static int ReapNow(pid_t pid) {
+    interrupt::Guard().RemoveGroup(pid);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
   }
 
  private:
@@ -308,31 +343,49 @@ class Starter {
   [[noreturn]] void Loop() {
     std::unique_lock lock(mu_);
     for (;;) {
-      asked_.wait(lock, [&] { return plan_ != nullptr && !done_; });
-      {
-        // Forked and recorded at once, so that the clean-up of an
-        // interrupt finds every child. The copy execs before it could
-        // take any lock.
-        interrupt::Guard guard;
-        pid_ = fork();
-        if (pid_ == 0) BecomeChild(*plan_);
-        err_ = errno;
-        if (pid_ > 0) {
-          setpgid(pid_, pid_);  // the child does so too; whichever comes first
-          guard.AddGroup(pid_);
-        }
+      asked_.wait(lock, [&] { return (plan_ != nullptr && !done_) || !dropped_.empty(); });
+      if (plan_ != nullptr && !done_) {
+        StartChild();
+        done_ = true;
+        finished_.notify_all();
       }
-      done_ = true;
-      finished_.notify_all();
+      // Off the lock: a killed child takes a moment to end, and a start
+      // need not wait for it.
+      std::vector<pid_t> dropped = std::exchange(dropped_, {});
+      lock.unlock();
+      for (const pid_t pid : dropped) ReapNow(pid);
+      lock.lock();
     }
   }
 
+  // The child shares this process's memory until it execs, as a vfork
+  // child does: no page table is copied, and the threads that go on
+  // meanwhile meet no copy-on-write. This thread waits until the exec.
+  void StartChild() {
+    // Forked and recorded at once, so that the clean-up of an interrupt
+    // finds every child.
+    interrupt::Guard guard;
+    pid_ = clone(RunChild, stack_.get() + kChildStackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD,
+                 const_cast<ChildPlan*>(plan_));
+    err_ = errno;
+    if (pid_ > 0) {
+      setpgid(pid_, pid_);  // the child does so too; whichever comes first
+      guard.AddGroup(pid_);
+    }
+  }
+
+  static int RunChild(void* plan) { BecomeChild(*static_cast<const ChildPlan*>(plan)); }
+
+  // The child's stack until exec: BecomeChild and the system calls it makes.
+  static constexpr std::size_t kChildStackBytes = 64 * 1024;
+  std::unique_ptr<char[]> stack_ = std::make_unique<char[]>(kChildStackBytes);
   std::mutex mu_;
   std::condition_variable asked_, finished_, idle_;
   const ChildPlan* plan_ = nullptr;  // the start asked for
   bool done_ = false;
   pid_t pid_ = 0;
   int err_ = 0;
+  std::vector<pid_t> dropped_;  // killed children to reap
 };
 
 // A started child, recorded for the interrupt clean-up until it is reaped.
@@ -349,7 +402,7 @@ class Child {
   ~Child() {
     if (pid_ <= 0) return;
     Kill();
-    Reap();
+    Starter::ReapLater(pid_);
   }
 
   // Whether it has ended by `deadline`; it is not reaped yet, so its pid
@@ -366,10 +419,7 @@ class Child {
   void Kill() const { kill(-pid_, SIGKILL); }
   // Forgets it and gives its wait status.
   int Reap() {
-    interrupt::Guard().RemoveGroup(pid_);
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = Starter::ReapNow(pid_);
     pid_ = -1;
     return status;
   }
