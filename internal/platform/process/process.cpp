@@ -361,12 +361,19 @@ class Starter {
   // The child shares this process's memory until it execs, as a vfork
   // child does: no page table is copied, and the threads that go on
   // meanwhile meet no copy-on-write. This thread waits until the exec.
+  // Sanitizers keep their own record of each thread's stack, which a child
+  // on a stack of its own would break: their builds copy the process.
   void StartChild() {
     // Forked and recorded at once, so that the clean-up of an interrupt
     // finds every child.
     interrupt::Guard guard;
-    pid_ = clone(RunChild, stack_.get() + kChildStackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD,
-                 const_cast<ChildPlan*>(plan_));
+    if constexpr (limits::kSanitizerShadowMemory) {
+      pid_ = fork();
+      if (pid_ == 0) BecomeChild(*plan_);
+    } else {
+      pid_ = clone(RunChild, stack_.get() + kChildStackBytes, CLONE_VM | CLONE_VFORK | SIGCHLD,
+                   const_cast<ChildPlan*>(plan_));
+    }
     err_ = errno;
     if (pid_ > 0) {
       setpgid(pid_, pid_);  // the child does so too; whichever comes first
