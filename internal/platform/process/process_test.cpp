@@ -129,8 +129,8 @@ TEST(RunTest, AddressSpaceLimitHoldsInTheChildOnly) {
   EXPECT_NE(unlimited->out, "262144\n");
 }
 
-// The processes whose parent is `parent`.
-std::vector<pid_t> ChildrenOf(pid_t parent) {
+// The processes whose parent is `parent`, zombies among them when asked.
+std::vector<pid_t> ChildrenOf(pid_t parent, bool zombies = false) {
   std::vector<pid_t> children;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
@@ -142,7 +142,7 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
     std::istringstream rest(line.substr(line.rfind(')') + 1));
     std::string state;
     pid_t ppid = 0;
-    if (rest >> state >> ppid && ppid == parent && state != "Z") children.push_back(std::stoi(name));
+    if (rest >> state >> ppid && ppid == parent && (zombies || state != "Z")) children.push_back(std::stoi(name));
   }
   return children;
 }
@@ -330,6 +330,22 @@ TEST(ServerTest, OneHelperAnswersInTurn) {
     EXPECT_EQ(answer->signal, 0);
     EXPECT_EQ(answer->out, expected);
   }
+}
+
+// A helper dropped once its answer is in is killed and, a moment later,
+// reaped: none is left a zombie, however many were dropped.
+TEST(ServerTest, DroppedHelpersAreReaped) {
+  for (int i = 0; i < 20; ++i) {
+    auto server = Server::Start("work", kEcho, {.time = milliseconds(60000)});
+    ASSERT_TRUE(server) << server.error().message();
+    ASSERT_TRUE(server->Ask("x"));
+  }
+  bool left = true;
+  for (int i = 0; i < 500 && left; ++i) {
+    left = !ChildrenOf(getpid(), /*zombies=*/true).empty();
+    if (left) std::this_thread::sleep_for(milliseconds(20));
+  }
+  EXPECT_FALSE(left);
 }
 
 // A helper that gives no answer is gone: it answers no more.
