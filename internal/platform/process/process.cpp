@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <linux/landlock.h>
 #include <poll.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
