@@ -384,7 +384,7 @@ class Starter {
   static int RunChild(void* plan) { BecomeChild(*static_cast<const ChildPlan*>(plan)); }
 
   // The child's stack until exec: BecomeChild and the system calls it makes.
-  static constexpr std::size_t kChildStackBytes = 64 * 1024;
+  static constexpr std::size_t kChildStackBytes = std::size_t{64} * 1024;
   std::unique_ptr<char[]> stack_ = std::make_unique<char[]>(kChildStackBytes);
   std::mutex mu_;
   std::condition_variable asked_, finished_, idle_;
