@@ -349,8 +349,9 @@ class Starter {
         done_ = true;
         finished_.notify_all();
       }
-      // Off the lock: a killed child takes a moment to end, and a start
-      // need not wait for it.
+      // Off the lock, so that starts can be asked for and children handed
+      // in meanwhile; a killed child ends within moments, and the next
+      // start comes after it.
       std::vector<pid_t> dropped = std::exchange(dropped_, {});
       lock.unlock();
       for (const pid_t pid : dropped) ReapNow(pid);
